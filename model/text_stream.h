@@ -1,0 +1,111 @@
+// Text files and the text forms of numbers shared by every file the program
+// reads or writes.
+//
+//   TextStream out = TextStream::OpenWrite("SHAPE\\CUBE.IND");
+//   WriteReal(out, 1.5f, 7, 3);        // "  1.500"
+//   WriteChar(out, '\t');
+//   WriteInteger(out, 12, 0);          // "12"
+//   WriteLineEnd(out);                 // CR LF
+//   bool written = out.Close();        // false when the disk took less (error 101)
+//
+//   TextStream in = TextStream::OpenRead("SHAPE\\CUBE.IND");
+//   float x = ReadReal(in);            // 0 and error 106 for a malformed token
+//   if (in.error() != 0) ... in.line(), in.lastToken() say where and what
+//
+// Each stream carries its own error state. Once set, reads give 0 and empty
+// texts, AtEndOfFile answers true and writes add nothing. Memory streams serve
+// tests and callers that build a file's text before writing it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quanvex {
+
+// Error codes of a stream, as the old disk operating system numbered them.
+inline constexpr int ErrorFileNotFound = 2;
+inline constexpr int ErrorPathNotFound = 3;
+inline constexpr int ErrorDiskFull = 101;
+inline constexpr int ErrorNotOpenForInput = 104;
+inline constexpr int ErrorNotOpenForOutput = 105;
+inline constexpr int ErrorBadNumber = 106;
+
+class TextStream {
+public:
+    // Paths are in the program's own form ("SHAPE\\CUBE.IND"): backslashes
+    // separate directories and names match existing files in any case.
+    static TextStream OpenRead(std::string_view path);
+    static TextStream OpenWrite(std::string_view path);
+    static TextStream FromMemory(std::string bytes);
+    // A memory stream for writing; more than capacity characters is a full disk.
+    static TextStream ToMemory(std::size_t capacity = std::numeric_limits<std::size_t>::max());
+
+    TextStream(TextStream&&) noexcept;
+    TextStream& operator=(TextStream&&) noexcept;
+    ~TextStream();
+
+    int error() const;                  // 0 while clear
+    bool reading() const;
+    bool writing() const;
+    int line() const;                   // 1-based line of the next character to read
+    const std::string& lastToken() const; // the last number token read, for messages
+    const std::string& memoryText() const; // what a memory stream holds
+
+    // Delivers the last characters to the file and closes it. False when the
+    // stream was in error or the disk took fewer characters than were written.
+    bool Close();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
+
+private:
+    explicit TextStream(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Number forms. Without decimals a real is in the scientific form of that
+// width; with decimals in the fixed form width:decimals.
+std::string FormatReal(float value, int width);
+std::string FormatReal(float value, int width, int decimals);
+std::string FormatInteger(std::int32_t value, int width);
+
+void WriteReal(TextStream& stream, float value, int width);
+void WriteReal(TextStream& stream, float value, int width, int decimals);
+void WriteInteger(TextStream& stream, std::int32_t value, int width);
+void WriteText(TextStream& stream, std::string_view text);
+void WriteChar(TextStream& stream, char character);
+void WriteLineEnd(TextStream& stream);
+
+// A real that does not fit a 32-bit float is a malformed number (error 106).
+float ReadReal(TextStream& stream);
+std::int32_t ReadInteger(TextStream& stream);
+std::string ReadText(TextStream& stream, int capacity = 255);
+void ReadLineEnd(TextStream& stream);
+bool AtEndOfFile(TextStream& stream);
+
+// errorPosition is 0 when the whole text was one number, else the 1-based
+// index of the character where the number stopped (length + 1 when it ended early).
+struct ParsedReal {
+    float value = 0;
+    int errorPosition = 0;
+};
+struct ParsedInteger {
+    std::int32_t value = 0;
+    int errorPosition = 0;
+};
+ParsedReal ParseReal(std::string_view text);
+ParsedInteger ParseInteger(std::string_view text);
+
+// Texts for the screen and the page.
+std::string IntText(std::int16_t n);       // "12 "
+std::string IntTextBare(std::int16_t n);   // "12"
+std::string RealText(float x, int width, int decimals); // "30.0 "
+std::string TrimBlanks(std::string_view text);
+
+} // namespace quanvex

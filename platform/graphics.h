@@ -1,0 +1,125 @@
+// A 640 x 480 picture of 16 palette colours and the drawing operations the
+// program uses, under their traditional names.
+//
+//   Framebuffer screen;
+//   Graphics g(screen);
+//   g.InitGraph();                        // black, viewport = whole screen
+//   g.SetViewPort(0, 25, 639, 479, true); // later coordinates count from (0, 25)
+//   g.SetColor(LightRed);
+//   g.Line(0, 0, 100, 50);
+//   g.SetFillStyle(SolidFill, Blue);
+//   g.FillPoly(points);                   // interior in the fill style, outline in the colour
+//
+// Graphics knows only its framebuffer: no window, no mouse cursor. The cursor
+// is drawn by the host over the presented picture, never into the framebuffer.
+// Colours outside 0..15 use their low 4 bits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quanvex {
+
+inline constexpr int ScreenWidth = 640;
+inline constexpr int ScreenHeight = 480;
+
+enum PaletteColour : int {
+    Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGray = 7,
+    DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12,
+    LightMagenta = 13, Yellow = 14, White = 15,
+};
+
+// The standard EGA/VGA palette as 8-bit red, green, blue.
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+extern const std::array<Rgb, 16> StandardPalette;
+
+// Fill patterns: solid, and three 8 x 8 patterns whose other pixels are black.
+enum FillPattern : int { SolidFill = 1, InterleaveFill = 9, WideDotFill = 10, CloseDotFill = 11 };
+enum TextDirection : int { HorizDir = 0, VertDir = 1 };
+inline constexpr int NormWidth = 1;
+inline constexpr int ThickWidth = 3;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+class Framebuffer {
+public:
+    Framebuffer();
+    std::uint8_t Pixel(int x, int y) const;          // 0 outside the screen
+    void SetPixel(int x, int y, int colour);          // ignored outside the screen
+    const std::uint8_t* data() const { return pixels_.data(); }
+    // Goes up with every change, so a host presents only changed pictures.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t generation_ = 0;
+};
+
+// A saved rectangle of the screen, put back pixel for pixel by PutImage.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;   // row by row; pixels off screen are kept as they were read (0)
+};
+
+class Graphics {
+public:
+    explicit Graphics(Framebuffer& framebuffer);
+
+    void InitGraph();    // black screen, whole-screen viewport, default styles
+    void CloseGraph();
+    int GetMaxX() const { return ScreenWidth - 1; }
+    int GetMaxY() const { return ScreenHeight - 1; }
+
+    void SetViewPort(int x1, int y1, int x2, int y2, bool clip = true);
+    void ClearViewPort();
+    void SetColor(int colour);
+    int GetColor() const;
+    void SetFillStyle(int pattern, int colour);
+    void SetLineStyle(int thickness);         // 1 or 3; anything else keeps the current one
+    void SetTextStyle(int direction);         // default 8 x 8 font, size 1
+
+    void Bar(int x1, int y1, int x2, int y2);
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Line(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y);
+    void LineRel(int dx, int dy);
+    void PutPixel(int x, int y, int colour);
+    int GetPixel(int x, int y) const;         // viewport coordinates
+    void Arc(int x, int y, int startAngle, int endAngle, int radius);
+    void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius);
+    void DrawPoly(std::span<const Point> points);
+    void FillPoly(std::span<const Point> points);
+    void FloodFill(int x, int y, int borderColour);
+    void OutTextXY(int x, int y, std::string_view text);
+
+    unsigned ImageSize(int x1, int y1, int x2, int y2) const;
+    Image GetImage(int x1, int y1, int x2, int y2) const;
+    void PutImage(int x, int y, const Image& image);
+
+    Framebuffer& framebuffer() { return framebuffer_; }
+    const Framebuffer& framebuffer() const { return framebuffer_; }
+
+private:
+    struct State;
+    Framebuffer& framebuffer_;
+    // Drawing state: viewport, colour, fill, line, text direction, current point.
+    int viewX1_ = 0, viewY1_ = 0, viewX2_ = ScreenWidth - 1, viewY2_ = ScreenHeight - 1;
+    bool clip_ = true;
+    int colour_ = White;
+    int fillPattern_ = SolidFill;
+    int fillColour_ = White;
+    int thickness_ = NormWidth;
+    int textDirection_ = HorizDir;
+    int currentX_ = 0, currentY_ = 0;
+};
+
+} // namespace quanvex

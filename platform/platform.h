@@ -1,0 +1,89 @@
+// Everything the program asks of the machine, behind one object: the screen,
+// the mouse, the keyboard, the speaker, the timer and the clock. The program
+// owns one Platform and passes it by reference.
+//
+//   ScriptHost host(script);                // or SdlHost for a window
+//   Platform platform(host);
+//   platform.graphics.InitGraph();
+//   platform.mouse.ShowMouse();
+//   platform.Delay(400);                    // virtual time in scripted runs
+//   if (platform.KeyPressed()) int key = platform.ReadKey();
+//
+// Hosts end the program by throwing ProgramClosed from Poll (the window was
+// closed, or a script is used up); the entry point catches it, tidies up and
+// exits with code 0.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/mouse_driver.h"
+
+namespace quanvex {
+
+struct ProgramClosed {};
+
+struct DateTime {
+    int year = 2000, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+class Platform;
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Brings in pointer moves, buttons and keys that arrived since the last
+    // poll and shows the picture when it changed. May throw ProgramClosed.
+    virtual void Poll(Platform& platform) = 0;
+    virtual void Delay(Platform& platform, int delay_ms) = 0;
+    virtual void Sound(int frequency_hz) = 0;
+    virtual void NoSound() = 0;
+    virtual DateTime Now() const = 0;
+};
+
+// Keys as the old keyboard service gave them: characters as their codes, an
+// extended key as 0 followed by its scan code.
+namespace Key {
+inline constexpr int Enter = 13;
+inline constexpr int Backspace = 8;
+inline constexpr int Escape = 27;
+inline constexpr int Tab = 9;
+inline constexpr int ScanUp = 72;
+inline constexpr int ScanDown = 80;
+inline constexpr int ScanLeft = 75;
+inline constexpr int ScanRight = 77;
+inline constexpr int ScanF1 = 59;   // F1..F10 are 59..68
+} // namespace Key
+
+class Platform {
+public:
+    explicit Platform(Host& host);
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Framebuffer screen;
+    Graphics graphics{screen};
+    MouseDriver mouse;
+
+    void Delay(int delay_ms);
+    void Sound(int frequency_hz);
+    void NoSound();
+    bool KeyPressed();
+    int ReadKey();              // waits for a key
+    DateTime GetTime();         // the clock: date and time of day
+
+    // For hosts: a key code to deliver (extended keys as 0 then the scan code).
+    void PushKey(int code);
+    void PushExtendedKey(int scanCode);
+
+    Host& host() { return host_; }
+
+private:
+    Host& host_;
+    std::deque<int> keys_;
+};
+
+} // namespace quanvex

@@ -1,0 +1,2 @@
+// The window host: the only file that talks to SDL.
+#include <SDL.h>

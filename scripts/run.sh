@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets everything up, builds QUANVEX and starts the viewer on the bundled
+# examples. Without a display it plays a short scripted demo instead and says
+# where its pictures went.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build" -DQUANVEX_TESTS=OFF -DQUANVEX_BENCHMARKS=OFF
+cd "$root/examples"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$root/build/shell/quanvex" "$@"
+fi
+echo "No display found: playing the scripted demo instead."
+mkdir -p "$root/build/demo"
+"$root/build/shell/quanvex" --play "$root/examples/demo.play"
+echo "The demo's pictures are in $root/examples (demo-*.png)."
