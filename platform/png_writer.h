@@ -1,0 +1,24 @@
+// Pictures of the screen as PNG files, in the palette's colours.
+//
+//   std::vector<std::uint8_t> bytes;
+//   bool ok = EncodePng(screen, 0, 0, 640, 480, bytes);   // to memory
+//   bool ok = WritePngFile(screen, 0, 0, 640, 480, "shot.png");
+//
+// Every write is checked; false means no complete file was written (a partial
+// file is removed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace quanvex {
+
+bool EncodePng(const Framebuffer& screen, int x, int y, int width, int height,
+               std::vector<std::uint8_t>& out);
+bool WritePngFile(const Framebuffer& screen, int x, int y, int width, int height,
+                  const std::string& path);
+
+} // namespace quanvex
