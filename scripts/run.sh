@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build" -DQUANVEX_TESTS=OFF -DQUANVEX_BENCHMARKS=OFF
 cd "$root/examples"
+mkdir -p PS
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$root/build/shell/quanvex" "$@"
 fi
