@@ -23,6 +23,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -41,7 +43,8 @@ struct Click {
 struct ImageBlock {
     Image image;
     unsigned sizeBytes = 0;
-    bool empty() const { return sizeBytes == 0; }
+    bool held = false;
+    bool empty() const { return !held; }
 };
 
 // The characters each input dialog accepts (after conversion to capitals).
@@ -137,7 +140,9 @@ public:
     void PutImageBlock(int x, int y, ImageBlock& block);
     static void FreeImageBlock(ImageBlock& block);
     static std::array<std::string, 3> ScreenFileNames(std::string_view base);
-    // False when a band could not be written (or read back); the others are still done.
+    // False when a band could not be written (or read back); the others are
+    // still done. A band that could not be written is kept in memory and put
+    // back from there, so the screen comes back even on a full or read-only disk.
     bool SaveScreenToFiles(std::string_view base);
     bool LoadScreenFromFiles(std::string_view base);
     void DeleteScreenFiles(std::string_view base);
@@ -145,6 +150,7 @@ public:
 private:
     Platform& platform_;
     std::array<ImageBlock, SaveSlotCount + 1> slots_{};   // slot 0 unused
+    std::map<std::string, std::array<ImageBlock, 3>, std::less<>> unwrittenBands_;
 };
 
 } // namespace quanvex
