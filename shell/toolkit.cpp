@@ -210,30 +210,10 @@ void Toolkit::DrawFrame(int x, int y, int w, int h, int outerColour)
     g.LineRel(0, 5 - h);
 }
 
-void Toolkit::DrawWindow(int x, int y, int w, int h, int outerColour)
+// A filled box with a 4-pixel shadow band, a thick frame and a thin outer line.
+void Toolkit::DrawShadowedBox(int x, int y, int w, int h, int frameColour, int fillColour, int outerColour)
 {
-    CursorHidden hidden(mouse());
     Graphics& g = graphics();
-    g.SetFillStyle(SolidFill, Black);
-    g.Bar(x + 1, y + 1, x + w + 4, y + h + 4);
-    g.SetLineStyle(ThickWidth);
-    g.SetColor(DarkGray);
-    g.Rectangle(x, y, x + w, y + h);
-    g.SetFillStyle(SolidFill, DarkGray);
-    g.Bar(x + 1, y + 1, x + w - 1, y + h - 1);
-    g.SetLineStyle(NormWidth);
-    g.SetColor(outerColour);
-    g.Rectangle(x - 2, y - 2, x + w + 2, y + h + 2);
-    DrawRaisedBevel(x, y, w, h, LightGray, Black);
-    DrawSunkenBevel(x + 3, y + 3, w - 6, h - 6, 1);
-}
-
-void Toolkit::DrawTitledWindow(int x, int y, int w, int h, int fillColour, int outerColour, int frameColour,
-                               int titleColour, std::string_view title)
-{
-    CursorHidden hidden(mouse());
-    Graphics& g = graphics();
-    int titleY = y + RoundHalfEven(h / 2.0);
     g.SetFillStyle(SolidFill, Black);
     g.Bar(x + 1, y + 1, x + w + 4, y + h + 4);
     g.SetLineStyle(ThickWidth);
@@ -244,6 +224,22 @@ void Toolkit::DrawTitledWindow(int x, int y, int w, int h, int fillColour, int o
     g.SetLineStyle(NormWidth);
     g.SetColor(outerColour);
     g.Rectangle(x - 2, y - 2, x + w + 2, y + h + 2);
+}
+
+void Toolkit::DrawWindow(int x, int y, int w, int h, int outerColour)
+{
+    CursorHidden hidden(mouse());
+    DrawShadowedBox(x, y, w, h, DarkGray, DarkGray, outerColour);
+    DrawRaisedBevel(x, y, w, h, LightGray, Black);
+    DrawSunkenBevel(x + 3, y + 3, w - 6, h - 6, 1);
+}
+
+void Toolkit::DrawTitledWindow(int x, int y, int w, int h, int fillColour, int outerColour, int frameColour,
+                               int titleColour, std::string_view title)
+{
+    CursorHidden hidden(mouse());
+    int titleY = y + RoundHalfEven(h / 2.0);
+    DrawShadowedBox(x, y, w, h, frameColour, fillColour, outerColour);
     DrawCentredText(x, x + w, titleY - 3, titleColour, title);
     DrawRaisedBevel(x, y, w, h, outerColour, Black);
 }

@@ -148,6 +148,8 @@ public:
     void DeleteScreenFiles(std::string_view base);
 
 private:
+    void DrawShadowedBox(int x, int y, int w, int h, int frameColour, int fillColour, int outerColour);
+
     Platform& platform_;
     std::array<ImageBlock, SaveSlotCount + 1> slots_{};   // slot 0 unused
     std::map<std::string, std::array<ImageBlock, 3>, std::less<>> unwrittenBands_;
