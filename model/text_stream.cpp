@@ -472,6 +472,14 @@ TextStream TextStream::OpenWrite(std::string_view path)
         state->error = ErrorPathNotFound;
         return TextStream(std::move(state));
     }
+    // A pipe would block until someone reads it, and a directory cannot be
+    // written; devices such as the null device are let through.
+    struct stat status {};
+    if (::stat(hostPath.c_str(), &status) == 0 &&
+        (S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+        state->error = ErrorAccessDenied;
+        return TextStream(std::move(state));
+    }
     state->file = std::fopen(hostPath.c_str(), "wb");
     if (state->file == nullptr)
         state->error = OpenErrorCode(errno, hostPath);

@@ -14,7 +14,8 @@
 //
 // Each stream carries its own error state. Once set, reads give 0 and empty
 // texts, AtEndOfFile answers true and writes add nothing. Memory streams serve
-// tests and callers that build a file's text before writing it.
+// tests and callers that build a file's text before writing it. A stream that
+// was moved from is open for nothing and always in error.
 #pragma once
 
 #include <cstddef>
@@ -52,7 +53,9 @@ public:
     int error() const;                  // 0 while clear
     bool reading() const;
     bool writing() const;
-    int line() const;                   // 1-based line of the next character to read
+    // 1-based line of the next character to read. A carriage return ends a
+    // line, and so does a line feed that follows no carriage return.
+    int line() const;
     const std::string& lastToken() const; // the last number token read, for messages
     const std::string& memoryText() const; // what a memory stream holds
 

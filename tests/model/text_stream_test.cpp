@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quanvex {
@@ -558,6 +559,18 @@ TEST_F(TextFiles, MissingFileAndDirectoryGiveTheirCodes)
 
     TextStream aDirectory = TextStream::OpenRead(ProgramPath("SHAPE"));
     EXPECT_NE(aDirectory.error(), 0);
+    TextStream writeDirectory = TextStream::OpenWrite(ProgramPath("SHAPE"));
+    EXPECT_NE(writeDirectory.error(), 0);
+}
+
+TEST_F(TextFiles, PipesAreRefusedRatherThanWaitedOn)
+{
+    ASSERT_EQ(::mkfifo((directory_ / "PIPE").c_str(), 0600), 0);
+    TextStream in = TextStream::OpenRead(ProgramPath("PIPE"));
+    EXPECT_NE(in.error(), 0);
+    TextStream out = TextStream::OpenWrite(ProgramPath("PIPE"));
+    EXPECT_NE(out.error(), 0);
+    EXPECT_FALSE(out.Close());
 }
 
 TEST_F(TextFiles, CloseReportsAFailedFlush)
