@@ -45,6 +45,9 @@ struct CursorShape {
     int hotY = 0;
 };
 
+// Shape 1, the arrow pointing up and left with its hot spot at the tip.
+const CursorShape& ArrowCursor();
+
 class MouseDriver {
 public:
     MouseDriver();
@@ -74,15 +77,25 @@ public:
     int x() const;
     int y() const;
     const CursorShape& cursor() const;
+    bool ButtonDown(int button) const;  // as the host last set it
+    // Whether a query has reported the button held since its last press, so
+    // that a scripted click releases only once the program has seen it.
+    bool ButtonSeenHeld(int button) const;
 
 private:
     struct ButtonRecord {
         bool down = false;
         bool latched = false;    // pressed and released since the last poll
+        bool pressedSinceQuery = false;
+        bool seenHeld = false;
         int presses = 0;
         int lastX = 0;
         int lastY = 0;
     };
+    void Pump();
+    int HeldButtons() const;          // held now, latched presses included
+    void EndQuery(int reportedButtons);
+
     std::function<void()> pump_;
     bool present_ = false;
     int showCount_ = -1;
