@@ -7,27 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "postscript/time_stamp.h"
+#include "page_fixture.h"
 
 namespace quanvex {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// Splits a page into its lines; every line must end with CR LF.
-Lines SplitLines(const std::string& text)
-{
-    Lines lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "a line without CR LF at " << start;
-        if (end == std::string::npos)
-            break;
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+using pagetest::Lines;
+using pagetest::SplitLines;
 
 // The lines one primitive writes into an open page, without the three head lines.
 Lines Written(const std::function<void(PsWriter&)>& write)
