@@ -1,0 +1,37 @@
+// The state of one run of the viewer, owned by RunProgram and passed by
+// reference to every command: the platform, the toolkit with its save slots,
+// the one crystal, the view settings and the PostScript output settings.
+//
+//   Application app(platform);
+//   LoadSettings(app.view, app.postScript, app.model);
+//   app.UpdateView(AxisRedraw, PanNone, 0);      // magnify once, then draw or write the page
+//   app.toolkit.Pause();
+#pragma once
+
+#include "model/crystal_model.h"
+#include "platform/platform.h"
+#include "postscript/postscript_settings.h"
+#include "shell/toolkit.h"
+#include "view/view.h"
+#include "view/view_settings.h"
+
+namespace quanvex {
+
+struct Application {
+    explicit Application(Platform& platform);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Platform& platform;
+    Toolkit toolkit;
+    CrystalModel model;
+    ViewSettings view;
+    PostScriptSettings postScript;
+    // Where pictures go: the screen, or the PostScript page while requested.
+    UpdateTargets targets;
+
+    // The one update path of every picture.
+    void UpdateView(int axis, int pan, int direction);
+};
+
+} // namespace quanvex
