@@ -1,0 +1,210 @@
+#include "model/crystal_file.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/model/scratch_directory.h"
+
+namespace quanvex {
+namespace {
+
+using testing::ScratchDirectory;
+
+std::unique_ptr<CrystalModel> ReadText(const std::string& text, LoadResult& result)
+{
+    auto model = std::make_unique<CrystalModel>();
+    TextStream in = TextStream::FromMemory(text);
+    result = ReadCrystalDescription(*model, in, "SHAPE\\TEST.IND");
+    return model;
+}
+
+TEST(CrystalFileText, FaceLinesHaveTheirFixedColumns)
+{
+    const std::vector<CrystalRow> rows = {{1, 0, 0, 1, 12}, {-1, 1, 0, 2.5f, 3}};
+    EXPECT_EQ(CrystalFileText("1.00  1.00  1.00 ", "90.00  90.00  90.00 ", rows),
+              "1.00  1.00  1.00  90.00  90.00  90.00 \r\n"
+              "2\r\n"
+              "  1   0   0  1.00  12\r\n"
+              " -1   1   0  2.50   3\r\n");
+}
+
+TEST(CrystalFileText, AValueTooWideForItsColumnsPushesTheRestRight)
+{
+    const std::vector<CrystalRow> rows = {{1000, 0, 0, 123.456f, 0}};
+    EXPECT_EQ(CrystalFileText("a", "b", rows), "a b\r\n1\r\n1000   0   0 123.46   0\r\n");
+}
+
+TEST(ReadCrystal, QuartzCellTextsKeepTwoDecimalsAndWriteBack)
+{
+    LoadResult result;
+    auto model = ReadText("4.913 4.913 5.405 90 90 120\r\n1\r\n1 0 0 1.0 14\r\n", result);
+    ASSERT_TRUE(result.ok()) << result.error.Message();
+    EXPECT_EQ(model->cellLengthsText, "4.91  4.91  5.41 ");
+    EXPECT_EQ(model->cellAnglesText, "90.00  90.00  120.00 ");
+    EXPECT_EQ(model->cell.c, 5.405f);
+    EXPECT_EQ(model->cell.gamma, 120.0f);
+    const std::string text = CrystalFileText(model->cellLengthsText, model->cellAnglesText, {});
+    EXPECT_EQ(text.substr(0, text.find('\r')), "4.91  4.91  5.41  90.00  90.00  120.00 ");
+}
+
+TEST(ReadCrystal, FacesColoursAndPlanesAreFilled)
+{
+    LoadResult result;
+    auto model = ReadText("1 1 1 90 90 90\r\n2\r\n1 0 0 1.5 14 anything\r\n-1 1E0 .5 2 -3\r\n", result);
+    ASSERT_TRUE(result.ok()) << result.error.Message();
+    ASSERT_EQ(model->faceCount, 2);
+    EXPECT_EQ(model->faceList[1].distance, 1.5f);
+    EXPECT_EQ(model->faceColour[1], 14);
+    EXPECT_EQ(model->faceList[2].h, -1.0f);
+    EXPECT_EQ(model->faceList[2].k, 1.0f);
+    EXPECT_EQ(model->faceList[2].l, 0.5f);
+    EXPECT_EQ(model->faceColour[2], -3);
+    EXPECT_NEAR(model->planeList[1].nx, -1.0, 1e-6);
+    EXPECT_EQ(model->planeList[2].distance, 2.0f);
+    EXPECT_NEAR(model->reciprocalAxes[1][1], 1.0, 1e-6);
+}
+
+TEST(ReadCrystal, CellOnTwoLinesReadsTheSameCell)
+{
+    LoadResult one, two;
+    auto single = ReadText("4.913 4.913 5.405 90 90 120\r\n1\r\n1 0 0 1 14\r\n", one);
+    auto split = ReadText("4.913 4.913 5.405\r\n90 90 120 junk 7\r\n1\r\n1 0 0 1 14\r\n", two);
+    ASSERT_TRUE(one.ok());
+    ASSERT_TRUE(two.ok()) << two.error.Message();
+    EXPECT_EQ(split->cellLengthsText, single->cellLengthsText);
+    EXPECT_EQ(split->cellAnglesText, single->cellAnglesText);
+    EXPECT_EQ(split->faceCount, 1);
+    EXPECT_EQ(split->faceColour[1], 14);
+}
+
+TEST(ReadCrystal, AFaceLineOfFourNumbersTakesItsColourFromTheNextLine)
+{
+    LoadResult result;
+    auto model = ReadText("1 1 1 90 90 90\r\n2\r\n1 0 0 1\r\n12 0 1 0 1 5\r\n0 0 1 2 7\r\n", result);
+    ASSERT_TRUE(result.ok()) << result.error.Message();
+    EXPECT_EQ(model->faceColour[1], 12);
+    EXPECT_EQ(model->faceList[2].l, 1.0f);
+    EXPECT_EQ(model->faceList[2].distance, 2.0f);
+    EXPECT_EQ(model->faceColour[2], 7);
+}
+
+TEST(ReadCrystal, NoFacesIsACrystalWithoutFaces)
+{
+    LoadResult result;
+    auto model = ReadText("1 1 1 90 90 90\r\n0\r\n", result);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(model->faceCount, 0);
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    int line;
+    const char* reason;
+};
+
+class UnreadableCrystal : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(UnreadableCrystal, IsReportedWithItsLineAndLeavesTheModelEmpty)
+{
+    const BadFile& bad = GetParam();
+    auto model = std::make_unique<CrystalModel>();
+    model->faceCount = 4;
+    model->vertexCount = 8;
+    model->faceVisible[1] = true;
+    TextStream in = TextStream::FromMemory(bad.text);
+    const LoadResult result = ReadCrystalDescription(*model, in, "SHAPE\\TEST.IND");
+    EXPECT_EQ(result.error.file, "SHAPE\\TEST.IND");
+    EXPECT_EQ(result.error.line, bad.line);
+    EXPECT_EQ(result.error.reason, bad.reason);
+    EXPECT_EQ(model->faceCount, 0);
+    EXPECT_EQ(model->vertexCount, 0);
+    EXPECT_FALSE(model->faceVisible[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableCrystal,
+    ::testing::Values(
+        BadFile{"colourWithPoint", "1 1 1 90 90 90\r\n2\r\n1 0 0 1 12.0\r\n0 1 0 1 3\r\n", 3,
+                "colour must be a whole number, found 12.0"},
+        BadFile{"malformedIndex", "1 1 1 90 90 90\r\n1\r\n1,5 0 0 1 12\r\n", 3, "h must be a number, found 1,5"},
+        BadFile{"realTooLarge", "1 1 1 90 90 90\r\n1\r\n1 0 0 1E40 12\r\n", 3,
+                "the distance must be a number, found 1E40"},
+        BadFile{"malformedCell", "1 1 x 90 90 90\r\n0\r\n", 1, "the cell edge c must be a number, found x"},
+        BadFile{"emptyFile", "", 1, "the file ends where the cell edge a was expected"},
+        BadFile{"fewerFacesThanDeclared", "1 1 1 90 90 90\r\n2\r\n1 0 0 1 12\r\n", 4,
+                "the file ends where h was expected"},
+        BadFile{"missingColour", "1 1 1 90 90 90\r\n1\r\n1 0 0 1", 3, "the file ends where colour was expected"},
+        BadFile{"negativeCount", "1 1 1 90 90 90\r\n-1\r\n", 2, "the face count must not be negative, found -1"},
+        BadFile{"tooManyFaces", "1 1 1 90 90 90\r\n101\r\n", 2,
+                "the file declares 101 faces; at most 100 are allowed"},
+        BadFile{"countBeyond16Bits", "1 1 1 90 90 90\r\n65541\r\n", 2,
+                "the file declares 65541 faces; at most 100 are allowed"},
+        BadFile{"countWithPoint", "1 1 1 90 90 90\r\n2.0\r\n", 2, "the face count must be a whole number, found 2.0"},
+        BadFile{"colourBeyond16Bits", "1 1 1 90 90 90\r\n1\r\n1 0 0 1 70000\r\n", 3,
+                "colour must lie between -32768 and 32767, found 70000"},
+        BadFile{"zeroCell", "0 0 0 0 0 0\r\n0\r\n", 1, "the cell edge a must be greater than 0, found 0"},
+        BadFile{"cellThatCannotClose", "\r\n1 1 1\r\n130 130 130\r\n0\r\n", 2,
+                "the cell angles alpha, beta and gamma cannot close a cell (negative radicand in the a edge)"},
+        BadFile{"endMarkInTheMiddle", "1 1 1 90 90 90\r\n1\r\n1 0\x1a 0 1 12\r\n", 3,
+                "the file ends where l was expected"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadCrystalFile, AMissingFileIsReportedByItsName)
+{
+    ScratchDirectory here;
+    CrystalModel model;
+    const LoadResult result = ReadCrystalFile(model, "NONE.IND");
+    EXPECT_EQ(result.error.Message(), "SHAPE\\NONE.IND: the file does not exist");
+}
+
+TEST(ReadCrystalFile, ANameWithADirectoryIsRefused)
+{
+    ScratchDirectory here;
+    here.Write("CUBE.IND", "1 1 1 90 90 90\r\n0\r\n");
+    CrystalModel model;
+    for (const char* name : {"..\\CUBE.IND", "../CUBE.IND", "", ".."})
+        EXPECT_FALSE(ReadCrystalFile(model, name).ok()) << name;
+}
+
+TEST(WriteCrystalFile, WritesIntoShapeAndReadsBack)
+{
+    ScratchDirectory here;
+    const std::vector<CrystalRow> rows = {{1, 1, 1, 1.25f, 9}, {-1, -1, -1, 1.25f, 10}};
+    ASSERT_TRUE(WriteCrystalFile("NEW.IND", "2.00  2.00  2.00 ", "90.00  90.00  90.00 ", rows).ok());
+    EXPECT_EQ(here.Read("SHAPE/NEW.IND"), CrystalFileText("2.00  2.00  2.00 ", "90.00  90.00  90.00 ", rows));
+    CrystalModel model;
+    ASSERT_TRUE(ReadCrystalFile(model, "new.ind").ok());
+    EXPECT_EQ(model.faceCount, 2);
+    EXPECT_EQ(model.faceColour[2], 10);
+    EXPECT_EQ(model.cell.a, 2.0f);
+}
+
+TEST(WriteCrystalFile, ReplacesAnExistingFileWhole)
+{
+    ScratchDirectory here;
+    here.Write("SHAPE/OLD.IND", std::string(5000, 'x'));
+    const std::vector<CrystalRow> rows = {{1, 0, 0, 1, 1}};
+    ASSERT_TRUE(WriteCrystalFile("OLD.IND", "1", "2", rows).ok());
+    EXPECT_EQ(here.Read("SHAPE/OLD.IND"), "1 2\r\n1\r\n  1   0   0  1.00   1\r\n");
+}
+
+TEST(WriteCrystalFile, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
+{
+    ScratchDirectory here;
+    std::filesystem::remove(here.path() / "SHAPE");
+    const LoadResult missingDirectory = WriteCrystalFile("A.IND", "1", "2", {});
+    EXPECT_FALSE(missingDirectory.ok());
+    EXPECT_EQ(missingDirectory.error.file, "SHAPE\\A.IND");
+
+    std::filesystem::create_directories(here.path() / "SHAPE" / "B.IND");   // a folder in the way
+    EXPECT_FALSE(WriteCrystalFile("B.IND", "1", "2", {}).ok());
+    EXPECT_TRUE(std::filesystem::is_directory(here.path() / "SHAPE" / "B.IND"));
+    EXPECT_FALSE(WriteCrystalFile("..\\B.IND", "1", "2", {}).ok());
+}
+
+} // namespace
+} // namespace quanvex
