@@ -1,0 +1,140 @@
+#include "model/crystal_closure.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace quanvex {
+namespace {
+
+using Vec = std::array<double, 3>;
+
+// Normals are unit vectors from 32-bit floats; products below this are zero.
+constexpr double Tiny = 1e-6;
+
+Vec Cross(const Vec& u, const Vec& v)
+{
+    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+double Dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+double Length(const Vec& u) { return std::sqrt(Dot(u, u)); }
+
+Vec Unit(const Vec& u)
+{
+    const double length = Length(u);
+    return {u[0] / length, u[1] / length, u[2] / length};
+}
+
+bool LeavesOpen(const std::vector<Vec>& normals, const Vec& u)
+{
+    for (const Vec& n : normals)
+        if (Dot(n, u) > Tiny)
+            return false;
+    return true;
+}
+
+std::optional<Vec> FindOpenDirection(const std::vector<Vec>& normals)
+{
+    if (normals.empty())
+        return Vec{1, 0, 0};
+    // Normals that span less than space leave a whole line open: any direction
+    // across all of them.
+    std::optional<Vec> across;
+    for (std::size_t i = 0; i < normals.size() && !across; ++i)
+        for (std::size_t j = i + 1; j < normals.size() && !across; ++j)
+            if (Length(Cross(normals[i], normals[j])) > Tiny)
+                across = Unit(Cross(normals[i], normals[j]));
+    if (!across) {
+        const Vec& n = normals.front();
+        int axis = 0;
+        for (int q = 1; q < 3; ++q)
+            if (std::fabs(n[q]) < std::fabs(n[axis]))
+                axis = q;
+        Vec e{0, 0, 0};
+        e[axis] = 1;
+        return Unit(Cross(n, e));
+    }
+    bool spanning = false;
+    for (const Vec& n : normals)
+        spanning = spanning || std::fabs(Dot(n, *across)) > Tiny;
+    if (!spanning)
+        return across;
+    // Otherwise the open directions form a pointed cone; if there is one, an
+    // edge of that cone lies along the line shared by two face planes.
+    for (std::size_t i = 0; i < normals.size(); ++i)
+        for (std::size_t j = i + 1; j < normals.size(); ++j) {
+            const Vec line = Cross(normals[i], normals[j]);
+            if (Length(line) <= Tiny)
+                continue;
+            const Vec u = Unit(line);
+            if (LeavesOpen(normals, u))
+                return u;
+            const Vec back{-u[0], -u[1], -u[2]};
+            if (LeavesOpen(normals, back))
+                return back;
+        }
+    return std::nullopt;
+}
+
+// [u v w] with u a + v b + w c along the direction (model frame).
+std::string LatticeDirectionText(const CrystalModel& model, const Vec& direction)
+{
+    // The model frame is the cell frame turned half a turn about y.
+    const Vec cellFrame{-direction[0], direction[1], -direction[2]};
+    Vec uvw{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            uvw[i] += double(model.reciprocalAxes[j][i]) * cellFrame[j];
+    double largest = 0;
+    for (double c : uvw)
+        largest = std::max(largest, std::fabs(c));
+    if (!(largest > 0))
+        return "[0 0 0]";
+    char text[96];
+    for (int multiple = 1; multiple <= 12; ++multiple) {
+        std::array<long, 3> whole{};
+        bool fits = true;
+        for (int i = 0; i < 3; ++i) {
+            const double scaled = uvw[i] / largest * multiple;
+            whole[i] = std::lround(scaled);
+            fits = fits && std::fabs(scaled - double(whole[i])) < 1e-3 * multiple;
+        }
+        if (fits) {
+            std::snprintf(text, sizeof text, "[%ld %ld %ld]", whole[0], whole[1], whole[2]);
+            return text;
+        }
+    }
+    std::snprintf(text, sizeof text, "[%.2f %.2f %.2f]", uvw[0] / largest, uvw[1] / largest, uvw[2] / largest);
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> OpenDirection(const CrystalModel& model)
+{
+    std::vector<Vec> normals;
+    for (int f = 1; f <= model.faceCount; ++f) {
+        const FacePlane& p = model.planeList[f];
+        const Vec n{p.nx, p.ny, p.nz};
+        if (Length(n) > Tiny)
+            normals.push_back(Unit(n));
+    }
+    const std::optional<Vec> open = FindOpenDirection(normals);
+    if (!open)
+        return std::nullopt;
+    return LatticeDirectionText(model, *open);
+}
+
+std::optional<std::string> OpenCrystalWarning(const CrystalModel& model)
+{
+    if (model.faceCount <= 0)
+        return "the crystal has no faces";
+    if (std::optional<std::string> open = OpenDirection(model))
+        return "the faces do not close the crystal towards " + *open;
+    return std::nullopt;
+}
+
+} // namespace quanvex
