@@ -54,6 +54,7 @@ public:
     Framebuffer();
     std::uint8_t Pixel(int x, int y) const;          // 0 outside the screen
     void SetPixel(int x, int y, int colour);          // ignored outside the screen
+    void Clear();                                     // every pixel black
     const std::uint8_t* data() const { return pixels_.data(); }
     // Goes up with every change, so a host presents only changed pictures.
     std::uint64_t generation() const { return generation_; }
@@ -109,7 +110,20 @@ public:
     const Framebuffer& framebuffer() const { return framebuffer_; }
 
 private:
-    struct State;
+    // The rectangle that drawing may touch, in screen coordinates: the
+    // viewport with clipping on, otherwise the whole screen.
+    struct ClipBox {
+        int left, top, right, bottom;
+    };
+    ClipBox clipBox() const;
+    // Screen-coordinate helpers; 64-bit so that far-off coordinates cannot wrap.
+    void PlotScreen(long long x, long long y, int colour, const ClipBox& box);
+    void PlotBrush(long long x, long long y, int colour, const ClipBox& box);
+    void PlotFill(int x, int y);
+    void FillRowScreen(long long y, long long x1, long long x2, const ClipBox& box);
+    void LineScreen(long long x1, long long y1, long long x2, long long y2, const ClipBox& box);
+    void OutlineScreen(std::span<const Point> points, bool close);
+
     Framebuffer& framebuffer_;
     // Drawing state: viewport, colour, fill, line, text direction, current point.
     int viewX1_ = 0, viewY1_ = 0, viewX2_ = ScreenWidth - 1, viewY2_ = ScreenHeight - 1;
