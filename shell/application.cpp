@@ -1,0 +1,32 @@
+#include "shell/application.h"
+
+#include "postscript/ps_picture.h"
+
+namespace quanvex {
+
+Application::Application(Platform& platform)
+    : platform(platform), toolkit(platform), targets{platform.graphics, &platform.mouse, {}}
+{
+    // While the PostScript menu has asked for a page, the next update writes
+    // it instead of drawing; a page that fails says why.
+    targets.writePostScriptPicture = [this](CrystalModel& m, ViewSettings& v, int pan) {
+        PageHooks hooks;
+        hooks.readClock = [this] {
+            DateTime now = this->platform.GetTime();
+            return ClockReading{now.year, now.month, now.day, now.hour, now.minute};
+        };
+        hooks.showMessage = [this](std::string_view text) { toolkit.ShowMessage(text); };
+        hooks.closeMessage = [this] { toolkit.CloseMessage(); };
+        hooks.beep = [this] { toolkit.Beep(); };
+        PsPageResult result = WritePostScriptPicture(m, v, postScript, pan, hooks);
+        if (!result.ok())
+            toolkit.ShowMessageWait(result.Message());
+    };
+}
+
+void Application::UpdateView(int axis, int pan, int direction)
+{
+    quanvex::UpdateView(model, view, targets, axis, pan, direction);
+}
+
+} // namespace quanvex

@@ -1,0 +1,233 @@
+#include "shell/command_loop.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/crystal_file.h"
+#include "model/face_assembly.h"
+#include "model/vertex_enumeration.h"
+#include "shell/application.h"
+#include "shell/file_chooser.h"
+#include "shell/main_screen.h"
+#include "shell/menus.h"
+
+namespace quanvex {
+
+namespace {
+
+constexpr std::string_view DescriptionMask = "SHAPE\\*.ind";
+constexpr char DegreeSign = static_cast<char>(248);
+// What one line of a message box holds: 400 pixels of 8-pixel characters.
+constexpr std::size_t MessageLineCharacters = 48;
+
+LoadResult BuildDescription(CrystalModel& model)
+{
+    LoadResult read = ReadCrystalFile(model, model.currentFileName);
+    if (!read.ok())
+        return read;
+    CornerCandidates candidates = EnumerateVertices(model);
+    LoadResult merged = MergeVertices(model, candidates);
+    if (!merged.ok())
+        return merged;
+    LoadResult assembled = AssembleFaces(model);
+    if (!assembled.ok())
+        return assembled;
+    LoadResult result;
+    for (const LoadResult* step : {&read, &merged, &assembled})
+        result.warnings.insert(result.warnings.end(), step->warnings.begin(), step->warnings.end());
+    return result;
+}
+
+// Lines of at most MessageLineCharacters, broken at blanks where possible.
+std::vector<std::string> MessageLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    while (text.size() > MessageLineCharacters) {
+        std::size_t cut = text.rfind(' ', MessageLineCharacters);
+        if (cut == std::string_view::npos || cut == 0)
+            cut = MessageLineCharacters;
+        lines.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    }
+    if (!text.empty() || lines.empty())
+        lines.emplace_back(text);
+    return lines;
+}
+
+void PauseUnlessRefused(Application& app, ViewOutcome outcome)
+{
+    if (outcome == ViewOutcome::Refused)
+        app.toolkit.Beep();
+    else if (outcome == ViewOutcome::Redrawn)
+        app.toolkit.Pause();
+}
+
+void AskRotationStep(Application& app)
+{
+    std::string prompt = "Set Angle in [" + RealText(app.view.rotationStep, 3, 1) + DegreeSign + "]: ";
+    app.view.rotationStep = app.toolkit.AskReal(prompt, app.view.rotationStep);
+}
+
+// A zoom factor of 0, below 0 or not finite would make the zoom commands
+// divide by zero or run away; such a value is refused and the factor stays.
+void AskZoomFactor(Application& app)
+{
+    std::string prompt = "zoom factor [" + RealText(app.view.zoomFactor, 3, 1) + "]: ";
+    float typed = app.toolkit.AskReal(prompt, app.view.zoomFactor);
+    if (std::isfinite(typed) && typed > 0.0f)
+        app.view.zoomFactor = typed;
+    else
+        app.toolkit.Beep();
+}
+
+void OpenDescription(Application& app)
+{
+    ChooseFile(app.toolkit, DescriptionMask, app.model.currentFileName);
+    ShowFileTitle(app, app.model.currentFileName);
+    app.view.vertexTableScaled = false;
+    BuildCurrentDescription(app);
+    app.UpdateView(AxisRedraw, PanNone, 0);
+}
+
+} // namespace
+
+void ShowProblem(Application& app, std::string_view text)
+{
+    for (const std::string& line : MessageLines(text))
+        app.toolkit.ShowMessageWait(line);
+}
+
+bool BuildCurrentDescription(Application& app)
+{
+    // Nothing chosen at start-up: the picture is simply empty.
+    if (app.model.currentFileName.empty()) {
+        app.model.Clear();
+        return false;
+    }
+    LoadResult result = BuildDescription(app.model);
+    if (!result.ok()) {
+        app.model.Clear();
+        ShowProblem(app, result.error.Message());
+        return false;
+    }
+    for (const std::string& warning : result.warnings)
+        ShowProblem(app, warning);
+    return true;
+}
+
+void ReloadCrystal(Application& app)
+{
+    app.view.monoScale = DefaultMonoScale;
+    app.view.stereoScale = DefaultStereoScale;
+    ShowFileTitle(app, app.model.currentFileName);
+    BuildCurrentDescription(app);
+    app.UpdateView(AxisRedraw, PanNone, 0);
+}
+
+bool RunCommand(Application& app, int code, int buttons)
+{
+    Toolkit& tk = app.toolkit;
+    switch (code) {
+    case Command::TurnAboutY:
+        app.UpdateView(AxisY, PanNone, buttons);
+        tk.Pause();
+        break;
+    case Command::TurnAboutZ:
+        app.UpdateView(AxisZ, PanNone, buttons);
+        tk.Pause();
+        break;
+    case Command::TurnAboutX:
+        app.UpdateView(AxisX, PanNone, buttons);
+        tk.Pause();
+        break;
+    case Command::SetAngle:
+        AskRotationStep(app);
+        break;
+    case Command::PanUp:
+    case Command::PanDown:
+    case Command::PanRight:
+    case Command::PanLeft:
+        app.UpdateView(AxisNone, code - 4, 0);
+        tk.Pause();
+        break;
+    case Command::Perspective:
+        app.view.perspectiveOn = !app.view.perspectiveOn;
+        DrawPerspectiveLabel(app);
+        app.UpdateView(AxisRedraw, PanNone, 0);
+        tk.Pause();
+        break;
+    case Command::ZoomOut:
+        PauseUnlessRefused(app, ZoomOut(app.model, app.view, app.targets));
+        break;
+    case Command::ZoomIn:
+        PauseUnlessRefused(app, ZoomIn(app.model, app.view, app.targets));
+        break;
+    case Command::NarrowStereo:
+        NarrowStereo(app.model, app.view, app.targets);
+        break;
+    case Command::WidenStereo:
+        WidenStereo(app.model, app.view, app.targets);
+        break;
+    case Command::Stereo:
+        app.view.stereoOn = !app.view.stereoOn;
+        DrawStereoPanel(app);
+        if (app.view.stereoOn) {
+            StartStereo(app.model, app.view, app.targets);
+            tk.Pause();
+        } else {
+            app.UpdateView(AxisRedraw, PanNone, 0);
+        }
+        tk.Pause();
+        break;
+    case Command::Paper:
+        app.view.paperColour = app.view.paperColour > 14 ? 0 : static_cast<std::uint8_t>(app.view.paperColour + 1);
+        DrawPaperPanel(app, app.view.paperColour);
+        DrawPictureFrame(app, app.view.paperColour);
+        app.UpdateView(AxisRedraw, PanNone, 0);
+        tk.Pause();
+        break;
+    case Command::OpenShape:
+        OpenShapeFile(app);
+        break;
+    case Command::OpenDescription:
+        OpenDescription(app);
+        break;
+    case Command::RenderMenu:
+        RunRenderMenu(app);
+        app.UpdateView(AxisRedraw, PanNone, 0);
+        tk.Pause();
+        break;
+    case Command::OptionsMenu:
+        RunOptionsMenu(app);
+        break;
+    case Command::PostScriptMenu:
+        RunPostScriptMenu(app);
+        app.UpdateView(AxisRedraw, PanNone, 0);
+        tk.Pause();
+        break;
+    case Command::ZoomFactor:
+        AskZoomFactor(app);
+        break;
+    case Command::Exit:
+    case Command::TitleStrip:
+        return false;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CommandLoop(Application& app)
+{
+    for (;;) {
+        Click click = app.toolkit.WaitForClick();
+        if (!RunCommand(app, HitTest(click.x, click.y), click.buttons))
+            break;
+    }
+    app.toolkit.FillBackground(0, 1, 639, 452);
+}
+
+} // namespace quanvex
