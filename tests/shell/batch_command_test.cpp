@@ -1,0 +1,137 @@
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/model/scratch_directory.h"
+
+namespace quanvex {
+namespace {
+
+using testing::ScratchDirectory;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs the program with "build" and the arguments in the scratch directory.
+Outcome RunBuild(const ScratchDirectory& here, const std::vector<std::string>& arguments)
+{
+    std::string command = "cd " + Quoted(here.path().string()) + " && " + Quoted(QUANVEX_PROGRAM) + " build";
+    for (const std::string& argument : arguments)
+        command += " " + Quoted(argument);
+    command += " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = here.Read("stdout.txt");
+    outcome.err = here.Read("stderr.txt");
+    return outcome;
+}
+
+const char* const Cube = "1 1 1 90 90 90\r\n6\r\n1 0 0 1 1\r\n-1 0 0 1 2\r\n0 1 0 1 3\r\n"
+                         "0 -1 0 1 4\r\n0 0 1 1 5\r\n0 0 -1 1 6\r\n";
+
+TEST(BuildCommand, BuildsAFileAnywhereAndLeavesTheScratchFilesHere)
+{
+    ScratchDirectory here;
+    std::filesystem::create_directories(here.path() / "elsewhere" / "deeper");
+    here.Write("elsewhere/deeper/cube.ind", Cube);
+    for (const std::string& path : {std::string("elsewhere/deeper/cube.ind"),
+                                    (here.path() / "elsewhere" / "deeper" / "cube.ind").string()}) {
+        const Outcome outcome = RunBuild(here, {path});
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out, "6 faces, 6 present, 8 vertices\n");
+        EXPECT_EQ(outcome.err, "");
+    }
+    EXPECT_EQ(here.Read("CS_FCS1.dat").substr(0, 35), "corners after sorting\r\n1: 4 1 2 4 3");
+    EXPECT_TRUE(here.Exists("CS_FCS0.dat"));
+    EXPECT_EQ(here.Read("CS_VTX.dat").size(), 8u * 77u);   // x y z and " 1 1" per merged corner
+}
+
+TEST(BuildCommand, CountsOnlyPresentFaces)
+{
+    ScratchDirectory here;
+    here.Write("cut.ind", "1 1 1 90 90 90\r\n7\r\n1 0 0 1 1\r\n-1 0 0 1 2\r\n0 1 0 1 3\r\n"
+                          "0 -1 0 1 4\r\n0 0 1 1 5\r\n0 0 -1 1 6\r\n1 0 0 3 7\r\n");
+    const Outcome outcome = RunBuild(here, {"cut.ind"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "7 faces, 6 present, 8 vertices\n");
+}
+
+TEST(BuildCommand, ABadFileGivesOneLineNamingFileLineAndProblem)
+{
+    ScratchDirectory here;
+    here.Write("bad.ind", "1 1 1 90 90 90\r\n2\r\n1 0 0 1 12.0\r\n0 1 0 1 3\r\n");
+    Outcome outcome = RunBuild(here, {"bad.ind"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "bad.ind, line 3: colour must be a whole number, found 12.0\n");
+
+    outcome = RunBuild(here, {"missing.ind"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, "missing.ind: the file does not exist\n");
+
+    here.Write("flat.ind", "1 1 1 90 180 90\r\n0\r\n");
+    outcome = RunBuild(here, {"flat.ind"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, "flat.ind, line 1: the cell angle beta must lie between 0 and 180 degrees, found 180\n");
+}
+
+TEST(BuildCommand, AnOpenCrystalIsBuiltWithAWarning)
+{
+    ScratchDirectory here;
+    here.Write("open.ind", "1 1 1 90 90 90\r\n3\r\n1 0 0 1 1\r\n0 1 0 1 2\r\n0 0 1 1 3\r\n");
+    const Outcome outcome = RunBuild(here, {"open.ind"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "3 faces, 0 present, 1 vertices\n");
+    EXPECT_EQ(outcome.err, "open.ind: warning: the faces do not close the crystal towards [0 0 -1]\n");
+}
+
+TEST(BuildCommand, CommandLinesItCannotTakeExitWith2)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"cube.ind", "--no-such-option"}, {"cube.ind", "cube.ind"}, {""}}) {
+        const Outcome outcome = RunBuild(here, arguments);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err, "");
+    }
+    EXPECT_EQ(RunBuild(here, {"--no-such-option", "cube.ind"}).err, "quanvex build: unknown option --no-such-option\n");
+}
+
+TEST(BuildCommand, EveryBundledExampleBuildsWithAllFacesClosed)
+{
+    ScratchDirectory here;
+    const std::filesystem::path examples = std::filesystem::path(QUANVEX_SOURCE_DIR) / "examples" / "SHAPE";
+    int built = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".IND" && extension != ".ind")
+            continue;
+        const Outcome outcome = RunBuild(here, {entry.path().string()});
+        EXPECT_EQ(outcome.exitCode, 0) << entry.path();
+        EXPECT_EQ(outcome.err, "") << entry.path();
+        ++built;
+    }
+    EXPECT_GT(built, 0);
+}
+
+} // namespace
+} // namespace quanvex
