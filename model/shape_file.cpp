@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "model/crystal_file.h"
 #include "model/face_planes.h"
 #include "platform/replace_file.h"
 
@@ -12,7 +13,6 @@ namespace quanvex {
 
 namespace {
 
-constexpr std::string_view ShapeDirectory = "SHAPE\\";
 constexpr char Tab = '\t';
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)

@@ -1,0 +1,345 @@
+#include "shell/crystal_editor.h"
+
+#include <vector>
+
+#include "model/text_stream.h"
+
+namespace quanvex {
+
+namespace {
+
+// The main drawing window and the editor's own, in screen coordinates. The
+// editor draws its table relative to the top left of its own window.
+constexpr int MainTop = 25;
+constexpr int EditorLeft = 260, EditorTop = 60, EditorRight = 500, EditorBottom = 470;
+
+constexpr int FrameColour = DarkGray;
+constexpr int EditingFrameColour = LightGreen;
+constexpr int ButtonFrame = LightCyan;
+constexpr int ButtonFill = Cyan;
+
+constexpr int TableRows = 100;
+constexpr const char* NewFileName = "NEW.IND";
+constexpr const char* ScreenFiles = "v";
+
+// Where the mouse may go while the editor is up, and on the colour strip.
+struct MouseWindow {
+    int x1, x2, y1, y2;
+};
+constexpr MouseWindow EditorMouseWindow{250, 520, 50, 475};
+constexpr MouseWindow ColourStripWindow{630, 630, 57, 438};
+
+// Click regions in screen coordinates; every bound is exclusive.
+struct Region {
+    int left, right, top, bottom;
+    bool Contains(int x, int y) const { return left < x && x < right && top < y && y < bottom; }
+};
+constexpr Region FileRegion{260, 320, 60, 75};
+constexpr Region CellRegion{260, 320, 80, 95};
+constexpr Region CountRegion{260, 320, 100, 115};
+constexpr Region PageDownRegion{260, 375, 450, 465};
+constexpr Region PageUpRegion{380, 500, 450, 465};
+constexpr Region OkayRegion{420, 500, 100, 115};
+constexpr Region TableRegion{300, 500, 140, 440};
+
+class CrystalEditor {
+public:
+    CrystalEditor(Toolkit& toolkit, CrystalModel& model, EditorMode mode)
+        : toolkit_(toolkit), graphics_(toolkit.graphics()), mouse_(toolkit.mouse()),
+          model_(model), mode_(mode)
+    {
+    }
+
+    EditorOutcome Run();
+
+private:
+    void SelectMainViewport() { graphics_.SetViewPort(0, MainTop, 639, 479, true); }
+    void SelectEditorViewport()
+    {
+        graphics_.SetViewPort(EditorLeft, EditorTop, EditorRight, EditorBottom, true);
+    }
+    void SetMouseWindow(const MouseWindow& w) { toolkit_.SetMouseWindow(w.x1, w.x2, w.y1, w.y2); }
+
+    void DrawFrameAndButtons();
+    void FillTableRows();
+    void DrawTablePage();
+    void FillTable();
+    void FrameCell(int r, int c, int colour);
+    void RedrawCell(int r, int c);
+    void DrawCellValue(int r, int c);
+    float& Field(int row, int c);
+    int PickColour();
+
+    void AskFileName();
+    void AskCell();
+    void AskCount();
+    void StepPage(int step);
+    void EditCell(int x, int y);
+    EditorOutcome Write();
+
+    Toolkit& toolkit_;
+    Graphics& graphics_;
+    MouseDriver& mouse_;
+    CrystalModel& model_;
+    EditorMode mode_;
+
+    std::string name_;
+    std::int16_t count_ = 0;
+    int page_ = 1;
+    std::array<CrystalRow, TableRows + 1> table_{};   // row 0 unused
+};
+
+void CrystalEditor::DrawFrameAndButtons()
+{
+    toolkit_.DrawWindow(250, 25, 260, 425, Yellow);
+    SetMouseWindow(EditorMouseWindow);
+
+    SelectEditorViewport();
+    const char* headers[] = {"no", "h", "k", "l", "dist", "col"};
+    for (int i = 0; i < 6; ++i)
+        toolkit_.DrawCentredText(40 * i, 40 * (i + 1), 65, Yellow, headers[i]);
+    toolkit_.DrawCentredText(0, 250, 73, Yellow, "---------------------------");
+
+    const char* labels[] = {"file", "cell", "#(hkl)"};
+    for (int r = 0; r < 3; ++r) {
+        toolkit_.DrawButton(0, 20 * r, 60, 15, 1, ButtonFrame, ButtonFill);
+        toolkit_.DrawCentredText(0, 60, 20 * r + 4, ButtonFrame, labels[r]);
+    }
+    toolkit_.DrawButton(160, 40, 80, 15, 1, ButtonFrame, ButtonFill);
+    toolkit_.DrawCentredText(160, 240, 44, ButtonFrame, "Okay");
+    toolkit_.DrawButton(0, 390, 115, 15, 1, ButtonFrame, ButtonFill);
+    toolkit_.DrawCentredText(0, 115, 393, Yellow, "-");
+    toolkit_.DrawButton(120, 390, 120, 15, 1, ButtonFrame, ButtonFill);
+    toolkit_.DrawCentredText(120, 240, 393, Yellow, "+");
+
+    toolkit_.DrawShadowText(70, 44, LightGray, IntText(model_.faceCount));
+    toolkit_.DrawShadowText(70, 20, LightGray, model_.cellLengthsText);
+    toolkit_.DrawShadowText(70, 29, LightGray, model_.cellAnglesText);
+}
+
+void CrystalEditor::FillTableRows()
+{
+    table_.fill(CrystalRow{0, 0, 0, 1, 0});
+    if (mode_ != EditorMode::Edit)
+        return;
+    for (int i = 1; i <= model_.faceCount && i <= TableRows; ++i) {
+        const MillerFace& face = model_.faceList[i];
+        // The colour's 16 bits are read as an unsigned number.
+        const auto colour = static_cast<std::uint16_t>(model_.faceColour[i]);
+        table_[i] = CrystalRow{face.h, face.k, face.l, face.distance, static_cast<float>(colour)};
+    }
+}
+
+float& CrystalEditor::Field(int row, int c)
+{
+    CrystalRow& entry = table_[row];
+    switch (c) {
+    case 2: return entry.h;
+    case 3: return entry.k;
+    case 4: return entry.l;
+    case 5: return entry.distance;
+    default: return entry.colour;
+    }
+}
+
+void CrystalEditor::DrawCellValue(int r, int c)
+{
+    const float value = Field(EditorRowsPerPage * (page_ - 1) + r, c);
+    const std::string text = c == 5 ? RealText(value, 3, 1) : RealText(value, 2, 0);
+    toolkit_.DrawCentredPlainText(40 * (c - 1), 40 * c, 81 + 10 * (r - 1), LightGray, text);
+}
+
+void CrystalEditor::FrameCell(int r, int c, int colour)
+{
+    CursorHidden hidden(mouse_);
+    graphics_.SetColor(colour);
+    graphics_.Rectangle(40 * (c - 1), 80 + 10 * (r - 1), 40 * c, 80 + 10 * r);
+}
+
+void CrystalEditor::RedrawCell(int r, int c)
+{
+    CursorHidden hidden(mouse_);
+    toolkit_.FillBackground(40 * (c - 1), 80 + 10 * (r - 1), 40 * c, 80 + 10 * r);
+    FrameCell(r, c, FrameColour);
+    DrawCellValue(r, c);
+}
+
+void CrystalEditor::FillTable()
+{
+    for (int r = 1; r <= EditorRowsPerPage; ++r)
+        for (int c = 2; c <= 6; ++c)
+            DrawCellValue(r, c);
+}
+
+void CrystalEditor::DrawTablePage()
+{
+    SelectEditorViewport();
+    toolkit_.FillBackground(5, 80, 250, 385);
+    for (int r = 1; r <= EditorRowsPerPage; ++r) {
+        const auto row = static_cast<std::int16_t>(EditorRowsPerPage * (page_ - 1) + r);
+        toolkit_.DrawShadowText(12, 81 + 10 * (r - 1), Yellow, IntText(row));
+    }
+    for (int r = 1; r <= EditorRowsPerPage; ++r)
+        for (int c = 2; c <= 6; ++c)
+            FrameCell(r, c, FrameColour);
+    FillTable();
+}
+
+int CrystalEditor::PickColour()
+{
+    SetMouseWindow(ColourStripWindow);
+    toolkit_.Pause();
+    const Click click = toolkit_.WaitForClick();
+    SetMouseWindow(EditorMouseWindow);
+    return ColourAtStripY(click.y);
+}
+
+void CrystalEditor::AskFileName()
+{
+    mouse_.HideMouse();
+    SelectMainViewport();
+    std::string typed = toolkit_.AskText("filename [*.ind] : ", name_);
+    if (typed.size() > MaxTextLength)
+        typed.resize(MaxTextLength);
+    // The description is written into "SHAPE\": a name that leads elsewhere
+    // is refused and the old name stays.
+    if (!IsBareFileName(typed)) {
+        toolkit_.Beep();
+        toolkit_.ShowMessageWait("A bare name please: no \\ / : or .. !");
+    } else {
+        name_ = typed;
+        if (name_.find(".IND") == std::string::npos)
+            name_ += ".IND";
+    }
+    toolkit_.FillBackground(327, 60 - MainTop, 504, 74 - MainTop);
+    SelectEditorViewport();
+    toolkit_.DrawShadowText(70, 3, LightGray, name_);
+    mouse_.ShowMouse();
+}
+
+void CrystalEditor::AskCell()
+{
+    mouse_.HideMouse();
+    SelectMainViewport();
+    model_.cellLengthsText = toolkit_.AskText("cell -> a b c : ", model_.cellLengthsText);
+    model_.cellAnglesText = toolkit_.AskText("alpha beta gamma : ", model_.cellAnglesText);
+    toolkit_.FillBackground(327, 77 - MainTop, 504, 99 - MainTop);
+    SelectEditorViewport();
+    toolkit_.DrawShadowText(70, 20, LightGray, model_.cellLengthsText);
+    toolkit_.DrawShadowText(70, 29, LightGray, model_.cellAnglesText);
+    mouse_.ShowMouse();
+}
+
+void CrystalEditor::AskCount()
+{
+    mouse_.HideMouse();
+    SelectMainViewport();
+    const std::int16_t typed = toolkit_.AskInteger("number of (hkl) : ", model_.faceCount);
+    // The table holds 100 rows: a count outside 0..100 is refused.
+    if (typed < 0 || typed > TableRows)
+        toolkit_.Beep();
+    else
+        count_ = typed;
+    toolkit_.FillBackground(327, 99 - MainTop, 360, 115 - MainTop);
+    SelectEditorViewport();
+    toolkit_.DrawShadowText(70, 43, LightGray, IntText(count_));
+    mouse_.ShowMouse();
+}
+
+void CrystalEditor::StepPage(int step)
+{
+    toolkit_.Beep();
+    const int next = page_ + step;
+    if (next >= 1 && next <= EditorPageCount)
+        page_ = next;
+    else
+        toolkit_.Beep();
+    DrawTablePage();
+    toolkit_.Pause();
+}
+
+void CrystalEditor::EditCell(int x, int y)
+{
+    const int r = (y - 140) / 10 + 1;
+    const int c = (x - 300) / 40 + 2;
+    FrameCell(r, c, EditingFrameColour);
+    SelectMainViewport();
+    float& value = Field(EditorRowsPerPage * (page_ - 1) + r, c);
+    if (c <= 5)
+        value = toolkit_.AskReal(RealText(value, 3, 1) + "-> ", value);
+    else
+        value = static_cast<float>(PickColour());
+    SelectEditorViewport();
+    RedrawCell(r, c);
+}
+
+EditorOutcome CrystalEditor::Write()
+{
+    EditorOutcome outcome;
+    outcome.name = name_;
+    const std::vector<CrystalRow> rows(table_.begin() + 1, table_.begin() + 1 + count_);
+    LoadResult result =
+        WriteCrystalFile(name_, model_.cellLengthsText, model_.cellAnglesText, rows);
+    outcome.written = result.ok();
+    if (!result.ok())
+        outcome.problem = result.error.Message();
+    return outcome;
+}
+
+EditorOutcome CrystalEditor::Run()
+{
+    toolkit_.SaveScreenToFiles(ScreenFiles);
+    DrawFrameAndButtons();
+    FillTableRows();
+    page_ = 1;
+    count_ = model_.faceCount;
+    DrawTablePage();
+    name_ = mode_ == EditorMode::New ? NewFileName : model_.currentFileName;
+    toolkit_.DrawShadowText(70, 4, LightGray, name_);
+
+    for (;;) {
+        const Click click = toolkit_.WaitForClick();
+        const int x = click.x, y = click.y;
+        if (FileRegion.Contains(x, y))
+            AskFileName();
+        else if (CellRegion.Contains(x, y))
+            AskCell();
+        else if (CountRegion.Contains(x, y))
+            AskCount();
+        else if (PageDownRegion.Contains(x, y))
+            StepPage(-1);
+        else if (PageUpRegion.Contains(x, y))
+            StepPage(+1);
+        else if (TableRegion.Contains(x, y))
+            EditCell(x, y);
+        else if (OkayRegion.Contains(x, y))
+            break;
+    }
+
+    EditorOutcome outcome = Write();
+    SelectMainViewport();
+    toolkit_.LoadScreenFromFiles(ScreenFiles);
+    toolkit_.DeleteScreenFiles(ScreenFiles);
+    return outcome;
+}
+
+} // namespace
+
+int ColourAtStripY(int screenY)
+{
+    return (screenY - 56) / 24;
+}
+
+bool IsBareFileName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+EditorOutcome EditCrystal(Toolkit& toolkit, CrystalModel& model, EditorMode mode)
+{
+    CrystalEditor editor(toolkit, model, mode);
+    return editor.Run();
+}
+
+} // namespace quanvex

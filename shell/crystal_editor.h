@@ -1,0 +1,47 @@
+// The crystal editor: a table of faces on the right half of the main screen,
+// driven by mouse clicks, that writes a crystal description when the user
+// clicks "Okay".
+//
+//   EditorOutcome outcome = EditCrystal(toolkit, model, EditorMode::Edit);
+//   // the description is written under outcome.name (or outcome.problem says
+//   // why not) and the screen is as it was before
+//
+// Edit mode starts from the open description (its faces and file name); new
+// mode starts from default rows and the name "NEW.IND". Both edit the model's
+// two cell texts in place and change nothing else of the model. There is no
+// cancel: "Okay" always writes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/crystal_file.h"
+#include "model/crystal_model.h"
+#include "shell/toolkit.h"
+
+namespace quanvex {
+
+enum class EditorMode : std::uint8_t { New = 0, Edit = 1 };
+
+// Rows on one table page, and the pages the "-" and "+" buttons step through.
+inline constexpr int EditorRowsPerPage = 30;
+inline constexpr int EditorPageCount = 3;
+
+struct EditorOutcome {
+    std::string name;      // the description written (or not), "NEW.IND" etc.
+    bool written = false;
+    std::string problem;   // why it could not be written, for the caller to show
+};
+
+EditorOutcome EditCrystal(Toolkit& toolkit, CrystalModel& model, EditorMode mode);
+
+// The colour under a click on the colour strip of the main screen (screen y;
+// the strip's swatch i spans y 56 + 24 i to 80 + 24 i).
+int ColourAtStripY(int screenY);
+
+// Whether a typed file name is a bare name inside "SHAPE\": no "\", "/", ":"
+// and no "..".
+bool IsBareFileName(std::string_view name);
+
+} // namespace quanvex
