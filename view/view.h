@@ -12,9 +12,9 @@
 //
 // View commands never beep or pause themselves (both belong to the shell's
 // toolkit): they say what happened and the shell gives the sign. The shell
-// pauses 400 ms after StartStereo, after a zoom that was Redrawn, and after
-// every pan and turn; NarrowStereo and WidenStereo are followed by no pause
-// and give no sign when Unchanged.
+// pauses 400 ms after StartStereo (the stereo switch then pauses once more),
+// after a zoom that was Redrawn, and after every pan and turn; NarrowStereo
+// and WidenStereo are followed by no pause and give no sign when Unchanged.
 //
 // The model is turned in place: there is no orientation matrix. Vertices and
 // the normals of present faces are rewritten by every turn.
