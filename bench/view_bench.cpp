@@ -1,8 +1,10 @@
 // One turn plus one full screen picture, the work of every turn command.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "model/crystal_builder.h"
 #include "tests/view/hand_built_crystals.h"
 #include "view/view.h"
 
@@ -48,6 +50,27 @@ BENCHMARK(BM_TurnAndRenderHundredFaces)
     ->Args({3, 1, 0})
     ->Args({3, 0, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The largest bundled crystal, built by the construction. Its scratch files
+// go to a temporary directory, not to the directory the benchmark runs in.
+void BM_TurnAndRenderGarnet(benchmark::State& state)
+{
+    const std::filesystem::path source =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" / "SHAPE" / "GARNET.IND";
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "quanvex_view_bench";
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    auto model = std::make_unique<CrystalModel>();
+    const LoadResult built = BuildCrystalAt(*model, source.string());
+    std::filesystem::current_path(here);
+    if (!built.ok()) {
+        state.SkipWithError(("cannot build " + source.string()).c_str());
+        return;
+    }
+    TurnAndRender(state, *model, static_cast<RenderMode>(state.range(0)), false, false);
+}
+BENCHMARK(BM_TurnAndRenderGarnet)->ArgName("mode")->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_TurnOnlyHundredFaces(benchmark::State& state)
 {
