@@ -3,23 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/model/scratch_directory.h"
+#include "tests/model/test_data.h"
 
 namespace quanvex {
 namespace {
 
-constexpr const char* CubeDescription =
-    "1.00  1.00  1.00  90.00  90.00  90.00 \r\n"
-    "6\r\n"
-    "  1   0   0  1.00  12\r\n"
-    " -1   0   0  1.00  12\r\n"
-    "  0   1   0  1.00  10\r\n"
-    "  0  -1   0  1.00  10\r\n"
-    "  0   0   1  1.00   9\r\n"
-    "  0   0  -1  1.00   9\r\n";
+// The cube of faces (1 0 0), (-1 0 0), (0 1 0), (0 -1 0), (0 0 1), (0 0 -1) at
+// distance 1 in a cell of edge 1.
+const std::string CubeDescription = testing::ReadTestData("CUBE.IND");
 
 // The cube as the model holds it right after loading: built, magnified by 5,
 // not turned. Faces in file order; vertices and corner lists as the
@@ -205,31 +200,13 @@ TEST(ShapeFileTest, WriteIsRefusedWithoutAnOpenDescription)
 // the old file as it was.
 class ShapeFileOnDiskTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { here.Write("SHAPE/CUBE.IND", CubeDescription); }
+    int FilesInShape() const
     {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("quanvex_shape_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                      "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_ / "SHAPE");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
-        std::ofstream(directory_ / "SHAPE" / "CUBE.IND", std::ios::binary) << CubeDescription;
+        return static_cast<int>(std::distance(std::filesystem::directory_iterator(here.path() / "SHAPE"),
+                                              std::filesystem::directory_iterator()));
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-    static std::string Contents(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
+    testing::ScratchDirectory here;
 };
 
 TEST_F(ShapeFileOnDiskTest, WritesBesideTheDescriptionAndReadsBack)
@@ -238,11 +215,9 @@ TEST_F(ShapeFileOnDiskTest, WritesBesideTheDescriptionAndReadsBack)
     model.currentFileName = "CUBE.IND";
     LoadResult written = WriteShapeFile(model);
     ASSERT_TRUE(written.ok()) << written.error.Message();
-    EXPECT_EQ(Contents(directory_ / "SHAPE" / "CUBE.SHP"), ShapeText(model, CubeDescription));
+    EXPECT_EQ(here.Read("SHAPE/CUBE.SHP"), ShapeText(model, CubeDescription));
     // Nothing but the two files is left in the directory.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_ / "SHAPE"),
-                            std::filesystem::directory_iterator()),
-              2);
+    EXPECT_EQ(FilesInShape(), 2);
 
     CrystalModel back;
     LoadResult read = ReadShapeFile(back, "cube.shp");
@@ -254,19 +229,17 @@ TEST_F(ShapeFileOnDiskTest, FailedWriteLeavesWhatWasThereAndSaysSo)
 {
     // A directory in the shape file's place cannot be replaced by a file, not
     // even by the superuser.
-    std::filesystem::create_directory(directory_ / "SHAPE" / "CUBE.SHP");
-    std::ofstream(directory_ / "SHAPE" / "CUBE.SHP" / "KEEP", std::ios::binary) << "old";
+    std::filesystem::create_directory(here.path() / "SHAPE" / "CUBE.SHP");
+    here.Write("SHAPE/CUBE.SHP/KEEP", "old");
     CrystalModel model = MagnifiedCube();
     model.currentFileName = "CUBE.IND";
     LoadResult written = WriteShapeFile(model);
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error.file, "SHAPE\\CUBE.SHP");
     EXPECT_NE(written.error.reason.find("could not be written"), std::string::npos);
-    EXPECT_EQ(Contents(directory_ / "SHAPE" / "CUBE.SHP" / "KEEP"), "old");
+    EXPECT_EQ(here.Read("SHAPE/CUBE.SHP/KEEP"), "old");
     // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_ / "SHAPE"),
-                            std::filesystem::directory_iterator()),
-              2);
+    EXPECT_EQ(FilesInShape(), 2);
 }
 
 TEST_F(ShapeFileOnDiskTest, MissingFileIsRefused)
