@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,9 @@
 
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
+#include "postscript/ps_picture.h"
+#include "shell/settings.h"
+#include "view/view_settings.h"
 
 namespace quanvex {
 namespace {
@@ -19,6 +23,10 @@ constexpr int ExitBadInput = 2;
 // What the command line asks for.
 struct BuildRequest {
     std::string path;
+    std::string psPath;          // --ps: the page the viewer would write after loading
+    bool psColour = false;       // --colour
+    std::string psTitle;         // --title
+    bool psOptionsGiven = false; // --colour or --title, which need --ps
 };
 
 // One option of the command: its name, whether a value follows it, and what it
@@ -31,7 +39,14 @@ struct BuildOption {
 
 const std::vector<BuildOption>& BuildOptions()
 {
-    static const std::vector<BuildOption> options = {};
+    static const std::vector<BuildOption> options = {
+        {"--ps", true, [](BuildRequest& r, const std::string& value) { r.psPath = value; }},
+        {"--colour", false, [](BuildRequest& r, const std::string&) { r.psColour = r.psOptionsGiven = true; }},
+        {"--title", true, [](BuildRequest& r, const std::string& value) {
+             r.psTitle = value.substr(0, MaxTextLength);
+             r.psOptionsGiven = true;
+         }},
+    };
     return options;
 }
 
@@ -74,7 +89,38 @@ int ParseArguments(int argc, char** argv, BuildRequest& request)
         }
     }
     if (!pathGiven || request.path.empty())
-        return Refuse("usage: quanvex build PATH");
+        return Refuse("usage: quanvex build PATH [--ps FILE [--colour] [--title TEXT]]");
+    if (request.psOptionsGiven && request.psPath.empty())
+        return Refuse("--colour and --title go with --ps FILE");
+    return ExitSuccess;
+}
+
+ClockReading LocalClock()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return ClockReading{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+// The page the viewer writes when it is asked for one right after loading:
+// the start-up settings (with the shading hue of "quanvex.cfg"), no turn.
+int WritePage(const BuildRequest& request, const CrystalModel& model)
+{
+    ViewSettings view;
+    PostScriptSettings settings;
+    CrystalModel scratch;
+    const std::string problem = LoadSettings(view, settings, scratch);
+    if (!problem.empty())
+        std::fprintf(stderr, "quanvex build: warning: %s\n", problem.c_str());
+    settings.psColour = request.psColour;
+    settings.psTitle = request.psTitle;
+    PageHooks hooks;
+    hooks.readClock = LocalClock;
+    // A freshly built description is not yet magnified (a shape file would be).
+    const PsPageResult page = WriteLoadedPicturePs(model, false, settings, request.psPath, hooks);
+    if (!page.ok())
+        return Refuse(page.Message());
     return ExitSuccess;
 }
 
@@ -101,6 +147,8 @@ int RunBuildCommand(int argc, char** argv)
     std::printf("%d faces, %d present, %d vertices\n", model->faceCount, present, model->vertexCount);
     if (std::fflush(stdout) != 0)
         return Refuse("the result could not be written to standard output");
+    if (!request.psPath.empty())
+        return WritePage(request, *model);
     return ExitSuccess;
 }
 

@@ -287,5 +287,28 @@ TEST_F(PageFileTest, ThePageAfterLoadingLeavesTheModelAsItWas)
     EXPECT_GT(rendering.pictureInk, 50);
 }
 
+int RunProgram(const std::string& arguments)
+{
+    const int status = std::system((std::string("'") + QUANVEX_PROGRAM + "' " + arguments + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PageFileTest, TheBuildCommandWritesThePageOfTheLoadedCrystal)
+{
+    const std::string cube = std::string("'") + QUANVEX_SOURCE_DIR + "/examples/SHAPE/CUBE.IND'";
+    ASSERT_EQ(RunProgram("build " + cube + " --ps cube.ps --colour --title 'A CUBE'"), 0);
+    const std::string page = ReadWhole("cube.ps");
+    EXPECT_EQ(page.substr(0, 39), "%!   Created By Korvint Pradl's ZIRK \r\n");
+    EXPECT_NE(page.find("\r\n(A CUBE) show\r\n"), std::string::npos);
+    EXPECT_NE(page.find(" sethsbcolor\r\n"), std::string::npos) << "a colour page of shaded faces";
+    const Rendering rendering = RenderWithGhostscript(directory_ / "cube.ps");
+    EXPECT_EQ(rendering.exitCode, 0) << rendering.messages;
+    EXPECT_GT(rendering.pictureInk, 50);
+
+    EXPECT_EQ(RunProgram("build " + cube + " --colour"), 2) << "--colour goes with --ps";
+    EXPECT_EQ(RunProgram("build " + cube + " --ps no_such_directory/cube.ps"), 2);
+    EXPECT_FALSE(fs::exists("no_such_directory"));
+}
+
 } // namespace
 } // namespace quanvex
