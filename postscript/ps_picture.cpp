@@ -253,7 +253,7 @@ PsPageResult WritePostScriptPage(PsWriter& writer, std::string_view path, Crysta
     if (writer.abandoned()) {
         result.errorCode = writer.errorCode();
         result.reason = PsErrorText(writer.errorCode()) + " (" + writer.failedStep() + ")";
-        if (!writer.inMemory())
+        if (writer.fileCreated())
             EraseFile(path);
     }
     return result;

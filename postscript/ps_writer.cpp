@@ -114,8 +114,10 @@ bool PsOpen(PsWriter& writer, std::string_view fileName, std::string_view firstC
     writer.stream_.emplace(writer.inMemory_ ? TextStream::ToMemory(writer.memoryCapacity_)
                                             : TextStream::OpenWrite(writer.fileName_));
     writer.open_ = true;
+    writer.fileCreated_ = false;
     if (!writer.Check("creating the file"))
         return false;
+    writer.fileCreated_ = !writer.inMemory_;
     PsWriteLine(writer, Cut("%!  " + std::string(firstComment)));
     PsWriteLine(writer, Cut("%   " + std::string(secondComment)));
     PsWriteLine(writer, "%%BoundingBox 0 0 598 840");

@@ -43,6 +43,9 @@ public:
     const std::string& failedStep() const { return failedStep_; } // "creating the file", ...
     const std::string& fileName() const { return fileName_; }
     bool inMemory() const { return inMemory_; }
+    // True once this writer has created (or emptied) its file; a page that
+    // failed before that must not remove a file that was there before.
+    bool fileCreated() const { return fileCreated_; }
     // The page text of a memory writer (also after PsFinish).
     const std::string& text() const;
 
@@ -66,6 +69,7 @@ private:
     std::string failedStep_;
     int errorCode_ = 0;
     bool open_ = false;
+    bool fileCreated_ = false;
     bool inMemory_ = false;
     std::size_t memoryCapacity_ = 0;
 };

@@ -234,6 +234,20 @@ TEST_F(PageFileTest, ADirectoryThatCannotBeMadeAbandonsThePage)
     EXPECT_FALSE(view.postScriptOutput);
 }
 
+TEST_F(PageFileTest, AnOldPageThatCannotBeReplacedIsKept)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write any file";
+    fs::create_directory("PS");
+    std::ofstream("PS/SHAPE.PS") << "an older page";
+    fs::permissions("PS/SHAPE.PS", fs::perms::owner_read);
+    CrystalModel model = Cube();
+    ViewSettings view;
+    const PsPageResult result = WritePostScriptPicture(model, view, PostScriptSettings{}, PanNone, FixedHooks());
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(ReadWhole("PS/SHAPE.PS"), "an older page");
+}
+
 // In a process whose files may not grow beyond 1500 bytes, as on a full
 // disk: writes a page and ends with 0 when the failure was reported, the
 // partial file removed and the request ended.
