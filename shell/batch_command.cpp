@@ -10,8 +10,10 @@
 
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
+#include "model/shape_file.h"
 #include "postscript/ps_picture.h"
 #include "shell/settings.h"
+#include "view/view.h"
 #include "view/view_settings.h"
 
 namespace quanvex {
@@ -27,6 +29,7 @@ struct BuildRequest {
     bool psColour = false;       // --colour
     std::string psTitle;         // --title
     bool psOptionsGiven = false; // --colour or --title, which need --ps
+    std::string shpPath;         // --shp: the shape file "write *.shp" would write after loading
 };
 
 // One option of the command: its name, whether a value follows it, and what it
@@ -41,6 +44,7 @@ const std::vector<BuildOption>& BuildOptions()
 {
     static const std::vector<BuildOption> options = {
         {"--ps", true, [](BuildRequest& r, const std::string& value) { r.psPath = value; }},
+        {"--shp", true, [](BuildRequest& r, const std::string& value) { r.shpPath = value; }},
         {"--colour", false, [](BuildRequest& r, const std::string&) { r.psColour = r.psOptionsGiven = true; }},
         {"--title", true, [](BuildRequest& r, const std::string& value) {
              r.psTitle = value.substr(0, MaxTextLength);
@@ -89,7 +93,7 @@ int ParseArguments(int argc, char** argv, BuildRequest& request)
         }
     }
     if (!pathGiven || request.path.empty())
-        return Refuse("usage: quanvex build PATH [--ps FILE [--colour] [--title TEXT]]");
+        return Refuse("usage: quanvex build PATH [--shp FILE] [--ps FILE [--colour] [--title TEXT]]");
     if (request.psOptionsGiven && request.psPath.empty())
         return Refuse("--colour and --title go with --ps FILE");
     return ExitSuccess;
@@ -105,7 +109,7 @@ ClockReading LocalClock()
 
 // The page the viewer writes when it is asked for one right after loading:
 // the start-up settings (with the shading hue of "quanvex.cfg"), no turn.
-int WritePage(const BuildRequest& request, const CrystalModel& model)
+int WritePage(const BuildRequest& request, const CrystalModel& model, bool magnified)
 {
     ViewSettings view;
     PostScriptSettings settings;
@@ -117,10 +121,30 @@ int WritePage(const BuildRequest& request, const CrystalModel& model)
     settings.psTitle = request.psTitle;
     PageHooks hooks;
     hooks.readClock = LocalClock;
-    // A freshly built description is not yet magnified (a shape file would be).
-    const PsPageResult page = WriteLoadedPicturePs(model, false, settings, request.psPath, hooks);
+    // A freshly built description is not yet magnified; a shape file is.
+    const PsPageResult page = WriteLoadedPicturePs(model, magnified, settings, request.psPath, hooks);
     if (!page.ok())
         return Refuse(page.Message());
+    return ExitSuccess;
+}
+
+bool IsShapeFilePath(const std::string& path)
+{
+    return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".shp") == 0 ||
+                                path.compare(path.size() - 4, 4, ".SHP") == 0);
+}
+
+// The shape file of the model as the viewer shows it right after loading:
+// magnified once, not turned. The first lines are copied from the source file.
+int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magnified)
+{
+    const auto shown = std::make_unique<CrystalModel>(model);
+    ViewSettings view;
+    view.vertexTableScaled = magnified;
+    ScaleVertexTableOnce(*shown, view);
+    const LoadResult written = WriteShapeFile(*shown, request.path, request.shpPath);
+    if (!written.ok())
+        return Refuse(written.error.Message());
     return ExitSuccess;
 }
 
@@ -133,7 +157,10 @@ int RunBuildCommand(int argc, char** argv)
         return refused;
 
     const auto model = std::make_unique<CrystalModel>();
-    const LoadResult result = BuildCrystalAt(*model, request.path);
+    // A shape file is read as it stands, already magnified; a description is built.
+    const bool shapeFile = IsShapeFilePath(request.path);
+    const LoadResult result =
+        shapeFile ? ReadShapeFileAt(*model, request.path) : BuildCrystalAt(*model, request.path);
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", result.error.Message().c_str());
         return ExitBadInput;
@@ -147,8 +174,11 @@ int RunBuildCommand(int argc, char** argv)
     std::printf("%d faces, %d present, %d vertices\n", model->faceCount, present, model->vertexCount);
     if (std::fflush(stdout) != 0)
         return Refuse("the result could not be written to standard output");
+    if (!request.shpPath.empty())
+        if (const int failed = WriteShape(request, *model, shapeFile); failed != ExitSuccess)
+            return failed;
     if (!request.psPath.empty())
-        return WritePage(request, *model);
+        return WritePage(request, *model, shapeFile);
     return ExitSuccess;
 }
 

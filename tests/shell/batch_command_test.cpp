@@ -133,5 +133,47 @@ TEST(BuildCommand, EveryBundledExampleBuildsWithAllFacesClosed)
     EXPECT_GT(built, 0);
 }
 
+TEST(BuildCommand, ShapeFileOfTheCubeRightAfterLoading)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    const Outcome outcome = RunBuild(here, {"cube.ind", "--shp", "cube.shp"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string shape = here.Read("cube.shp");
+    // The description first, then planes, magnified vertices and corner lists.
+    EXPECT_EQ(shape.substr(0, std::string(Cube).size()), Cube);
+    for (const char* line : {"\r\ncartesian hkl:\r\n -1.000\t  0.000\t -0.000\t  1.000\r\n",
+                             "\r\n8  vertices\r\n -5.000\t  5.000\t -5.000\r\n",
+                             "\r\n6  faces\r\n  4  1  2  4  3  1\r\n"})
+        EXPECT_NE(shape.find(line), std::string::npos) << line;
+}
+
+TEST(BuildCommand, AShapeFileIsReadInsteadOfBuiltAndWritesBackTheSame)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    ASSERT_EQ(RunBuild(here, {"cube.ind", "--shp", "cube.shp"}).exitCode, 0);
+    std::filesystem::remove(here.path() / "CS_VTX.dat");
+    const Outcome outcome = RunBuild(here, {"cube.shp", "--shp", "again.shp"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "6 faces, 6 present, 8 vertices\n");
+    // Read, not built: no scratch file, and not magnified a second time.
+    EXPECT_FALSE(here.Exists("CS_VTX.dat"));
+    EXPECT_EQ(here.Read("again.shp"), here.Read("cube.shp"));
+}
+
+TEST(BuildCommand, ABadShapeFileOrTargetIsReported)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    here.Write("bad.shp", "1 1 1 90 90 90\r\n101\r\n");
+    Outcome outcome = RunBuild(here, {"bad.shp"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, "bad.shp, line 2: 101 faces, at most 100 can be held\n");
+    outcome = RunBuild(here, {"cube.ind", "--shp", "no_such_directory/cube.shp"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.err.find("no_such_directory/cube.shp: could not be written"), std::string::npos);
+}
+
 } // namespace
 } // namespace quanvex
