@@ -107,7 +107,8 @@ std::string PsWriter::FailureText() const
 bool PsOpen(PsWriter& writer, std::string_view fileName, std::string_view firstComment,
             std::string_view secondComment)
 {
-    writer.fileName_ = std::string(fileName.substr(0, PsMaxLineLength));
+    // The name is kept whole: a shortened name would be another file.
+    writer.fileName_ = std::string(fileName);
     writer.errorCode_ = 0;
     writer.failedStep_.clear();
     writer.stream_.reset();
