@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
@@ -42,6 +44,8 @@ public:
     virtual void Sound(int frequency_hz) = 0;
     virtual void NoSound() = 0;
     virtual DateTime Now() const = 0;
+    // Whether the user has a pointer; without one the mouse driver is absent.
+    virtual bool HasPointer() const { return true; }
 };
 
 // Keys as the old keyboard service gave them: characters as their codes, an
@@ -56,6 +60,12 @@ inline constexpr int ScanDown = 80;
 inline constexpr int ScanLeft = 75;
 inline constexpr int ScanRight = 77;
 inline constexpr int ScanF1 = 59;   // F1..F10 are 59..68
+inline constexpr int ScanHome = 71;
+inline constexpr int ScanPageUp = 73;
+inline constexpr int ScanEnd = 79;
+inline constexpr int ScanPageDown = 81;
+inline constexpr int ScanInsert = 82;
+inline constexpr int ScanDelete = 83;
 } // namespace Key
 
 class Platform {
@@ -68,11 +78,14 @@ public:
     Graphics graphics{screen};
     MouseDriver mouse;
 
+    // The mouse driver's reset: present when the host has a pointer.
+    void MouseInit();
+
     void Delay(int delay_ms);
     void Sound(int frequency_hz);
     void NoSound();
     bool KeyPressed();
-    int ReadKey();              // waits for a key
+    int ReadKey();              // waits for a key; polls only while none is waiting
     DateTime GetTime();         // the clock: date and time of day
 
     // For hosts: a key code to deliver (extended keys as 0 then the scan code).
@@ -81,9 +94,23 @@ public:
 
     Host& host() { return host_; }
 
+    // Temporary files (program paths such as "v_1") that must not outlive the
+    // run: whoever creates one registers it and forgets it once erased, and the
+    // entry point erases what is left when the program is closed midway.
+    void AddTemporaryFile(std::string_view programPath);
+    void ForgetTemporaryFile(std::string_view programPath);
+    const std::vector<std::string>& temporaryFiles() const { return temporaryFiles_; }
+    void EraseTemporaryFiles();
+
 private:
     Host& host_;
     std::deque<int> keys_;
+    std::vector<std::string> temporaryFiles_;
 };
+
+// The key codes of a text as the keyboard would deliver them: ASCII as it is,
+// the section sign and the degree sign as their code-page-437 codes. Returns
+// false (and leaves codes unspecified) for a character the keyboard cannot type.
+bool KeyCodesForText(std::string_view utf8, std::vector<int>& codes);
 
 } // namespace quanvex

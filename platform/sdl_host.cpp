@@ -1,2 +1,469 @@
 // The window host: the only file that talks to SDL.
+#include "platform/sdl_host.h"
+
 #include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+namespace quanvex {
+
+namespace {
+
+constexpr int IdleWait_ms = 5;            // how long an idle poll waits on the event queue
+constexpr std::uint64_t PresentInterval_ms = 16;   // about 60 pictures a second at most
+constexpr int AudioRate_hz = 44100;
+constexpr std::int16_t ToneAmplitude = 2500;
+// A beep shorter than one audio buffer would be lost between two callbacks,
+// so every tone lasts at least this long.
+constexpr int ShortestTone_samples = AudioRate_hz / 50;
+
+// The speaker: a square wave at the asked frequency. Sound and NoSound set
+// the atomics; SDL's audio thread reads them in the callback.
+struct Speaker {
+    std::atomic<int> frequency_hz{0};
+    std::atomic<bool> on{false};
+    std::atomic<unsigned> starts{0};
+    // Set by the audio thread after a whole buffer of silence with no new
+    // tone asked for meanwhile, so that the device may be paused.
+    std::atomic<bool> quiet{false};
+    // Used by the audio thread only.
+    unsigned seenStarts = 0;
+    int tailSamples = 0;
+    double phase = 0.0;
+
+    static void Fill(void* userdata, Uint8* stream, int length)
+    {
+        auto* speaker = static_cast<Speaker*>(userdata);
+        auto* samples = reinterpret_cast<std::int16_t*>(stream);
+        int count = length / static_cast<int>(sizeof(std::int16_t));
+        unsigned starts = speaker->starts.load();
+        if (starts != speaker->seenStarts) {
+            speaker->seenStarts = starts;
+            speaker->tailSamples = ShortestTone_samples;
+        }
+        int frequency = speaker->frequency_hz.load();
+        bool on = speaker->on.load();
+        bool silent = true;
+        for (int i = 0; i < count; ++i) {
+            bool sounding = (on || speaker->tailSamples > 0) && frequency > 0 && frequency < AudioRate_hz / 2;
+            if (speaker->tailSamples > 0)
+                --speaker->tailSamples;
+            if (!sounding) {
+                samples[i] = 0;
+                continue;
+            }
+            speaker->phase += static_cast<double>(frequency) / AudioRate_hz;
+            speaker->phase -= static_cast<int>(speaker->phase);
+            samples[i] = speaker->phase < 0.5 ? ToneAmplitude : static_cast<std::int16_t>(-ToneAmplitude);
+            silent = false;
+        }
+        if (silent && speaker->starts.load() == starts)
+            speaker->quiet = true;
+    }
+};
+
+int ButtonOf(Uint8 sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return LeftButton;
+    case SDL_BUTTON_RIGHT: return RightButton;
+    case SDL_BUTTON_MIDDLE: return MiddleButton;
+    default: return -1;
+    }
+}
+
+// Keys that give no text: their old codes, or their scan codes for the
+// extended keys; 0 for a key the old keyboard would not deliver.
+struct KeyCode {
+    int code = 0;
+    bool extended = false;
+};
+
+KeyCode KeyCodeOf(const SDL_Keysym& key)
+{
+    switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return {Key::Enter, false};
+    case SDLK_BACKSPACE: return {Key::Backspace, false};
+    case SDLK_ESCAPE: return {Key::Escape, false};
+    case SDLK_TAB: return {Key::Tab, false};
+    case SDLK_UP: return {Key::ScanUp, true};
+    case SDLK_DOWN: return {Key::ScanDown, true};
+    case SDLK_LEFT: return {Key::ScanLeft, true};
+    case SDLK_RIGHT: return {Key::ScanRight, true};
+    case SDLK_HOME: return {Key::ScanHome, true};
+    case SDLK_END: return {Key::ScanEnd, true};
+    case SDLK_PAGEUP: return {Key::ScanPageUp, true};
+    case SDLK_PAGEDOWN: return {Key::ScanPageDown, true};
+    case SDLK_INSERT: return {Key::ScanInsert, true};
+    case SDLK_DELETE: return {Key::ScanDelete, true};
+    default: break;
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10)
+        return {Key::ScanF1 + (key.sym - SDLK_F1), true};
+    // Control with a letter gives the control characters 1 to 26, as it always did.
+    if ((key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z)
+        return {key.sym - SDLK_a + 1, false};
+    return {};
+}
+
+} // namespace
+
+struct SdlHost::Window {
+    std::string error;
+    int scale = 1;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_AudioDeviceID audio = 0;
+    bool audioRunning = false;
+    Speaker speaker;
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
+    std::array<std::uint32_t, 16> colours{};
+
+    // What the window shows now, to present only changed pictures.
+    bool shown = false;
+    bool exposed = false;
+    std::uint64_t shownGeneration = 0;
+    bool shownCursor = false;
+    int shownX = -1, shownY = -1;
+    std::uint64_t lastPresent_ms = 0;
+
+    bool Open(int askedScale, const std::string& title);
+    void OpenAudio();
+    void PauseAudioWhenQuiet();
+    void Close();
+    bool Handle(const SDL_Event& event, Platform& platform);
+    bool DrainEvents(Platform& platform);
+    bool PictureChanged(const Platform& platform) const;
+    std::uint64_t PresentWait_ms() const;
+    void Present(const Platform& platform);
+};
+
+bool SdlHost::Window::Open(int askedScale, const std::string& title)
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    scale = askedScale;
+    if (scale <= 0) {
+        SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            SDL_GetDisplayBounds(0, &usable);
+        scale = std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
+    }
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              ScreenWidth * scale, ScreenHeight * scale, 0);
+    if (window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The click that brings the window to the front counts like any other:
+    // the screen has no other use for a click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer != nullptr)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    ScreenWidth, ScreenHeight);
+    if (texture == nullptr) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Rgb& c = StandardPalette[i];
+        colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    OpenAudio();
+    return true;
+}
+
+// A real tone where an audio device opens; otherwise the dummy driver, and
+// failing that silence.
+void SdlHost::Window::OpenAudio()
+{
+    SDL_AudioSpec wanted{};
+    wanted.freq = AudioRate_hz;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = &Speaker::Fill;
+    wanted.userdata = &speaker;
+    for (const char* driver : {static_cast<const char*>(nullptr), "dummy"}) {
+        if (driver != nullptr) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            continue;
+        SDL_AudioSpec got{};
+        audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+        if (audio != 0)
+            return;   // paused until the first tone
+    }
+}
+
+// A running audio device wakes its thread for every buffer, silent or not;
+// between tones it is paused so that an idle window costs next to nothing.
+void SdlHost::Window::PauseAudioWhenQuiet()
+{
+    if (audioRunning && !speaker.on && speaker.quiet) {
+        SDL_PauseAudioDevice(audio, 1);
+        audioRunning = false;
+    }
+}
+
+void SdlHost::Window::Close()
+{
+    if (audio != 0)
+        SDL_CloseAudioDevice(audio);
+    if (texture != nullptr)
+        SDL_DestroyTexture(texture);
+    if (renderer != nullptr)
+        SDL_DestroyRenderer(renderer);
+    if (window != nullptr)
+        SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+// Takes in one event; true when it was input for the program.
+bool SdlHost::Window::Handle(const SDL_Event& event, Platform& platform)
+{
+    MouseDriver& mouse = platform.mouse;
+    const auto screenX = [this](int windowX) { return std::clamp(windowX / scale, 0, ScreenWidth - 1); };
+    const auto screenY = [this](int windowY) { return std::clamp(windowY / scale, 0, ScreenHeight - 1); };
+    switch (event.type) {
+    case SDL_QUIT:
+        throw ProgramClosed{};
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            throw ProgramClosed{};
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            exposed = true;
+        return false;
+    case SDL_MOUSEMOTION:
+        mouse.MovePointer(screenX(event.motion.x), screenY(event.motion.y));
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        mouse.MovePointer(screenX(event.button.x), screenY(event.button.y));
+        mouse.SetButton(ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        return true;
+    case SDL_KEYDOWN: {
+        KeyCode key = KeyCodeOf(event.key.keysym);
+        if (key.code == 0)
+            return false;
+        if (key.extended)
+            platform.PushExtendedKey(key.code);
+        else
+            platform.PushKey(key.code);
+        return true;
+    }
+    case SDL_TEXTINPUT: {
+        std::vector<int> codes;
+        if (!KeyCodesForText(event.text.text, codes))
+            return false;
+        for (int code : codes)
+            platform.PushKey(code);
+        return !codes.empty();
+    }
+    default:
+        return false;
+    }
+}
+
+bool SdlHost::Window::DrainEvents(Platform& platform)
+{
+    bool input = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        input = Handle(event, platform) || input;
+    return input;
+}
+
+bool SdlHost::Window::PictureChanged(const Platform& platform) const
+{
+    const MouseDriver& mouse = platform.mouse;
+    bool cursor = mouse.CursorVisible();
+    return !shown || exposed || platform.screen.generation() != shownGeneration || cursor != shownCursor ||
+           (cursor && (mouse.x() != shownX || mouse.y() != shownY));
+}
+
+// Milliseconds until the next picture may be shown.
+std::uint64_t SdlHost::Window::PresentWait_ms() const
+{
+    std::uint64_t now = SDL_GetTicks64();
+    std::uint64_t due = lastPresent_ms + PresentInterval_ms;
+    return shown && now < due ? due - now : 0;
+}
+
+// The screen in the palette's colours, the cursor combined with it as the old
+// driver did (screen mask ANDed, cursor mask XORed on the colour number), then
+// scaled into the window. The framebuffer itself never holds the cursor.
+void SdlHost::Window::Present(const Platform& platform)
+{
+    const std::uint8_t* screen = platform.screen.data();
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = colours[screen[i] & 0x0F];
+    const MouseDriver& mouse = platform.mouse;
+    if (mouse.CursorVisible()) {
+        const CursorShape& shape = mouse.cursor();
+        for (int row = 0; row < 16; ++row) {
+            int y = mouse.y() - shape.hotY + row;
+            if (y < 0 || y >= ScreenHeight)
+                continue;
+            for (int column = 0; column < 16; ++column) {
+                int x = mouse.x() - shape.hotX + column;
+                if (x < 0 || x >= ScreenWidth)
+                    continue;
+                std::uint16_t bit = static_cast<std::uint16_t>(0x8000u >> column);
+                std::size_t at = static_cast<std::size_t>(y * ScreenWidth + x);
+                int colour = screen[at] & 0x0F;
+                if ((shape.screenMask[static_cast<std::size_t>(row)] & bit) == 0)
+                    colour = 0;
+                if (shape.cursorMask[static_cast<std::size_t>(row)] & bit)
+                    colour ^= 0x0F;
+                pixels[at] = colours[static_cast<std::size_t>(colour)];
+            }
+        }
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), ScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+
+    shown = true;
+    exposed = false;
+    shownGeneration = platform.screen.generation();
+    shownCursor = mouse.CursorVisible();
+    shownX = mouse.x();
+    shownY = mouse.y();
+    lastPresent_ms = SDL_GetTicks64();
+}
+
+SdlHost::SdlHost(const Options& options) : window_(std::make_unique<Window>())
+{
+    if (!window_->Open(options.scale, options.title)) {
+        window_->Close();
+        window_->window = nullptr;
+    }
+}
+
+SdlHost::~SdlHost()
+{
+    if (window_->window != nullptr)
+        window_->Close();
+}
+
+bool SdlHost::ok() const
+{
+    return window_->window != nullptr;
+}
+
+const std::string& SdlHost::error() const
+{
+    return window_->error;
+}
+
+int SdlHost::scale() const
+{
+    return window_->scale;
+}
+
+void SdlHost::Poll(Platform& platform)
+{
+    Window& w = *window_;
+    w.PauseAudioWhenQuiet();
+    if (w.DrainEvents(platform)) {
+        if (w.PictureChanged(platform) && w.PresentWait_ms() == 0)
+            w.Present(platform);
+        return;
+    }
+    // Nothing came in: wait briefly on the queue instead of spinning, but no
+    // longer than until a changed picture may be shown.
+    bool changed = w.PictureChanged(platform);
+    if (changed && w.PresentWait_ms() == 0) {
+        w.Present(platform);
+        return;
+    }
+    int wait_ms = changed ? static_cast<int>(std::min<std::uint64_t>(w.PresentWait_ms(), IdleWait_ms)) : IdleWait_ms;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::max(wait_ms, 1))) {
+        w.Handle(event, platform);
+        w.DrainEvents(platform);
+    }
+    if (w.PictureChanged(platform) && w.PresentWait_ms() == 0)
+        w.Present(platform);
+}
+
+// A delay keeps the window alive: events are taken in (a press during the
+// delay is latched for the next query) and changed pictures are shown.
+void SdlHost::Delay(Platform& platform, int delay_ms)
+{
+    Window& w = *window_;
+    std::uint64_t deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(delay_ms, 0));
+    for (;;) {
+        w.DrainEvents(platform);
+        if (w.PictureChanged(platform) && w.PresentWait_ms() == 0)
+            w.Present(platform);
+        std::uint64_t now = SDL_GetTicks64();
+        if (now >= deadline)
+            return;
+        std::uint64_t wait = deadline - now;
+        if (w.PictureChanged(platform))
+            wait = std::min(wait, std::max<std::uint64_t>(w.PresentWait_ms(), 1));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)))
+            w.Handle(event, platform);
+    }
+}
+
+void SdlHost::Sound(int frequency_hz)
+{
+    Window& w = *window_;
+    Speaker& speaker = w.speaker;
+    speaker.frequency_hz = frequency_hz;
+    speaker.on = true;
+    speaker.quiet = false;
+    ++speaker.starts;
+    if (w.audio != 0 && !w.audioRunning) {
+        SDL_PauseAudioDevice(w.audio, 0);
+        w.audioRunning = true;
+    }
+}
+
+void SdlHost::NoSound()
+{
+    window_->speaker.on = false;
+}
+
+DateTime SdlHost::Now() const
+{
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto hundredths = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+    DateTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    t.hundredths = static_cast<int>(hundredths);
+    return t;
+}
+
+} // namespace quanvex

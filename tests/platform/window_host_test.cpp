@@ -1,0 +1,270 @@
+// The window host under a real X server: a small program is clicked and typed
+// at with xdotool, the window is looked at through the X library, and closed
+// as a window manager would close it. Each test starts a virtual X server of
+// its own, so that tests running side by side cannot click each other's
+// windows; without a display (and so no X at all) the tests are skipped.
+#include <gtest/gtest.h>
+// After the test framework, whose names the X library's macros would clash with.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/graphics.h"
+
+extern char** environ;
+
+namespace quanvex {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits up to ten seconds for a file to hold a text.
+bool WaitForText(const fs::path& path, const std::string& text)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (ReadText(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+struct WindowPicture {
+    XImage* image = nullptr;
+    ~WindowPicture()
+    {
+        if (image != nullptr)
+            XDestroyImage(image);
+    }
+    Rgb At(int x, int y) const
+    {
+        unsigned long pixel = XGetPixel(image, x, y);
+        return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                static_cast<std::uint8_t>(pixel)};
+    }
+};
+
+bool SameColour(const Rgb& a, const Rgb& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+::testing::AssertionResult ColourAt(const WindowPicture& picture, int x, int y, const Rgb& expected)
+{
+    Rgb got = picture.At(x, y);
+    if (SameColour(got, expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "window pixel " << x << "," << y << " is " << int(got.r) << ","
+                                         << int(got.g) << "," << int(got.b);
+}
+
+class WindowHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no X display";
+        StartPrivateServer();
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        directory = fs::temp_directory_path() / ("quanvex_window_test_" + std::to_string(getpid()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (display != nullptr)
+            XCloseDisplay(display);
+        if (serverPid > 0) {
+            kill(serverPid, SIGTERM);
+            waitpid(serverPid, nullptr, 0);
+        }
+        if (!directory.empty())
+            fs::remove_all(directory);
+    }
+
+    // A virtual X server on a free display, which becomes this test's
+    // DISPLAY. Where Xvfb is missing the given display is used.
+    void StartPrivateServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        std::string fdText = std::to_string(fds[1]);
+        char* arguments[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), fdText.data(),
+                             const_cast<char*>("-screen"), const_cast<char*>("0"),
+                             const_cast<char*>("1280x1024x24"), const_cast<char*>("-nolisten"),
+                             const_cast<char*>("tcp"), nullptr};
+        if (posix_spawnp(&serverPid, "Xvfb", nullptr, nullptr, arguments, environ) != 0)
+            serverPid = 0;
+        close(fds[1]);
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c = 0;
+        while (serverPid > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+
+    void StartDemo(int scale)
+    {
+        std::string scaleText = std::to_string(scale);
+        std::string directoryText = directory.string();
+        char* arguments[] = {const_cast<char*>(QUANVEX_WINDOW_DEMO), const_cast<char*>("--scale"),
+                             scaleText.data(), directoryText.data(), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, QUANVEX_WINDOW_DEMO, nullptr, nullptr, arguments, environ), 0);
+        std::string id = Output("timeout 20 xdotool search --sync --onlyvisible --name 'QUANVEX window demo'");
+        window = std::strtoul(id.c_str(), nullptr, 10);
+        ASSERT_NE(window, 0u) << "the window did not appear";
+    }
+
+    void Xdotool(const std::string& arguments)
+    {
+        ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+    }
+
+    void Grab(WindowPicture& picture, int width, int height)
+    {
+        picture.image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        ASSERT_NE(picture.image, nullptr);
+    }
+
+    // As a window manager does it: the window is asked to close.
+    void CloseWindow()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+    }
+
+    // The demo's exit code, or -1 when it did not end within ten seconds.
+    int WaitForExit()
+    {
+        for (int i = 0; i < 200; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    Display* display = nullptr;
+    fs::path directory;
+    pid_t serverPid = 0;
+    pid_t pid = 0;
+    Window window = 0;
+};
+
+TEST_F(WindowHostTest, ClicksAndKeysReachTheProgramAndThePictureIsScaledWithTheCursorOnTop)
+{
+    StartDemo(2);
+    Xdotool("mousemove --window " + std::to_string(window) + " 200 100 click 1");
+    ASSERT_TRUE(WaitForText(directory / "clicks.txt", "100 50\n"))
+        << ReadText(directory / "clicks.txt") << " display " << std::getenv("DISPLAY") << " window " << window
+        << " pointer " << Output("xdotool getmouselocation") << Output("xdotool getwindowgeometry " + std::to_string(window));
+
+    Xdotool("type --window " + std::to_string(window) + " rs");
+    Xdotool("key --window " + std::to_string(window) + " Return Up F1");
+    ASSERT_TRUE(WaitForText(directory / "keys.txt", "114\n115\n13\n0\n72\n0\n59\n"))
+        << ReadText(directory / "keys.txt");
+    std::this_thread::sleep_for(300ms);   // a picture at most every 16 ms
+
+    WindowPicture picture;
+    Grab(picture, 1280, 960);
+    const Rgb black = StandardPalette[Black];
+    const Rgb white = StandardPalette[White];
+    // Each screen pixel is a 2 x 2 block: the yellow mark at (100..109, 50..59).
+    EXPECT_TRUE(ColourAt(picture, 2 * 109, 2 * 52, StandardPalette[Yellow]));
+    EXPECT_TRUE(ColourAt(picture, 2 * 108 + 1, 2 * 53 + 1, StandardPalette[Yellow]));
+    EXPECT_TRUE(ColourAt(picture, 2 * 110, 2 * 52, StandardPalette[Blue]));
+    EXPECT_TRUE(ColourAt(picture, 150, 150, StandardPalette[Green]));
+    EXPECT_TRUE(ColourAt(picture, 1279, 959, StandardPalette[Blue]));
+    // The arrow over it, its tip at the pointer: black edge, white inside.
+    EXPECT_TRUE(ColourAt(picture, 200, 100, black));
+    EXPECT_TRUE(ColourAt(picture, 2 * 101, 2 * 51, white));
+    EXPECT_TRUE(ColourAt(picture, 2 * 101 + 1, 2 * 51 + 1, white));
+    EXPECT_TRUE(ColourAt(picture, 2 * 102, 2 * 51, black));
+    EXPECT_TRUE(ColourAt(picture, 2 * 104, 2 * 58, white));
+    EXPECT_TRUE(ColourAt(picture, 2 * 109 + 1, 2 * 59 + 1, white));   // the arrow's widest row
+    EXPECT_TRUE(ColourAt(picture, 2 * 110, 2 * 59, black));
+
+    // The framebuffer never holds the cursor: its picture is yellow there.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (directory / "shot.png").c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    std::size_t at = (51 * 640 + 101) * 3;
+    EXPECT_EQ(rgb[at], 255);
+    EXPECT_EQ(rgb[at + 1], 255);
+    EXPECT_EQ(rgb[at + 2], 85);
+
+    CloseWindow();
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadText(directory / "closed.txt"), "closed\n");
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowWhileIdleEndsTheProgramAtOnce)
+{
+    StartDemo(1);
+    std::this_thread::sleep_for(200ms);
+    CloseWindow();
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadText(directory / "closed.txt"), "closed\n");
+}
+
+} // namespace
+} // namespace quanvex
