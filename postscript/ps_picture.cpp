@@ -158,7 +158,7 @@ bool FaceOnPage(const Page& page, int face)
         return false;
     const CornerList& corners = page.model.cornerLists[face];
     for (int k = 1; k <= corners.count; ++k)
-        if (!page.inFront[corners.corner[k]])
+        if (corners.corner[k] > MaxVertices || !page.inFront[corners.corner[k]])
             return false;
     return true;
 }
