@@ -1,0 +1,257 @@
+// The three pop-up menus of the menu bar and the commands that read and write
+// shape files.
+#include "shell/menus.h"
+
+#include <span>
+#include <string>
+
+#include "model/shape_file.h"
+#include "shell/application.h"
+#include "shell/command_loop.h"
+#include "shell/crystal_editor.h"
+#include "shell/file_chooser.h"
+#include "shell/main_screen.h"
+#include "shell/menu_layout.h"
+
+namespace quanvex {
+
+namespace {
+
+constexpr std::string_view ShapeFileMask = "SHAPE\\*.shp";
+constexpr std::string_view NoDescriptionOpen = "No *.ind file open !";
+constexpr std::string_view NotABareName = "A bare name please: no \\ / : or .. !";
+
+// Draws a menu over the picture and keeps the screen under it in the menus'
+// save slot: the cursor is hidden, the rectangle saved, the buttons drawn from
+// top to bottom and then their labels.
+void OpenMenu(Toolkit& toolkit, const MenuLayout& menu)
+{
+    toolkit.mouse().HideMouse();
+    toolkit.SaveBackground(menu.saveX1, menu.saveY1, menu.saveX2, menu.saveY2, MenuSlot);
+    for (std::size_t i = 0; i < menu.labels.size(); ++i)
+        toolkit.DrawButton(menu.buttonX, menu.ButtonTop(i), MenuButtonWidth, MenuButtonHeight, 1,
+                           LightCyan, Cyan);
+    for (std::size_t i = 0; i < menu.labels.size(); ++i)
+        toolkit.DrawCentredText(menu.buttonX, menu.buttonX + MenuButtonWidth,
+                                menu.ButtonTop(i) + menu.labelDrop, LightCyan, menu.labels[i]);
+}
+
+// Holds the cursor to the menu's column until a button is pressed; the entry
+// follows from the screen y alone.
+int WaitForEntry(Toolkit& toolkit, const MenuLayout& menu)
+{
+    toolkit.SetMouseWindow(menu.mouseX1, menu.mouseX2, menu.mouseY1, menu.mouseY2);
+    const Click click = toolkit.WaitForClick();
+    return menu.EntryAt(click.y);
+}
+
+void CloseMenu(Toolkit& toolkit, const MenuLayout& menu)
+{
+    toolkit.RestoreBackground(menu.saveX1, menu.saveY1, MenuSlot);
+    toolkit.MouseFullScreen();
+}
+
+// The menu's column is drawn and the pause lets the click that opened it go.
+void ShowMenu(Toolkit& toolkit, const MenuLayout& menu)
+{
+    OpenMenu(toolkit, menu);
+    toolkit.Pause();
+    toolkit.SetMouseWindow(menu.mouseX1, menu.mouseX2, menu.mouseY1, menu.mouseY2);
+    toolkit.mouse().ShowMouse();
+}
+
+void DrawLineColourLabel(Application& app)
+{
+    const MenuLayout& menu = OptionsMenuLayout;
+    app.toolkit.DrawCentredText(menu.buttonX, menu.buttonX + MenuButtonWidth,
+                                menu.ButtonTop(0) + menu.labelDrop, app.view.lineColour,
+                                menu.labels[0]);
+}
+
+bool DescriptionOpen(const std::string& name)
+{
+    return name.find(".IND") != std::string::npos || name.find(".ind") != std::string::npos;
+}
+
+// Runs the editor; a description it could not write is said in a message box.
+void RunEditor(Application& app, EditorMode mode)
+{
+    const EditorOutcome outcome = EditCrystal(app.toolkit, app.model, mode);
+    if (!outcome.written)
+        ShowProblem(app, outcome.problem);
+}
+
+// Asks for the page file name; false (after saying why) for a name that would
+// leave "PS\".
+bool AskPageFileName(Application& app, std::string_view kind)
+{
+    PostScriptSettings& ps = app.postScript;
+    const std::string typed =
+        app.toolkit.AskText(std::string(kind) + "  Default (" + ps.psFileName + ") :", ps.psFileName);
+    if (SetPageFileName(ps, typed))
+        return true;
+    app.toolkit.Beep();
+    app.toolkit.ShowMessageWait(NotABareName);
+    return false;
+}
+
+// Writes the shape file of the open description and beeps; a refusal or a
+// failure is said in a message box, and nothing is written.
+bool WriteOpenShapeFile(Application& app)
+{
+    const LoadResult result = WriteShapeFile(app.model);
+    app.toolkit.Beep();
+    if (!result.ok()) {
+        // The refusals without a file are short enough for one box.
+        if (result.error.file.empty())
+            app.toolkit.ShowMessageWait(result.error.reason);
+        else
+            ShowProblem(app, result.error.Message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void RunRenderMenu(Application& app)
+{
+    Toolkit& toolkit = app.toolkit;
+    const MenuLayout& menu = RenderMenuLayout;
+    ShowMenu(toolkit, menu);
+    const int entry = WaitForEntry(toolkit, menu);
+    if (entry >= 1 && entry <= 4)
+        app.view.renderMode = static_cast<RenderMode>(entry);
+    CloseMenu(toolkit, menu);
+}
+
+void RunOptionsMenu(Application& app)
+{
+    Toolkit& toolkit = app.toolkit;
+    ViewSettings& view = app.view;
+    const MenuLayout& menu = OptionsMenuLayout;
+    OpenMenu(toolkit, menu);
+    DrawLineColourLabel(app);
+    toolkit.Pause();
+    toolkit.mouse().ShowMouse();
+
+    bool reload = false;
+    bool open = true;
+    while (open) {
+        // The editor holds the cursor to its own window; every round confines
+        // it to the menu again.
+        switch (WaitForEntry(toolkit, menu)) {
+        case 1:   // "line col": 0, 1, ..., 14, 0 (15 is never reached this way)
+            view.lineColour = view.lineColour >= 14 ? 0 : view.lineColour + 1;
+            DrawLineColourLabel(app);
+            toolkit.Pause();
+            break;
+        case 2: {  // "perspective"
+            const float typed = toolkit.AskReal(
+                "perspective factor (" + RealText(view.perspectiveFactor, 3, 1) + "): ",
+                view.perspectiveFactor);
+            if (PerspectiveFactorAccepted(typed))
+                view.perspectiveFactor = typed;
+            else
+                toolkit.Beep();
+            view.perspectiveOn = !view.perspectiveOn;
+            DrawPerspectiveLabel(app);
+            open = false;
+            break;
+        }
+        case 3:   // "label all"
+            view.labelAll = !view.labelAll;
+            reload = false;
+            open = false;
+            break;
+        case 4:   // "write *.shp"
+            if (WriteOpenShapeFile(app)) {
+                toolkit.ShowDone();
+                reload = false;
+            }
+            break;
+        case 5:   // "- EDITOR -"
+            if (!DescriptionOpen(app.model.currentFileName)) {
+                toolkit.ShowMessageWait(NoDescriptionOpen);
+            } else {
+                RunEditor(app, EditorMode::Edit);
+                reload = true;
+            }
+            break;
+        case 6:   // "-  NEW   -"
+            RunEditor(app, EditorMode::New);
+            reload = false;
+            break;
+        default:  // "okay", and the bottom border row of its button
+            open = false;
+            break;
+        }
+    }
+
+    CloseMenu(toolkit, menu);
+    if (reload) {
+        view.vertexTableScaled = false;
+        ReloadCrystal(app);
+    } else {
+        app.UpdateView(AxisRedraw, PanNone, 0);
+    }
+}
+
+void RunPostScriptMenu(Application& app)
+{
+    Toolkit& toolkit = app.toolkit;
+    PostScriptSettings& ps = app.postScript;
+    const MenuLayout& menu = PostScriptMenuLayout;
+    app.view.postScriptOutput = true;
+    ShowMenu(toolkit, menu);
+
+    bool open = true;
+    while (open) {
+        switch (WaitForEntry(toolkit, menu)) {
+        case 1:   // "titel": Enter at once clears the title
+            ps.psTitle = toolkit.AskText("picture titel :", "");
+            break;
+        case 2:   // "black/white"
+            if (AskPageFileName(app, "[B/W]")) {
+                ps.psColour = false;
+                open = false;
+            }
+            break;
+        case 3:   // "color"
+            if (AskPageFileName(app, "[Col]")) {
+                ps.psColour = true;
+                open = false;
+            }
+            break;
+        default:  // "cancel"
+            app.view.postScriptOutput = false;
+            open = false;
+            break;
+        }
+    }
+    CloseMenu(toolkit, menu);
+}
+
+void OpenShapeFile(Application& app)
+{
+    CrystalModel& model = app.model;
+    ChooseFile(app.toolkit, ShapeFileMask, model.currentFileName);
+    ShowFileTitle(app, model.currentFileName);
+    // Nothing chosen yet: the picture is simply empty.
+    if (model.currentFileName.empty()) {
+        model.Clear();
+    } else if (LoadResult result = ReadShapeFile(model, model.currentFileName); !result.ok()) {
+        ShowProblem(app, result.error.Message());
+    }
+    // The vertices of a shape file are magnified already.
+    app.view.vertexTableScaled = true;
+    app.UpdateView(AxisRedraw, PanNone, 0);
+}
+
+void WriteShapeFileCommand(Application& app)
+{
+    if (WriteOpenShapeFile(app))
+        app.toolkit.ShowDone();
+}
+
+} // namespace quanvex
