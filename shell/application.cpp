@@ -11,10 +11,7 @@ Application::Application(Platform& platform)
     // it instead of drawing; a page that fails says why.
     targets.writePostScriptPicture = [this](CrystalModel& m, ViewSettings& v, int pan) {
         PageHooks hooks;
-        hooks.readClock = [this] {
-            DateTime now = this->platform.GetTime();
-            return ClockReading{now.year, now.month, now.day, now.hour, now.minute};
-        };
+        hooks.readClock = [this] { return toolkit.ReadClock(); };
         hooks.showMessage = [this](std::string_view text) { toolkit.ShowMessage(text); };
         hooks.closeMessage = [this] { toolkit.CloseMessage(); };
         hooks.beep = [this] { toolkit.Beep(); };

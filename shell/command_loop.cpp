@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::string_view DescriptionMask = "SHAPE\\*.ind";
 constexpr char DegreeSign = static_cast<char>(248);
-// What one line of a message box holds: 400 pixels of 8-pixel characters.
-constexpr std::size_t MessageLineCharacters = 48;
 
 LoadResult BuildDescription(CrystalModel& model)
 {
@@ -37,24 +35,6 @@ LoadResult BuildDescription(CrystalModel& model)
     for (const LoadResult* step : {&read, &merged, &assembled})
         result.warnings.insert(result.warnings.end(), step->warnings.begin(), step->warnings.end());
     return result;
-}
-
-// Lines of at most MessageLineCharacters, broken at blanks where possible.
-std::vector<std::string> MessageLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    while (text.size() > MessageLineCharacters) {
-        std::size_t cut = text.rfind(' ', MessageLineCharacters);
-        if (cut == std::string_view::npos || cut == 0)
-            cut = MessageLineCharacters;
-        lines.emplace_back(text.substr(0, cut));
-        text.remove_prefix(cut);
-        while (!text.empty() && text.front() == ' ')
-            text.remove_prefix(1);
-    }
-    if (!text.empty() || lines.empty())
-        lines.emplace_back(text);
-    return lines;
 }
 
 void PauseUnlessRefused(Application& app, ViewOutcome outcome)
@@ -96,8 +76,7 @@ void OpenDescription(Application& app)
 
 void ShowProblem(Application& app, std::string_view text)
 {
-    for (const std::string& line : MessageLines(text))
-        app.toolkit.ShowMessageWait(line);
+    app.toolkit.ShowLongMessageWait(text);
 }
 
 bool BuildCurrentDescription(Application& app)

@@ -25,7 +25,7 @@ bool RunCommand(Application& app, int code, int buttons);
 
 void CommandLoop(Application& app);
 
-// Shows a problem in message boxes of one line each, until a click or key.
+// Shows a problem in a message box (of several lines if need be) until a click or key.
 void ShowProblem(Application& app, std::string_view text);
 
 } // namespace quanvex

@@ -6,6 +6,7 @@
 
 #include "model/text_stream.h"
 #include "platform/file_system.h"
+#include "postscript/time_stamp.h"
 
 namespace quanvex {
 
@@ -35,12 +36,6 @@ constexpr std::array<Band, 3> ScreenBands{{{0, 160}, {161, 320}, {321, 479}}};
 int RoundHalfEven(double value)
 {
     return static_cast<int>(std::nearbyint(value));
-}
-
-std::string TwoDigits(int value)
-{
-    std::string text = std::to_string(value);
-    return value < 10 ? "0" + text : text;
 }
 
 char ToCapital(int key)
@@ -116,11 +111,15 @@ void Toolkit::StopGraphics()
     graphics().CloseGraph();
 }
 
-std::string Toolkit::TimeStampText()
+ClockReading Toolkit::ReadClock()
 {
     DateTime now = platform_.GetTime();
-    return "(" + TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + "/" + std::to_string(now.day) + "." +
-           std::to_string(now.month) + "." + std::to_string(now.year) + ")";
+    return ClockReading{now.year, now.month, now.day, now.hour, now.minute};
+}
+
+std::string Toolkit::TimeStampText()
+{
+    return ::quanvex::TimeStampText(ReadClock());
 }
 
 void Toolkit::Pause()
@@ -391,7 +390,8 @@ void Toolkit::ShowMessage(std::string_view text)
 {
     SaveBackground(115, 295, 525, 345, DialogSlot);
     DrawTitledWindow(120, 300, 400, 40, DarkGray, LightGray, DarkGray, Black, "");
-    DrawCentredText(120, 520, 315, LightCyan, text);
+    // A longer text would run past the saved rectangle and stay on the screen.
+    DrawCentredText(120, 520, 315, LightCyan, text.substr(0, MessageCharacters));
 }
 
 void Toolkit::CloseMessage()
@@ -399,13 +399,56 @@ void Toolkit::CloseMessage()
     RestoreBackground(115, 295, DialogSlot);
 }
 
+// The key that ends the wait is left for whoever reads the keyboard next.
+void Toolkit::WaitForButtonOrKey()
+{
+    while (mouse().GetButtonPress(LeftButton).buttons == 0 && !platform_.KeyPressed()) {
+    }
+}
+
 void Toolkit::ShowMessageWait(std::string_view text)
 {
     ShowMessage(text);
     Pause();
-    // The key that ends the wait is left for whoever reads the keyboard next.
-    while (mouse().GetButtonPress(LeftButton).buttons == 0 && !platform_.KeyPressed()) {
+    WaitForButtonOrKey();
+    CloseMessage();
+    Pause();
+}
+
+std::vector<std::string> Toolkit::MessageLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    while (text.size() > MessageLineCharacters) {
+        std::size_t cut = text.rfind(' ', MessageLineCharacters);
+        if (cut == std::string_view::npos || cut == 0)
+            cut = MessageLineCharacters;
+        lines.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
     }
+    if (!text.empty() || lines.empty())
+        lines.emplace_back(text);
+    if (lines.size() > MessageBoxLines)
+        lines.resize(MessageBoxLines);
+    return lines;
+}
+
+void Toolkit::ShowLongMessageWait(std::string_view text)
+{
+    if (text.size() <= MessageCharacters) {
+        ShowMessageWait(text);
+        return;
+    }
+    // The box of ShowMessage, 12 pixels taller for every further line.
+    std::vector<std::string> lines = MessageLines(text);
+    const int extra = 12 * static_cast<int>(lines.size() - 1);
+    SaveBackground(115, 295, 525, 345 + extra, DialogSlot);
+    DrawTitledWindow(120, 300, 400, 40 + extra, DarkGray, LightGray, DarkGray, Black, "");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        DrawCentredText(120, 520, 315 + 12 * static_cast<int>(i), LightCyan, lines[i]);
+    Pause();
+    WaitForButtonOrKey();
     CloseMessage();
     Pause();
 }
@@ -505,6 +548,8 @@ bool Toolkit::SaveScreenToFiles(std::string_view base)
     std::array<ImageBlock, 3> unwritten{};
     bool allWritten = true;
     for (std::size_t i = 0; i < ScreenBands.size(); ++i) {
+        // Registered first, so a window closed midway never leaves a band behind.
+        platform_.AddTemporaryFile(names[i]);
         ImageBlock block = GrabImageBlock(0, ScreenBands[i].top, 639, ScreenBands[i].bottom);
         ImageBlock copy = block;
         if (!WriteImageBlock(block, names[i])) {
@@ -538,8 +583,10 @@ bool Toolkit::LoadScreenFromFiles(std::string_view base)
 
 void Toolkit::DeleteScreenFiles(std::string_view base)
 {
-    for (const std::string& name : ScreenFileNames(base))
+    for (const std::string& name : ScreenFileNames(base)) {
         EraseFile(name);
+        platform_.ForgetTemporaryFile(name);
+    }
     if (auto kept = unwrittenBands_.find(base); kept != unwrittenBands_.end())
         unwrittenBands_.erase(kept);
 }

@@ -27,9 +27,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "postscript/time_stamp.h"
 
 namespace quanvex {
 
@@ -60,6 +62,12 @@ inline constexpr int SaveSlotCount = 3;
 inline constexpr int MenuSlot = 2;
 inline constexpr int DialogSlot = 3;
 
+// What a message box holds: 400 pixels of 8-pixel characters, with a margin
+// when a text is broken into lines, and at most this many lines.
+inline constexpr std::size_t MessageCharacters = 50;
+inline constexpr std::size_t MessageLineCharacters = 48;
+inline constexpr std::size_t MessageBoxLines = 6;
+
 // Hides the mouse cursor for the lifetime of the guard (the driver counts hides).
 class CursorHidden {
 public:
@@ -86,7 +94,8 @@ public:
     void StartGraphics();
     void StopGraphics();
 
-    // "(hh:mm/day.month.year)", for example "(09:05/3.7.1996)".
+    // The clock to the minute, and as "(hh:mm/day.month.year)", for example "(09:05/3.7.1996)".
+    ClockReading ReadClock();
     std::string TimeStampText();
 
     void Pause();   // 400 ms
@@ -127,6 +136,10 @@ public:
     void CloseMessage();
     void ShowMessageWait(std::string_view text);
     void ShowDone();
+    // A text too long for one box line, broken at blanks into up to
+    // MessageBoxLines lines of one taller box; waits like ShowMessageWait.
+    void ShowLongMessageWait(std::string_view text);
+    static std::vector<std::string> MessageLines(std::string_view text);
 
     // The mouse.
     Click WaitForClick();
@@ -148,6 +161,7 @@ public:
     void DeleteScreenFiles(std::string_view base);
 
 private:
+    void WaitForButtonOrKey();
     void DrawShadowedBox(int x, int y, int w, int h, int frameColour, int fillColour, int outerColour);
 
     Platform& platform_;
