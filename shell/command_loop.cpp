@@ -2,11 +2,9 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
-#include "model/crystal_file.h"
-#include "model/face_assembly.h"
-#include "model/vertex_enumeration.h"
+#include "model/crystal_builder.h"
+#include "model/text_stream.h"
 #include "shell/application.h"
 #include "shell/file_chooser.h"
 #include "shell/main_screen.h"
@@ -18,24 +16,6 @@ namespace {
 
 constexpr std::string_view DescriptionMask = "SHAPE\\*.ind";
 constexpr char DegreeSign = static_cast<char>(248);
-
-LoadResult BuildDescription(CrystalModel& model)
-{
-    LoadResult read = ReadCrystalFile(model, model.currentFileName);
-    if (!read.ok())
-        return read;
-    CornerCandidates candidates = EnumerateVertices(model);
-    LoadResult merged = MergeVertices(model, candidates);
-    if (!merged.ok())
-        return merged;
-    LoadResult assembled = AssembleFaces(model);
-    if (!assembled.ok())
-        return assembled;
-    LoadResult result;
-    for (const LoadResult* step : {&read, &merged, &assembled})
-        result.warnings.insert(result.warnings.end(), step->warnings.begin(), step->warnings.end());
-    return result;
-}
 
 void PauseUnlessRefused(Application& app, ViewOutcome outcome)
 {
@@ -86,7 +66,7 @@ bool BuildCurrentDescription(Application& app)
         app.model.Clear();
         return false;
     }
-    LoadResult result = BuildDescription(app.model);
+    LoadResult result = BuildCrystal(app.model, app.model.currentFileName);
     if (!result.ok()) {
         app.model.Clear();
         ShowProblem(app, result.error.Message());
