@@ -601,7 +601,7 @@ Image Graphics::GetImage(int x1, int y1, int x2, int y2) const {
     const long long width = std::llabs(static_cast<long long>(x2) - x1) + 1;
     const long long height = std::llabs(static_cast<long long>(y2) - y1) + 1;
     Image image;
-    if (width * height > MaxImagePixels) {
+    if (width > MaxImagePixels || height > MaxImagePixels || width * height > MaxImagePixels) {
         return image;
     }
     image.width = static_cast<int>(width);

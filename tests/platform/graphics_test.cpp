@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -300,6 +302,25 @@ TEST_F(GraphicsTest, EllipseFitsItsRadiiAndIsClipped) {
               "....F...\n"
               ".FFF....\n"
               "........\n");
+}
+
+// A thick curve is a band three pixels wide: every pixel within half a pixel
+// of the circle is painted, none further out than the band reaches.
+TEST_F(GraphicsTest, ThickArcIsAGaplessBand) {
+    g.SetLineStyle(ThickWidth);
+    g.SetColor(White);
+    g.Arc(50, 50, 0, 360, 20);
+    for (int y = 20; y <= 80; ++y) {
+        for (int x = 20; x <= 80; ++x) {
+            const double distance = std::hypot(x - 50, y - 50);
+            if (std::abs(distance - 20) <= 1.0) {
+                ASSERT_EQ(screen.Pixel(x, y), White) << x << "," << y;
+            }
+            if (std::abs(distance - 20) >= 2.5) {
+                ASSERT_EQ(screen.Pixel(x, y), Black) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(GraphicsTest, FillPatternsLieOnTheScreenGridWithBlackBetween) {
@@ -626,6 +647,16 @@ TEST_F(GraphicsTest, ScreenBandsRestoreThroughTheDrawingWindow) {
     g.PutImage(0, 161, band2);
     g.PutImage(0, 321, band3);
     EXPECT_TRUE(std::equal(original.begin(), original.end(), screen.data()));
+}
+
+TEST_F(GraphicsTest, AbsurdImageRectanglesAreRefused) {
+    const Image image = g.GetImage(std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max(), 0);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_TRUE(image.pixels.empty());
+    g.PutImage(0, 0, image);
+    Image broken{4, 4, {1, 2, 3}};   // fewer pixels than its size says
+    g.PutImage(0, 0, broken);
+    EXPECT_EQ(screen.Pixel(0, 0), Black);
 }
 
 TEST_F(GraphicsTest, ImageSizeCountsTwoPixelsAByte) {
