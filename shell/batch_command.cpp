@@ -13,6 +13,7 @@
 #include "model/shape_file.h"
 #include "postscript/ps_picture.h"
 #include "shell/settings.h"
+#include "view/loaded_picture.h"
 #include "view/view.h"
 #include "view/view_settings.h"
 
@@ -30,6 +31,7 @@ struct BuildRequest {
     std::string psTitle;         // --title
     bool psOptionsGiven = false; // --colour or --title, which need --ps
     std::string shpPath;         // --shp: the shape file "write *.shp" would write after loading
+    std::string pngPath;         // --png: the picture area the viewer shows after loading
 };
 
 // One option of the command: its name, whether a value follows it, and what it
@@ -45,6 +47,7 @@ const std::vector<BuildOption>& BuildOptions()
     static const std::vector<BuildOption> options = {
         {"--ps", true, [](BuildRequest& r, const std::string& value) { r.psPath = value; }},
         {"--shp", true, [](BuildRequest& r, const std::string& value) { r.shpPath = value; }},
+        {"--png", true, [](BuildRequest& r, const std::string& value) { r.pngPath = value; }},
         {"--colour", false, [](BuildRequest& r, const std::string&) { r.psColour = r.psOptionsGiven = true; }},
         {"--title", true, [](BuildRequest& r, const std::string& value) {
              r.psTitle = value.substr(0, MaxTextLength);
@@ -93,7 +96,7 @@ int ParseArguments(int argc, char** argv, BuildRequest& request)
         }
     }
     if (!pathGiven || request.path.empty())
-        return Refuse("usage: quanvex build PATH [--shp FILE] [--ps FILE [--colour] [--title TEXT]]");
+        return Refuse("usage: quanvex build PATH [--png FILE] [--shp FILE] [--ps FILE [--colour] [--title TEXT]]");
     if (request.psOptionsGiven && request.psPath.empty())
         return Refuse("--colour and --title go with --ps FILE");
     return ExitSuccess;
@@ -107,16 +110,23 @@ ClockReading LocalClock()
     return ClockReading{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
-// The page the viewer writes when it is asked for one right after loading:
-// the start-up settings (with the shading hue of "quanvex.cfg"), no turn.
-int WritePage(const BuildRequest& request, const CrystalModel& model, bool magnified)
+// The settings the viewer starts with: the defaults with "quanvex.cfg" applied.
+ViewSettings StartUpSettings(PostScriptSettings& settings)
 {
     ViewSettings view;
-    PostScriptSettings settings;
     CrystalModel scratch;
     const std::string problem = LoadSettings(view, settings, scratch);
     if (!problem.empty())
         std::fprintf(stderr, "quanvex build: warning: %s\n", problem.c_str());
+    return view;
+}
+
+// The page the viewer writes when it is asked for one right after loading:
+// the start-up settings (with the shading hue of "quanvex.cfg"), no turn.
+int WritePage(const BuildRequest& request, const CrystalModel& model, bool magnified)
+{
+    PostScriptSettings settings;
+    StartUpSettings(settings);
     settings.psColour = request.psColour;
     settings.psTitle = request.psTitle;
     PageHooks hooks;
@@ -125,6 +135,18 @@ int WritePage(const BuildRequest& request, const CrystalModel& model, bool magni
     const PsPageResult page = WriteLoadedPicturePs(model, magnified, settings, request.psPath, hooks);
     if (!page.ok())
         return Refuse(page.Message());
+    return ExitSuccess;
+}
+
+// The picture area (543 x 388) as the viewer shows it right after loading,
+// with the start-up settings of "quanvex.cfg", as a PNG file.
+int WritePicture(const BuildRequest& request, const CrystalModel& model, bool magnified)
+{
+    PostScriptSettings settings;
+    ViewSettings view = StartUpSettings(settings);
+    view.vertexTableScaled = magnified;
+    if (!WriteLoadedPicturePng(model, view, request.pngPath))
+        return Refuse("cannot write the picture " + request.pngPath);
     return ExitSuccess;
 }
 
@@ -176,6 +198,9 @@ int RunBuildCommand(int argc, char** argv)
         return Refuse("the result could not be written to standard output");
     if (!request.shpPath.empty())
         if (const int failed = WriteShape(request, *model, shapeFile); failed != ExitSuccess)
+            return failed;
+    if (!request.pngPath.empty())
+        if (const int failed = WritePicture(request, *model, shapeFile); failed != ExitSuccess)
             return failed;
     if (!request.psPath.empty())
         return WritePage(request, *model, shapeFile);
