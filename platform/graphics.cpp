@@ -114,17 +114,26 @@ void EllipseQuadrant(long long rx, long long ry, Visit visit) {
     }
 }
 
-// Whether the direction of (x, y) (y up) lies on the arc that starts at
-// startDeg and runs sweepDeg counter-clockwise.
-bool OnArc(long long x, long long y, long double startDeg, long double sweepDeg) {
-    if (x == 0 && y == 0) {
-        return true;
+constexpr long double RadiansPerDegree = 3.14159265358979323846264338327950288L / 180.0L;
+
+// The angle of the point (x, y) of an ellipse with radii rx and ry (y up), in
+// degrees from 0 to 360: the angle t of x = rx cos t, y = ry sin t, which on
+// a circle is the direction from the centre.
+long double EllipseAngle(long long x, long long y, long long rx, long long ry) {
+    long double angle = 0;
+    if (rx > 0 && ry > 0) {
+        angle = std::atan2(static_cast<long double>(y) * rx, static_cast<long double>(x) * ry);
+    } else {
+        angle = std::atan2(static_cast<long double>(y), static_cast<long double>(x));
     }
-    constexpr long double DegreesPerRadian = 180.0L / 3.14159265358979323846264338327950288L;
+    return angle / RadiansPerDegree;
+}
+
+// Whether an angle lies on the arc that starts at startDeg and runs sweepDeg
+// counter-clockwise.
+bool OnArc(long double angleDeg, long double startDeg, long double sweepDeg) {
     constexpr long double Tolerance = 1e-9L;
-    long double angle = std::atan2(static_cast<long double>(y), static_cast<long double>(x)) *
-                        DegreesPerRadian;
-    long double fromStart = std::fmod(angle - startDeg + 720.0L, 360.0L);
+    const long double fromStart = std::fmod(angleDeg - startDeg + 720.0L, 360.0L);
     return fromStart <= sweepDeg + Tolerance || fromStart >= 360.0L - Tolerance;
 }
 
@@ -400,7 +409,9 @@ void Graphics::Arc(int x, int y, int startAngle, int endAngle, int radius) {
 // The arc runs counter-clockwise from the start angle to the end angle; an end
 // below the start goes on through 360 degrees, and a difference of a whole
 // turn draws the whole ellipse. A pixel of the full outline belongs to the arc
-// when its direction from the centre lies within those angles.
+// when its angle lies within those angles; the pixels nearest to the arc's
+// two end points are always drawn, so that a line drawn to an end point meets
+// the arc without a gap.
 void Graphics::Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
     const long long rx = std::llabs(static_cast<long long>(xRadius));
     const long long ry = std::llabs(static_cast<long long>(yRadius));
@@ -417,7 +428,7 @@ void Graphics::Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, 
     const long long cx = viewX1_ + static_cast<long long>(x);
     const long long cy = viewY1_ + static_cast<long long>(y);
     auto plot = [&](long long px, long long py) {   // py counts upwards
-        if (OnArc(px, py, start, sweep)) {
+        if ((px == 0 && py == 0) || OnArc(EllipseAngle(px, py, rx, ry), start, sweep)) {
             PlotBrush(cx + px, cy - py, colour_, box);
         }
     };
@@ -433,6 +444,12 @@ void Graphics::Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, 
             plot(-px, -py);
         }
     });
+    if (sweep < 360) {
+        for (const long double angle : {start, start + sweep}) {
+            const long double t = angle * RadiansPerDegree;
+            PlotBrush(cx + std::llrint(rx * std::cos(t)), cy - std::llrint(ry * std::sin(t)), colour_, box);
+        }
+    }
 }
 
 void Graphics::DrawPoly(std::span<const Point> points) { OutlineScreen(points, false); }

@@ -240,13 +240,15 @@ TEST_F(GraphicsTest, ArcQuartersRunCounterClockwise) {
 
 TEST_F(GraphicsTest, ArcWithEndBelowStartGoesThroughZero) {
     g.SetColor(White);
-    g.Arc(3, 3, 270, 190, 3);   // everything but the lower left eighth
+    // Everything but the lower left eighth; the end at 190 degrees,
+    // (-2.95, -0.52) from the centre, takes its nearest pixel (0, 4).
+    g.Arc(3, 3, 270, 190, 3);
     EXPECT_EQ(Picture(screen, 0, 0, 7, 7),
               "..FFF..\n"
               ".F...F.\n"
               "F.....F\n"
               "F.....F\n"
-              "......F\n"
+              "F.....F\n"
               ".....F.\n"
               "...FF..\n");
 }
@@ -262,9 +264,11 @@ TEST_F(GraphicsTest, EllipseOutlineAndPartialArc) {
               "..BBBBB..\n");
     g.InitGraph();
     g.SetColor(LightCyan);
-    g.Ellipse(4, 2, 80, 360, 4, 2);   // the upper right part between 0 and 80 degrees is left out
+    // The upper right part between 0 and 80 degrees is left out; the end at
+    // 80 degrees, (0.69, 1.97) from the centre, takes its nearest pixel (5, 0).
+    g.Ellipse(4, 2, 80, 360, 4, 2);
     EXPECT_EQ(Picture(screen, 0, 0, 9, 5),
-              "..BBB....\n"
+              "..BBBB...\n"
               ".B.......\n"
               "B.......B\n"
               ".B.....B.\n"
