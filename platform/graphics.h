@@ -13,6 +13,17 @@
 // Graphics knows only its framebuffer: no window, no mouse cursor. The cursor
 // is drawn by the host over the presented picture, never into the framebuffer.
 // Colours outside 0..15 use their low 4 bits.
+//
+// Conventions: a viewport outside the screen, a fill pattern other than 1, 9,
+// 10 and 11, a thickness other than 1 and 3 and an unknown text direction are
+// refused and the current setting stays. Fill patterns lie on the screen's own
+// 8 x 8 grid. A thick line is three one-pixel lines side by side across its
+// major direction; a thick rectangle is a band with square corners; a thick
+// arc is drawn with a plus-shaped brush. FillPoly fills every pixel whose
+// centre lies inside the closed polygon (even-odd), then draws the outline.
+// FloodFill fills the four-connected region of pixels not of the border colour
+// inside the clipping rectangle. Text draws only the glyphs' set pixels, each
+// clipped by itself.
 #pragma once
 
 #include <array>
