@@ -331,7 +331,9 @@ std::string Toolkit::EditField(std::string_view prompt, std::string_view allowed
             if (c == Backspace && !text.empty())
                 text.pop_back();
             CursorHidden hidden(mouse());
-            FillBackground(fieldX, FieldTop, FieldRight, FieldBottom);
+            // A prompt that fills the window leaves no field to clear.
+            if (fieldX <= FieldRight)
+                FillBackground(fieldX, FieldTop, FieldRight, FieldBottom);
             graphics().SetColor(LightCyan);
             graphics().OutTextXY(fieldX, FieldTextY, text);
         }
