@@ -1,0 +1,11 @@
+# Runs a fuzz target once on every kept input of its regression directory.
+file(GLOB inputs LIST_DIRECTORIES false "${DIR}/*")
+list(FILTER inputs EXCLUDE REGEX "/README[^/]*$")
+if(NOT inputs)
+  message(STATUS "no kept inputs in ${DIR}")
+  return()
+endif()
+execute_process(COMMAND "${TARGET}" -runs=1 ${inputs} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${TARGET} failed on a kept input (status ${status})")
+endif()
