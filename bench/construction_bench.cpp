@@ -10,7 +10,11 @@
 #include <numeric>
 #include <string>
 
+#include <cmath>
+#include <numbers>
+
 #include "model/crystal_builder.h"
+#include "model/face_planes.h"
 #include "model/crystal_file.h"
 #include "model/vertex_enumeration.h"
 
@@ -95,6 +99,33 @@ void BM_EnumerateHundredFaceCrystal(benchmark::State& state)
     state.counters["candidates"] = static_cast<double>(candidates);
 }
 BENCHMARK(BM_EnumerateHundredFaceCrystal)->Unit(benchmark::kMillisecond);
+
+// A pyramid of 99 faces on one apex and its base: 156,849 triples meet at
+// the apex, with as many slightly different roundings of it.
+void BM_BuildHundredFacesOnOneCorner(benchmark::State& state)
+{
+    BenchDirectory here;
+    auto model = std::make_unique<CrystalModel>();
+    for (auto _ : state) {
+        model->cell = {1, 1, 1, 90, 90, 90};
+        if (!ComputeCellAxes(*model).ok())
+            state.SkipWithError("cell");
+        model->faceCount = 100;
+        for (int s = 0; s < 99; ++s) {
+            const double angle = 2 * std::numbers::pi * s / 99;
+            model->faceList[s + 1] = {float(std::cos(angle)), float(std::sin(angle)), 1, 1};
+        }
+        model->faceList[100] = {0, 0, -1, 1};
+        for (int f = 1; f <= 100; ++f)
+            FacePlaneFromMiller(*model, f);
+        const LoadResult result = BuildPolyhedron(*model);
+        if (!result.ok())
+            state.SkipWithError(result.error.reason.c_str());
+        benchmark::DoNotOptimize(model->vertexCount);
+    }
+    state.counters["vertices"] = model->vertexCount;
+}
+BENCHMARK(BM_BuildHundredFacesOnOneCorner)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quanvex

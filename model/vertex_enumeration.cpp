@@ -1,6 +1,10 @@
 #include "model/vertex_enumeration.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 #include "model/text_stream.h"
 
@@ -21,6 +25,26 @@ Vertex FromTriple(const Matrix3& inverse, Real di, Real dj, Real dk)
 }
 
 bool SamePoint(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Points accepted so far, found again by their exact coordinates. Many
+// triples can meet at one corner, so a search through all of them would grow
+// with the square of the count. -0 and +0 are the same coordinate.
+class ExactPointSet {
+public:
+    bool Insert(const Vertex& p) { return points_.insert(Key(p)).second; }
+
+private:
+    struct KeyHash {
+        std::size_t operator()(const std::array<std::uint32_t, 3>& k) const
+        {
+            return (std::size_t{k[0]} * 0x9E3779B1u) ^ (std::size_t{k[1]} * 0x85EBCA77u) ^ (std::size_t{k[2]} * 0xC2B2AE3Du);
+        }
+    };
+    static std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value == 0.0f ? 0.0f : value); }
+    static std::array<std::uint32_t, 3> Key(const Vertex& p) { return {Bits(p.x), Bits(p.y), Bits(p.z)}; }
+
+    std::unordered_set<std::array<std::uint32_t, 3>, KeyHash> points_;
+};
 
 void WritePoint(TextStream& out, const Vertex& p)
 {
@@ -102,6 +126,7 @@ bool InsideAllPlanes(const CrystalModel& model, const Vertex& p)
 CornerCandidates EnumerateVertices(const CrystalModel& model)
 {
     CornerCandidates candidates;
+    ExactPointSet accepted;
     TextStream out = TextStream::OpenWrite(VertexScratchFile);
     const int n = model.faceCount;
     for (int i = 1; i <= n - 2; ++i)
@@ -117,14 +142,8 @@ CornerCandidates EnumerateVertices(const CrystalModel& model)
                 const Vertex p = FromTriple(*inverse, pi.distance, pj.distance, pk.distance);
                 if (!InsideAllPlanes(model, p))
                     continue;
-                bool known = false;
-                for (const CornerCandidate& c : candidates.corners)
-                    if (SamePoint(c.point, p)) {
-                        known = true;
-                        break;
-                    }
-                if (known)
-                    continue;
+                if (!accepted.Insert(p))
+                    continue;   // exactly a corner found before
                 candidates.corners.push_back({p, i, j, k});
                 WritePoint(out, p);
                 for (int plane : {i, j, k}) {
