@@ -1,7 +1,6 @@
 #include "shell/main_screen.h"
 
 #include <array>
-#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <random>
@@ -49,20 +48,6 @@ void FloodLightCyan(Graphics& g, std::initializer_list<Point> seeds)
         g.FloodFill(seed.x, seed.y, Black);
 }
 
-// An elliptic arc whose two end points are set as well: the icons' fills are
-// bounded by these arcs, and an end pixel lost to rounding would let a fill
-// run out over the whole screen.
-void DrawClosedArc(Graphics& g, Point centre, int startAngle, int endAngle, int xRadius, int yRadius)
-{
-    g.Ellipse(centre.x, centre.y, startAngle, endAngle, xRadius, yRadius);
-    for (int angle : {startAngle, endAngle}) {
-        long double radians = angle * 3.141592654L / 180.0L;
-        int x = centre.x + static_cast<int>(std::nearbyint(xRadius * std::cos(radians)));
-        int y = centre.y - static_cast<int>(std::nearbyint(yRadius * std::sin(radians)));
-        g.PutPixel(x, y, g.GetColor());
-    }
-}
-
 // Buttons 1 and 2: a band turning about a screen axis, drawn as two elliptic
 // arcs with an arrow head, the band filled, and the axis marked.
 struct BandIcon {
@@ -87,7 +72,7 @@ void DrawBandIcon(Graphics& g, const BandIcon& icon, bool rearEdge)
 {
     g.SetColor(Black);
     for (Point centre : icon.centres)
-        DrawClosedArc(g, centre, icon.startAngle, icon.endAngle, icon.xRadius, icon.yRadius);
+        g.Ellipse(centre.x, centre.y, icon.startAngle, icon.endAngle, icon.xRadius, icon.yRadius);
     g.MoveTo(icon.arrowStart.x, icon.arrowStart.y);
     for (Point step : icon.arrowSteps)
         g.LineRel(step.x, step.y);
