@@ -150,8 +150,7 @@ TEST_F(ScriptedView, LoadsAndTurnsAboutEachAxisBothWays)
     EXPECT_GT(above, 50);
 }
 
-// Needs the render-mode menu of the main screen; enable it once the menu is in.
-TEST_F(ScriptedView, DISABLED_TurnsAboutEachAxisInEachRenderMode)
+TEST_F(ScriptedView, TurnsAboutEachAxisInEachRenderMode)
 {
     std::vector<Step> steps{{ChooseOnlyFile, Redraw}};
     for (RenderMode mode : {RenderMode::Transparent, RenderMode::Solid, RenderMode::UserColours,
