@@ -159,7 +159,7 @@ bool SdlHost::Window::Open(int askedScale, const std::string& title)
         scale = std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
     }
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              ScreenWidth * scale, ScreenHeight * scale, 0);
+                              ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -178,6 +178,9 @@ bool SdlHost::Window::Open(int askedScale, const std::string& title)
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    // Shown only now: a renderer may make the window anew, and a window that
+    // appears twice would confuse whoever waits for it to appear.
+    SDL_ShowWindow(window);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const Rgb& c = StandardPalette[i];
         colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;

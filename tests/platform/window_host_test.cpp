@@ -150,6 +150,14 @@ protected:
 
     void StartDemo(int scale)
     {
+        // In a sanitizer build the demo is checked for memory errors but not
+        // for leaks: the libraries under SDL (desktop bus, audio plug-ins it
+        // loads and unloads) keep blocks for the life of the process that
+        // cannot be told apart from ours once their plug-ins are gone.
+        std::string addressOptions = "detect_leaks=0";
+        if (const char* given = std::getenv("ASAN_OPTIONS"))
+            addressOptions = std::string(given) + ":" + addressOptions;
+        setenv("ASAN_OPTIONS", addressOptions.c_str(), 1);
         std::string scaleText = std::to_string(scale);
         std::string directoryText = directory.string();
         char* arguments[] = {const_cast<char*>(QUANVEX_WINDOW_DEMO), const_cast<char*>("--scale"),
