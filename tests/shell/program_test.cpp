@@ -132,6 +132,18 @@ TEST(Chooser, ChoosingShowsTheCrystalAndLeavesNoBandFiles)
     EXPECT_NE(s.Pixel(23, 80), Yellow);
     const std::string title = FileTitle("C12.IND");
     EXPECT_TRUE(TextShown(s, TitleX(title), 8 + Top, LightGray, title));
+    // The icons' fills stay inside their outlines: the buttons and the
+    // background around them keep their dark grey.
+    EXPECT_EQ(s.Pixel(47, 40 + Top), LightCyan);
+    EXPECT_EQ(s.Pixel(42, 68 + Top), LightCyan);
+    EXPECT_EQ(s.Pixel(47, 104 + Top), LightCyan);
+    EXPECT_EQ(s.Pixel(40, 131 + Top), LightCyan);
+    EXPECT_EQ(s.Pixel(28, 28 + Top), DarkGray);
+    EXPECT_EQ(s.Pixel(28, 60 + Top), DarkGray);
+    EXPECT_EQ(s.Pixel(62, 200), DarkGray);
+    // The colour legend: cell i filled with colour i.
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(s.Pixel(630, 33 + 24 * i + Top), i) << "cell " << i;
     EXPECT_TRUE(run.Exists("CS_VTX.dat"));
     EXPECT_FALSE(run.Exists("v_1"));
     EXPECT_FALSE(run.Exists("v_2"));
