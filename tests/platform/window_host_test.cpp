@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -150,6 +151,12 @@ protected:
 
     void StartDemo(int scale)
     {
+        StartProgram({QUANVEX_WINDOW_DEMO, "--scale", std::to_string(scale), directory.string()},
+                     "QUANVEX window demo");
+    }
+
+    void StartProgram(std::vector<std::string> command, const std::string& title)
+    {
         // In a sanitizer build the demo is checked for memory errors but not
         // for leaks: the libraries under SDL (desktop bus, audio plug-ins it
         // loads and unloads) keep blocks for the life of the process that
@@ -158,12 +165,12 @@ protected:
         if (const char* given = std::getenv("ASAN_OPTIONS"))
             addressOptions = std::string(given) + ":" + addressOptions;
         setenv("ASAN_OPTIONS", addressOptions.c_str(), 1);
-        std::string scaleText = std::to_string(scale);
-        std::string directoryText = directory.string();
-        char* arguments[] = {const_cast<char*>(QUANVEX_WINDOW_DEMO), const_cast<char*>("--scale"),
-                             scaleText.data(), directoryText.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&pid, QUANVEX_WINDOW_DEMO, nullptr, nullptr, arguments, environ), 0);
-        std::string id = Output("timeout 20 xdotool search --sync --onlyvisible --name 'QUANVEX window demo'");
+        std::vector<char*> arguments;
+        for (std::string& argument : command)
+            arguments.push_back(argument.data());
+        arguments.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid, arguments[0], nullptr, nullptr, arguments.data(), environ), 0);
+        std::string id = Output("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
         window = std::strtoul(id.c_str(), nullptr, 10);
         ASSERT_NE(window, 0u) << "the window did not appear";
     }
@@ -272,6 +279,27 @@ TEST_F(WindowHostTest, ClosingTheWindowWhileIdleEndsTheProgramAtOnce)
     CloseWindow();
     EXPECT_EQ(WaitForExit(), 0);
     EXPECT_EQ(ReadText(directory / "closed.txt"), "closed\n");
+}
+
+// The viewer itself opens its file chooser at the start, which keeps the
+// screen in band files; closing the window then must leave none behind.
+TEST_F(WindowHostTest, ClosingTheViewerWithItsChooserOpenLeavesNoBandFiles)
+{
+    fs::copy(fs::path(QUANVEX_SOURCE_DIR) / "examples", directory / "examples", fs::copy_options::recursive);
+    fs::path previous = fs::current_path();
+    fs::current_path(directory / "examples");
+    StartProgram({QUANVEX_PROGRAM, "--scale", "1"}, "QUANVEX");
+    bool bandsWritten = false;
+    for (int i = 0; i < 200 && !bandsWritten; ++i) {
+        bandsWritten = fs::exists("v_1") && fs::exists("v_2") && fs::exists("v_3");
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(bandsWritten);
+    CloseWindow();
+    EXPECT_EQ(WaitForExit(), 0);
+    for (const char* name : {"v_1", "v_2", "v_3"})
+        EXPECT_FALSE(fs::exists(name)) << name;
+    fs::current_path(previous);
 }
 
 } // namespace
