@@ -131,10 +131,9 @@ bool IsSimpleConvexOutline(const CrystalModel& model, const FacePlane& plane, co
     if (!plain.valid)
         return false;
     const auto& q = plain.points;
-    double extent = 0;
-    for (const auto& p : q)
-        extent = std::max({extent, std::fabs(p[0] - q[0][0]), std::fabs(p[1] - q[0][1])});
-    const double tolerance = 1e-9 * extent * extent;
+    // Corners on one line (a corner taken in from an edge) turn by no more
+    // than the rounding of 32-bit coordinates; such a turn counts as straight.
+    constexpr double StraightSine = 1e-4;
     int left = 0, right = 0;
     double turning = 0;
     for (std::size_t k = 0; k < n; ++k) {
@@ -145,6 +144,7 @@ bool IsSimpleConvexOutline(const CrystalModel& model, const FacePlane& plane, co
         const double bx = p2[0] - p1[0], by = p2[1] - p1[1];
         const double cross = ax * by - ay * bx;
         const double dot = ax * bx + ay * by;
+        const double tolerance = StraightSine * std::hypot(ax, ay) * std::hypot(bx, by);
         if (cross > tolerance)
             ++left;
         else if (cross < -tolerance)

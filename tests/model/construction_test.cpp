@@ -288,6 +288,32 @@ TEST(Construction, AFacePlaneThroughTheOriginIsOrderedByAngle)
                                                   model->cornerLists[2].corner.begin() + 5)));
 }
 
+TEST(OutlineCheck, AcceptsConvexOutlinesWithStraightStretchesOnly)
+{
+    // Corners in the plane x = -1 of face (1 0 0): a square, its edge middles
+    // and the corners of a regular pentagon.
+    CrystalModel model;
+    model.planeList[1] = {-1, 0, 0, 1};
+    const std::vector<Vertex> points = {{-1, 1, 1},  {-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}, {-1, 0, 1},
+                                        {-1, 0, 2},  {-1, 0.951057f, 0.309017f}, {-1, 0.587785f, -0.809017f},
+                                        {-1, -0.587785f, -0.809017f}, {-1, -0.951057f, 0.309017f}};
+    for (std::size_t v = 0; v < points.size(); ++v)
+        model.vertexTable[v + 1] = points[v];
+    model.vertexCount = static_cast<std::int16_t>(points.size());
+    const struct {
+        FaceCorners corners;
+        bool convex;
+    } cases[] = {
+        {{1, 2, 3, 4}, true},        {{1, 4, 3, 2}, true},       {{1, 3, 2, 4}, false},   // crossing
+        {{1, 5, 2, 3, 4}, true},     {{5, 2, 3, 4, 1}, true},    {{1, 2, 5, 3, 4}, false},  // turning back
+        {{6, 7, 8, 9, 10}, true},    {{6, 8, 10, 7, 9}, false},  // the pentagram winds twice
+        {{1, 2}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSimpleConvexOutline(model, model.planeList[1], c.corners), c.convex)
+            << ::testing::PrintToString(c.corners);
+}
+
 TEST(Construction, FewerThanThreeFacesGiveNoCorners)
 {
     ScratchDirectory here;
