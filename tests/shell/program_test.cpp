@@ -312,6 +312,21 @@ TEST(MainScreen, PaperButtonStepsThePaperColour)
     EXPECT_EQ(s.Pixel(40, 388 + Top + 20), Blue); // the paper button's fill
 }
 
+TEST(MainScreen, MenuBarOpensAnotherDescription)
+{
+    ProgramRun run;
+    WriteCrystals(run, 2);
+    EXPECT_EQ(run.Play(std::string(ChooseFirst) + "click 150 460\nwait 10\nshot list.png\n"
+                                                  "click 210 98\nwait 50\nshot main.png\n"),
+              0);
+    EXPECT_EQ(run.Shot("list.png").Pixel(23, 80), Yellow);
+    Framebuffer s = run.Shot("main.png");
+    const std::string title = FileTitle("C12.IND");
+    EXPECT_TRUE(TextShown(s, TitleX(title), 8 + Top, LightGray, title));
+    EXPECT_FALSE(run.Exists("v_1"));
+    EXPECT_EQ(run.Beeps(), 0);
+}
+
 TEST(MainScreen, StereoSwitchColoursTheArrowsAndNamesTheOtherMode)
 {
     ProgramRun run;
