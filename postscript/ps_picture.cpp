@@ -8,8 +8,10 @@
 #include <memory>
 #include <span>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/file_system.h"
+#include "platform/replace_file.h"
 #include "view/screen_renderer.h"
 #include "view/view.h"
 
@@ -217,6 +219,39 @@ bool EnsurePageDirectory()
     return DirectoryExists(PageDirectory);
 }
 
+// Error code 5 of the old disk operating system: access denied.
+constexpr int ErrorAccessDenied = 5;
+
+// Writes the page in memory, then puts it in place as a whole: a page that
+// fails (a full disk, a directory that cannot be written) leaves an older
+// page of the same name as it was. A page the user made read-only is kept.
+PsPageResult WritePageFile(std::string_view path, CrystalModel& model, ViewSettings& view,
+                           const PostScriptSettings& settings, int pan, const PageHooks& hooks)
+{
+    PsWriter writer = PsWriter::InMemory();
+    PsPageResult result = WritePostScriptPage(writer, path, model, view, settings, pan, hooks);
+    if (!result.ok())
+        return result;
+    std::string step;
+    if (FileExists(path) && ::access(HostPath(path).c_str(), W_OK) != 0) {
+        result.errorCode = ErrorAccessDenied;
+        step = "creating the file";
+    } else if (const std::string reason = ReplaceFile(path, writer.text()); !reason.empty()) {
+        if (reason.rfind("writing failed", 0) == 0) {
+            result.errorCode = ErrorDiskFull;
+            step = "writing the page";
+        } else {
+            const std::string directory(std::filesystem::path(HostPath(path)).parent_path().string());
+            const bool directoryThere = directory.empty() || std::filesystem::is_directory(directory);
+            result.errorCode = directoryThere ? ErrorAccessDenied : ErrorPathNotFound;
+            step = "creating the file";
+        }
+    }
+    if (result.errorCode != 0)
+        result.reason = PsErrorText(result.errorCode) + " (" + step + ")";
+    return result;
+}
+
 } // namespace
 
 std::string PsPageResult::Message() const
@@ -273,8 +308,7 @@ PsPageResult WritePostScriptPicture(CrystalModel& model, ViewSettings& view,
     }
     // A missing directory is made; if that fails, creating the file reports it.
     EnsurePageDirectory();
-    PsWriter writer;
-    return WritePostScriptPage(writer, path, model, view, settings, pan, hooks);
+    return WritePageFile(path, model, view, settings, pan, hooks);
 }
 
 PsPageResult WriteLoadedPicturePs(const CrystalModel& model, bool vertexTableScaled,
@@ -286,8 +320,7 @@ PsPageResult WriteLoadedPicturePs(const CrystalModel& model, bool vertexTableSca
     view.vertexTableScaled = vertexTableScaled;
     ScaleVertexTableOnce(*copy, view);
     view.postScriptOutput = true;
-    PsWriter writer;
-    return WritePostScriptPage(writer, path, *copy, view, settings, PanNone, hooks);
+    return WritePageFile(path, *copy, view, settings, PanNone, hooks);
 }
 
 } // namespace quanvex

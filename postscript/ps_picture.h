@@ -12,7 +12,8 @@
 // The picture follows the screen's projection, visibility, stereo pair, labels
 // and shade levels, on page coordinates with the page's own light. Writing a
 // page clears postScriptOutput, whether it was written or abandoned; an
-// abandoned page leaves no file behind.
+// abandoned page leaves no file behind, and an older page of the same name
+// stays as it was (the page is put in place as a whole once it is complete).
 #pragma once
 
 #include <functional>
