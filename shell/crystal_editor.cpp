@@ -1,5 +1,7 @@
 #include "shell/crystal_editor.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "model/text_stream.h"
@@ -277,9 +279,20 @@ EditorOutcome CrystalEditor::Write()
 {
     EditorOutcome outcome;
     outcome.name = name_;
-    const std::vector<CrystalRow> rows(table_.begin() + 1, table_.begin() + 1 + count_);
-    LoadResult result =
-        WriteCrystalFile(name_, model_.cellLengthsText, model_.cellAnglesText, rows);
+    // The count never leaves 0..100, so no row beyond the table is written.
+    const int written = std::clamp<int>(count_, 0, TableRows);
+    const std::vector<CrystalRow> rows(table_.begin() + 1, table_.begin() + 1 + written);
+    // The cell lines are written as they were typed; a description that the
+    // reader would refuse (a cell that is no six numbers, a degenerate cell)
+    // is not written, and the old file stays.
+    TextStream text = TextStream::FromMemory(
+        CrystalFileText(model_.cellLengthsText, model_.cellAnglesText, rows));
+    const auto check = std::make_unique<CrystalModel>();
+    LoadResult result = ReadCrystalDescription(*check, text, std::string(ShapeDirectory) + name_);
+    if (result.ok())
+        result = WriteCrystalFile(name_, model_.cellLengthsText, model_.cellAnglesText, rows);
+    else
+        result.error.reason = "not written, it would not read back: " + result.error.reason;
     outcome.written = result.ok();
     if (!result.ok())
         outcome.problem = result.error.Message();
