@@ -134,6 +134,8 @@ std::optional<std::string> OpenCrystalWarning(const CrystalModel& model)
         return "the crystal has no faces";
     if (std::optional<std::string> open = OpenDirection(model))
         return "the faces do not close the crystal towards " + *open;
+    if (model.vertexCount == 0)
+        return "the face planes enclose no crystal";
     return std::nullopt;
 }
 

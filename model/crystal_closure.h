@@ -19,7 +19,9 @@ namespace quanvex {
 // close it. Faces without a normal bound nothing and are left out.
 std::optional<std::string> OpenDirection(const CrystalModel& model);
 
-// The warning for an open crystal, or nothing.
+// The warning for a crystal without faces, an open crystal or closed faces
+// that leave no room for a crystal (no corners), or nothing. Reads the
+// vertex count, so it belongs after the corners are merged.
 std::optional<std::string> OpenCrystalWarning(const CrystalModel& model);
 
 } // namespace quanvex

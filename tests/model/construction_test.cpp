@@ -270,6 +270,18 @@ TEST(Construction, AnOpenCrystalKeepsItsCornersAndNamesAnOpenDirection)
     EXPECT_EQ(OpenDirection(*hexagonal), "[0 0 -1]");
 }
 
+TEST(Construction, ClosedFacesWithNoRoomBetweenThemAreWarnedAbout)
+{
+    ScratchDirectory here;
+    std::vector<Face> faces = Cube;
+    faces[1].distance = -2;   // (-1 0 0) now lies beyond (1 0 0)
+    auto model = Crystal(faces);
+    const LoadResult result = BuildPolyhedron(*model);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(model->vertexCount, 0);
+    EXPECT_EQ(result.warnings, std::vector<std::string>{"the face planes enclose no crystal"});
+}
+
 TEST(Construction, AFacePlaneThroughTheOriginIsOrderedByAngle)
 {
     ScratchDirectory here;
