@@ -5,6 +5,7 @@
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [BUILD_DIR]
 # Inputs that break a target are left in the work directory it names.
 set -euo pipefail
+shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build_dir=${2:-$root/build-fuzz}
