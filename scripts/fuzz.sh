@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, runs every kept input that once broke something,
 # then fuzzes each target for a while on a copy of its seeds.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [BUILD_DIR]
-# Inputs that break a target are left in the work directory it names.
+# Inputs that break a target are left in the work directory it names; once
+# the fault is mended, keep each in fuzz/regressions/<target>/.
 set -euo pipefail
 shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)

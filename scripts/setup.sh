@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ghostscript xvfb xauth xdotool
   console-data console-setup-linux
+  clang libclang-rt-14-dev
 )
 
 missing=()
