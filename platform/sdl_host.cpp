@@ -171,6 +171,13 @@ bool SdlHost::Window::Open(int askedScale, const std::string& title)
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The picture keeps its proportions and whole-number pixels even where a
+    // window manager gives the window another size; mouse positions then
+    // arrive in screen pixels from the renderer.
+    if (renderer != nullptr) {
+        SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight);
+        SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    }
     if (renderer != nullptr)
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     ScreenWidth, ScreenHeight);
@@ -243,8 +250,10 @@ void SdlHost::Window::Close()
 bool SdlHost::Window::Handle(const SDL_Event& event, Platform& platform)
 {
     MouseDriver& mouse = platform.mouse;
-    const auto screenX = [this](int windowX) { return std::clamp(windowX / scale, 0, ScreenWidth - 1); };
-    const auto screenY = [this](int windowY) { return std::clamp(windowY / scale, 0, ScreenHeight - 1); };
+    // Positions come in screen pixels (the renderer's logical size); outside
+    // the picture, in a border, they are held at its edge.
+    const auto screenX = [](int x) { return std::clamp(x, 0, ScreenWidth - 1); };
+    const auto screenY = [](int y) { return std::clamp(y, 0, ScreenHeight - 1); };
     switch (event.type) {
     case SDL_QUIT:
         throw ProgramClosed{};
@@ -258,9 +267,16 @@ bool SdlHost::Window::Handle(const SDL_Event& event, Platform& platform)
         mouse.MovePointer(screenX(event.motion.x), screenY(event.motion.y));
         return true;
     case SDL_MOUSEBUTTONDOWN:
+        // A press in the border around the picture is no click on its edge.
+        if (event.button.x < 0 || event.button.x >= ScreenWidth || event.button.y < 0 ||
+            event.button.y >= ScreenHeight)
+            return false;
+        mouse.MovePointer(event.button.x, event.button.y);
+        mouse.SetButton(ButtonOf(event.button.button), true);
+        return true;
     case SDL_MOUSEBUTTONUP:
         mouse.MovePointer(screenX(event.button.x), screenY(event.button.y));
-        mouse.SetButton(ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        mouse.SetButton(ButtonOf(event.button.button), false);
         return true;
     case SDL_KEYDOWN: {
         KeyCode key = KeyCodeOf(event.key.keysym);

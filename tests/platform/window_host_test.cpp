@@ -281,6 +281,29 @@ TEST_F(WindowHostTest, ClosingTheWindowWhileIdleEndsTheProgramAtOnce)
     EXPECT_EQ(ReadText(directory / "closed.txt"), "closed\n");
 }
 
+// A window manager may give the window another size: the picture stays whole
+// pixels, centred, and a press in the border around it is no click.
+TEST_F(WindowHostTest, AResizedWindowCentresThePictureAndIgnoresPressesInItsBorder)
+{
+    StartDemo(2);
+    std::string id = std::to_string(window);
+    Xdotool("windowsize --sync " + id + " 1000 700");   // room for scale 1: borders of 180 and 110
+    std::this_thread::sleep_for(300ms);
+    Xdotool("mousemove --window " + id + " 5 5 click 1");
+    Xdotool("mousemove --window " + id + " 280 160 click 1");
+    ASSERT_TRUE(WaitForText(directory / "clicks.txt", "100 50\n")) << ReadText(directory / "clicks.txt");
+    EXPECT_EQ(ReadText(directory / "clicks.txt"), "100 50\n");
+    std::this_thread::sleep_for(300ms);
+    WindowPicture picture;
+    Grab(picture, 1000, 700);
+    EXPECT_TRUE(ColourAt(picture, 179, 109, StandardPalette[Black]));
+    EXPECT_TRUE(ColourAt(picture, 180 + 50, 110 + 50, StandardPalette[Green]));
+    EXPECT_TRUE(ColourAt(picture, 180 + 639, 110 + 479, StandardPalette[Blue]));
+    EXPECT_TRUE(ColourAt(picture, 180 + 640, 110 + 479, StandardPalette[Black]));
+    CloseWindow();
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 // The viewer itself opens its file chooser at the start, which keeps the
 // screen in band files; closing the window then must leave none behind.
 TEST_F(WindowHostTest, ClosingTheViewerWithItsChooserOpenLeavesNoBandFiles)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/shell/menu_session.h"
 #include "tests/shell/screen_text.h"
@@ -155,6 +156,31 @@ TEST(CrystalEditorTest, ColourPickTakesTheSwatchUnderTheClick)
               EditorMode::Edit);
     EXPECT_EQ(session.ReadFile("SHAPE/TEST.IND"),
               CellLine + "2\r\n" + FaceLine(1, 0, 1, "1.50", 15) + FaceLine(2, 0, 1, "2.50", 0));
+}
+
+TEST(CrystalEditorTest, DialogsAskWithTheirPrompts)
+{
+    struct Case {
+        std::string click;
+        std::string prompt;
+    };
+    const std::vector<Case> cases = {
+        {ClickFile, "filename [*.ind] : "},
+        {ClickCell, "cell -> a b c : "},
+        {ClickCell + Enter, "alpha beta gamma : "},
+        {ClickCount, "number of (hkl) : "},
+        {ClickTable(1, 5), "1.5 -> "},
+        {ClickTable(1, 2), "1.0 -> "},
+    };
+    for (const Case& c : cases) {
+        MenuSession session;
+        session.Prepare([](Application& app) { LoadFaces(app.model, 1); });
+        bool closed = false;
+        // The shot is taken while the dialog is up and asking.
+        RunEditor(session, c.click + "wait 100\nshot dialog.png\n", EditorMode::Edit, &closed);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(TextShown(session.Shot("dialog.png"), 130, 237 + 25, LightMagenta, c.prompt)) << c.prompt;
+    }
 }
 
 TEST(CrystalEditorTest, TypedValuesCellAndNameAreWritten)

@@ -28,6 +28,7 @@
 #include "shell/application.h"
 #include "shell/main_screen.h"
 #include "tests/model/scratch_directory.h"
+#include "tests/shell/program_run.h"
 
 namespace quanvex::testing {
 
@@ -89,6 +90,11 @@ public:
     }
     std::string ReadFile(const std::string& relative) const { return directory_.Read(relative); }
     bool Exists(const std::string& relative) const { return directory_.Exists(relative); }
+    // A "shot" the script took, as palette colours.
+    Framebuffer Shot(const std::string& name) const
+    {
+        return ReadShot((directory_.path() / name).string());
+    }
 
 private:
     ScratchDirectory directory_;   // first in, last out: the run ends before it goes

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,31 @@ TEST(OptionsMenuTest, PerspectiveAsksForTheFactorThenSwitches)
     EXPECT_EQ(session.app().view.perspectiveFactor, 5.0f);
     EXPECT_TRUE(session.app().view.perspectiveOn);
     EXPECT_EQ(session.beeps(), 1);
+}
+
+// The dialogs' prompts, as the user reads them while typing.
+TEST(MenuPromptTest, PromptsReadAsTheyShould)
+{
+    struct Case {
+        std::function<void(Application&)> menu;
+        std::string click;
+        std::string prompt;
+    };
+    const std::vector<Case> cases = {
+        {[](Application& app) { RunOptionsMenu(app); }, Click(OptionsX, PerspectiveY),
+         "perspective factor (3.0 ): "},
+        {[](Application& app) { RunPostScriptMenu(app); }, Click(PostScriptX, TitleY), "picture titel :"},
+        {[](Application& app) { RunPostScriptMenu(app); }, Click(PostScriptX, BlackWhiteY),
+         "[B/W]  Default (SHAPE.PS) :"},
+        {[](Application& app) { RunPostScriptMenu(app); }, Click(PostScriptX, ColourY),
+         "[Col]  Default (SHAPE.PS) :"},
+    };
+    for (const Case& c : cases) {
+        MenuSession session;
+        // The shot is taken while the dialog is up and asking.
+        EXPECT_TRUE(session.Run(c.click + "wait 100\nshot dialog.png\n", c.menu));
+        EXPECT_TRUE(TextShown(session.Shot("dialog.png"), 130, 237 + 25, LightMagenta, c.prompt)) << c.prompt;
+    }
 }
 
 TEST(OptionsMenuTest, LabelAllSwitchesAndCloses)
