@@ -207,7 +207,7 @@ void CrystalEditor::AskFileName()
     // is refused and the old name stays.
     if (!IsBareFileName(typed)) {
         toolkit_.Beep();
-        toolkit_.ShowMessageWait("A bare name please: no \\ / : or .. !");
+        toolkit_.ShowMessageWait(NotABareNameMessage);
     } else {
         name_ = typed;
         if (name_.find(".IND") == std::string::npos)

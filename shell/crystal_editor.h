@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/crystal_file.h"
 #include "model/crystal_model.h"
@@ -43,5 +44,8 @@ int ColourAtStripY(int screenY);
 // Whether a typed file name is a bare name inside "SHAPE\": no "\", "/", ":"
 // and no "..".
 bool IsBareFileName(std::string_view name);
+
+// What the user is told when a typed file name is not a bare name.
+inline constexpr std::string_view NotABareNameMessage = "A bare name please: no \\ / : or .. !";
 
 } // namespace quanvex

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::string_view ShapeFileMask = "SHAPE\\*.shp";
 constexpr std::string_view NoDescriptionOpen = "No *.ind file open !";
-constexpr std::string_view NotABareName = "A bare name please: no \\ / : or .. !";
 
 // Draws a menu over the picture and keeps the screen under it in the menus'
 // save slot: the cursor is hidden, the rectangle saved, the buttons drawn from
@@ -91,7 +90,7 @@ bool AskPageFileName(Application& app, std::string_view kind)
     if (SetPageFileName(ps, typed))
         return true;
     app.toolkit.Beep();
-    app.toolkit.ShowMessageWait(NotABareName);
+    app.toolkit.ShowMessageWait(NotABareNameMessage);
     return false;
 }
 
