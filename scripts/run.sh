@@ -12,6 +12,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$root/build/shell/quanvex" "$@"
 fi
 echo "No display found: playing the scripted demo instead."
-mkdir -p "$root/build/demo"
-"$root/build/shell/quanvex" --play "$root/examples/demo.play"
-echo "The demo's pictures are in $root/examples (demo-*.png)."
+"$root/build/shell/quanvex" --play demo.play
+echo "The demo's pictures are in $root/examples: demo-1-chooser.png ... demo-5-colours.png"
