@@ -269,6 +269,7 @@ TEST(ReadOnlyDirectoryTest, EveryWriteIsRefusedAloudAndNothingChanges)
         fs::permissions(run.directory() / directory, fs::perms::owner_all, fs::perm_options::add);
 
     EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(fs::exists(outside / "end.png")) << "the run ended early:\n" << output;
     EXPECT_NE(output.find("beep"), std::string::npos) << output;
     EXPECT_EQ(run.Exists("SHAPE/CUBE.IND"), true);
     std::ifstream shape(run.directory() / "SHAPE/CUBE.SHP", std::ios::binary);
@@ -287,12 +288,14 @@ TEST(MissingDirectoryTest, WithoutPsThePageMakesItAndWithoutShapeTheProgramGoesO
         run.WriteFile("SHAPE/CUBE.IND", CubeDescription);
         fs::remove_all(run.directory() / "PS");
         EXPECT_EQ(run.Play(EveryWrite), 0) << run.out();
+        EXPECT_TRUE(run.Exists("end.png")) << "the run ended early";
         EXPECT_TRUE(run.Exists("PS/SHAPE.PS"));
         EXPECT_TRUE(run.Exists("SHAPE/CUBE.SHP"));
     }
     {
         ProgramRun run(false);   // neither SHAPE\ nor PS\ .
         EXPECT_EQ(run.Play(EveryWrite), 0) << run.out();
+        EXPECT_TRUE(run.Exists("end.png")) << "the run ended early";
         EXPECT_FALSE(run.Exists("SHAPE"));
         for (const char* band : {"v_1", "v_2", "v_3"})
             EXPECT_FALSE(run.Exists(band)) << band;

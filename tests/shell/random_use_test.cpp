@@ -261,7 +261,7 @@ void PlayRandomly(unsigned seed, int actions)
 
 TEST(RandomUse, SeededScriptsEndCleanlyAndWriteOnlyWhatReadsBack)
 {
-    const int actions = EnvironmentNumber("QUANVEX_RANDOM_ACTIONS", 4000);
+    const int actions = EnvironmentNumber("QUANVEX_RANDOM_ACTIONS", 8000);
     const int seeds = EnvironmentNumber("QUANVEX_RANDOM_SEEDS", 3);
     const unsigned firstSeed = static_cast<unsigned>(EnvironmentNumber("QUANVEX_RANDOM_FIRST_SEED", 1));
     for (unsigned seed = firstSeed; seed < firstSeed + static_cast<unsigned>(seeds); ++seed) {
