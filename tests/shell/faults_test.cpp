@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -245,6 +246,10 @@ int PlayAsUser(const fs::path& directory, const fs::path& script, std::string& o
 
 TEST(ReadOnlyDirectoryTest, EveryWriteIsRefusedAloudAndNothingChanges)
 {
+    if (geteuid() == 0 &&
+        std::system((std::string("setpriv --reuid=65534 --regid=65534 --clear-groups test -x '") +
+                     QUANVEX_PROGRAM + "'").c_str()) != 0)
+        GTEST_SKIP() << "the superuser's stand-in cannot reach the program here";
     ProgramRun run;
     run.WriteFile("SHAPE/CUBE.IND", CubeDescription);
     run.WriteFile("SHAPE/CUBE.SHP", "an older shape file\r\n");
