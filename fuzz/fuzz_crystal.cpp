@@ -1,6 +1,7 @@
 // The crystal description reader, the construction and the first picture.
 // Any text either is refused with a reason (and an empty model) or builds a
-// polyhedron whose stores stay within their capacities and which draws.
+// polyhedron whose stores stay within their capacities and which draws,
+// also turned and as a stereo pair.
 #include <cstdlib>
 
 #include "fuzz/fuzz_scratch.h"
@@ -8,6 +9,8 @@
 #include "model/crystal_file.h"
 #include "model/text_stream.h"
 #include "view/loaded_picture.h"
+#include "view/view.h"
+#include "view/view_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -53,5 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static Framebuffer screen;
     DrawLoadedPicture(model, false, screen);
+
+    // Turned about each axis and seen as a stereo pair in perspective.
+    for (int axis = AxisX; axis <= AxisZ; ++axis)
+        RotateModel(model, axis, TurnPositive, 30.0f);
+    ViewSettings view;
+    view.stereoOn = true;
+    view.stereoAngle = 3.0f;
+    view.perspectiveOn = true;
+    view.labelAll = true;
+    view.renderMode = RenderMode::UserColours;
+    DrawLoadedPicture(model, view, screen);
     return 0;
 }
