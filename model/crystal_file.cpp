@@ -9,9 +9,6 @@
 namespace quanvex {
 namespace {
 
-// Codes the stream gives when a file cannot be opened or read.
-constexpr int ErrorAccessDenied = 5;
-
 std::string OpenFailureReason(int code)
 {
     switch (code) {

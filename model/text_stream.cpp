@@ -22,10 +22,6 @@ constexpr std::size_t IntegerTokenLimit = 32;
 constexpr int SignificantDigits = 18;
 constexpr int MaxRealExponent = 4998;
 constexpr char EndOfFileMark = 26;
-// Error codes for the file services that the old system also numbered.
-constexpr int ErrorTooManyOpenFiles = 4;
-constexpr int ErrorAccessDenied = 5;
-constexpr int ErrorDiskRead = 100;
 
 struct TextStream::Impl {
     enum class Mode { Closed, Read, Write };

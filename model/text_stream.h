@@ -31,6 +31,9 @@ namespace quanvex {
 // Error codes of a stream, as the old disk operating system numbered them.
 inline constexpr int ErrorFileNotFound = 2;
 inline constexpr int ErrorPathNotFound = 3;
+inline constexpr int ErrorTooManyOpenFiles = 4;
+inline constexpr int ErrorAccessDenied = 5;
+inline constexpr int ErrorDiskRead = 100;
 inline constexpr int ErrorDiskFull = 101;
 inline constexpr int ErrorNotOpenForInput = 104;
 inline constexpr int ErrorNotOpenForOutput = 105;
