@@ -50,9 +50,12 @@ std::string Tokens(bool reals)
     return text;
 }
 
-void BM_ReadRealToken(benchmark::State& state)
+// Reads the two tokens of each line over and over, starting the text again
+// (outside the timing) whenever it runs out.
+template <typename ReadToken>
+void ReadTokens(benchmark::State& state, bool reals, ReadToken readToken)
 {
-    const std::string text = Tokens(true);
+    const std::string text = Tokens(reals);
     TextStream in = TextStream::FromMemory(text);
     for (auto _ : state) {
         if (AtEndOfFile(in)) {
@@ -60,29 +63,22 @@ void BM_ReadRealToken(benchmark::State& state)
             in = TextStream::FromMemory(text);
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(ReadReal(in));
-        ReadReal(in);
+        benchmark::DoNotOptimize(readToken(in));
+        readToken(in);
         ReadLineEnd(in);
     }
     state.SetItemsProcessed(state.iterations() * 2);
+}
+
+void BM_ReadRealToken(benchmark::State& state)
+{
+    ReadTokens(state, true, [](TextStream& in) { return ReadReal(in); });
 }
 BENCHMARK(BM_ReadRealToken);
 
 void BM_ReadIntegerToken(benchmark::State& state)
 {
-    const std::string text = Tokens(false);
-    TextStream in = TextStream::FromMemory(text);
-    for (auto _ : state) {
-        if (AtEndOfFile(in)) {
-            state.PauseTiming();
-            in = TextStream::FromMemory(text);
-            state.ResumeTiming();
-        }
-        benchmark::DoNotOptimize(ReadInteger(in));
-        ReadInteger(in);
-        ReadLineEnd(in);
-    }
-    state.SetItemsProcessed(state.iterations() * 2);
+    ReadTokens(state, false, [](TextStream& in) { return ReadInteger(in); });
 }
 BENCHMARK(BM_ReadIntegerToken);
 
