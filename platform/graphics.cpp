@@ -591,8 +591,11 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
                 if (textDirection_ == VertDir) {
                     // A quarter turn counter-clockwise: the glyph's top faces
                     // left, and the characters go upwards from the lowest cell.
+                    // The cells stand in the 8 columns left of x, so a label
+                    // drawn at the right edge of a narrow strip (and its shadow
+                    // one pixel to the right) stays inside the strip.
                     const long long cellTop = originY + 8 * (count - 1 - i);
-                    PlotScreen(originX + row, cellTop + 7 - column, colour_, box);
+                    PlotScreen(originX - 8 + row, cellTop + 7 - column, colour_, box);
                 } else {
                     PlotScreen(originX + 8 * i + column, originY + row, colour_, box);
                 }

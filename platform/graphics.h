@@ -23,7 +23,9 @@
 // centre lies inside the closed polygon (even-odd), then draws the outline.
 // FloodFill fills the four-connected region of pixels not of the border colour
 // inside the clipping rectangle. Text draws only the glyphs' set pixels, each
-// clipped by itself.
+// clipped by itself. Horizontal text of n characters covers x to x + 8n - 1 and
+// y to y + 7; vertical text (a quarter turn counter-clockwise, reading upwards,
+// the first character lowest) covers x - 8 to x - 1 and y to y + 8n - 1.
 #pragma once
 
 #include <array>

@@ -565,10 +565,11 @@ TEST_F(GraphicsTest, HorizontalTextDrawsGlyphsOverTheBackground) {
 
 // Turned a quarter turn counter-clockwise and reading upwards: the first
 // character ('A') lowest, its top facing left; the degree sign (248) above it.
+// The cells take the 8 columns left of x (here 1 to 8) and the rows from y down.
 TEST_F(GraphicsTest, VerticalTextReadsBottomToTop) {
     g.SetTextStyle(VertDir);
     g.SetColor(Yellow);
-    g.OutTextXY(1, 1, "A\xF8");
+    g.OutTextXY(9, 1, "A\xF8");
     EXPECT_EQ(Picture(screen, 0, 0, 10, 18),
               "..........\n"
               "..........\n"

@@ -339,6 +339,32 @@ TEST(MainScreen, StereoSwitchColoursTheArrowsAndNamesTheOtherMode)
     EXPECT_EQ(run.Beeps(), 0);
 }
 
+// The vertical labels stand inside their strips, so the strips' right frame
+// (window x 20) stays light grey, and switching perspective on and off again
+// clears the label completely: the strip reads as it did at the start.
+TEST(MainScreen, VerticalLabelsStayInsideTheirStrips)
+{
+    ProgramRun run;
+    WriteCrystals(run, 1);
+    run.Play(std::string(ChooseFirst) +
+             "shot before.png\nclick 12 200\nwait 1000\nshot normal.png\nclick 12 200\nwait 1000\n"
+             "shot after.png\n");
+    const Framebuffer before = run.Shot("before.png");
+    const Framebuffer normal = run.Shot("normal.png");
+    const Framebuffer after = run.Shot("after.png");
+    struct Strip {
+        int top, bottom;   // window rows of the frame
+    };
+    for (Strip strip : {Strip{25, 121}, Strip{124, 253}, Strip{256, 319}, Strip{322, 383}, Strip{388, 443}})
+        for (int y = strip.top; y <= strip.bottom; ++y)
+            ASSERT_EQ(before.Pixel(20, y + Top), LightGray) << "window y " << y;
+    for (int y = 124; y <= 253; ++y)
+        ASSERT_EQ(normal.Pixel(20, y + Top), LightGray) << "window y " << y;
+    for (int y = 124; y <= 254; ++y)
+        for (int x = 5; x <= 24; ++x)
+            ASSERT_EQ(after.Pixel(x, y + Top), before.Pixel(x, y + Top)) << x << "," << y;
+}
+
 TEST(Settings, PaperColourFromTheFile)
 {
     ProgramRun run;
