@@ -236,12 +236,14 @@ void CrystalEditor::AskCount()
 {
     mouse_.HideMouse();
     SelectMainViewport();
-    const std::int16_t typed = toolkit_.AskInteger("number of (hkl) : ", model_.faceCount);
-    // The table holds 100 rows: a count outside 0..100 is refused.
-    if (typed < 0 || typed > TableRows)
+    // The table holds 100 rows: a count outside 0..100 is refused, and so is
+    // a text that is no whole number. The typed number is judged in full, so
+    // that 65541 is not taken as its low 16 bits, 5.
+    const ParsedInteger typed = toolkit_.AskWholeNumber("number of (hkl) : ", model_.faceCount);
+    if (typed.errorPosition != 0 || typed.value < 0 || typed.value > TableRows)
         toolkit_.Beep();
     else
-        count_ = typed;
+        count_ = static_cast<std::int16_t>(typed.value);
     toolkit_.FillBackground(327, 99 - MainTop, 360, 115 - MainTop);
     SelectEditorViewport();
     toolkit_.DrawShadowText(70, 43, LightGray, IntText(count_));

@@ -381,11 +381,17 @@ float Toolkit::AskReal(std::string_view prompt, float defaultValue)
 
 std::int16_t Toolkit::AskInteger(std::string_view prompt, std::int16_t defaultValue)
 {
+    const ParsedInteger typed = AskWholeNumber(prompt, defaultValue);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(typed.value & 0xFFFF));
+}
+
+ParsedInteger Toolkit::AskWholeNumber(std::string_view prompt, std::int16_t defaultValue)
+{
     DialogFrame frame(*this, prompt);
     std::string typed = EditField(prompt, IntegerCharacters);
     if (typed.empty())
-        return defaultValue;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(ParseInteger(typed).value & 0xFFFF));
+        return {defaultValue, 0};
+    return ParseInteger(typed);
 }
 
 void Toolkit::ShowMessage(std::string_view text)

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/text_stream.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "postscript/time_stamp.h"
@@ -130,6 +131,10 @@ public:
     std::string AskText(std::string_view prompt, std::string_view defaultText);
     float AskReal(std::string_view prompt, float defaultValue);
     std::int16_t AskInteger(std::string_view prompt, std::int16_t defaultValue);
+    // The typed whole number in full, before AskInteger keeps its low 16 bits:
+    // the value and the parse error position (0 when the text is a number;
+    // the default with position 0 when nothing was typed).
+    ParsedInteger AskWholeNumber(std::string_view prompt, std::int16_t defaultValue);
 
     // Message boxes.
     void ShowMessage(std::string_view text);

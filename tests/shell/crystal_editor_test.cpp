@@ -103,7 +103,9 @@ TEST(CrystalEditorTest, LowerCountWritesOnlyTheFirstRows)
 
 TEST(CrystalEditorTest, CountOutsideTheTableIsRefusedWithABeep)
 {
-    for (const char* typed : {"101", "-1"}) {
+    // The dialog keeps only 16 bits of a number, but a count typed beyond them
+    // is refused as well rather than taken as its low bits (65541 is not 5).
+    for (const char* typed : {"101", "-1", "65541", "65636", "-65535", "2147483648", "-"}) {
         MenuSession session;
         session.Prepare([](Application& app) { LoadFaces(app.model, 2); });
         RunEditor(session, ClickCount + "type " + typed + "\n" + Enter + ClickOkay, EditorMode::Edit);
