@@ -291,10 +291,12 @@ EditorOutcome CrystalEditor::Write()
         CrystalFileText(model_.cellLengthsText, model_.cellAnglesText, rows));
     const auto check = std::make_unique<CrystalModel>();
     LoadResult result = ReadCrystalDescription(*check, text, std::string(ShapeDirectory) + name_);
-    if (result.ok())
+    if (result.ok()) {
         result = WriteCrystalFile(name_, model_.cellLengthsText, model_.cellAnglesText, rows);
-    else
+    } else {
         result.error.reason = "not written, it would not read back: " + result.error.reason;
+        outcome.unreadable = true;
+    }
     outcome.written = result.ok();
     if (!result.ok())
         outcome.problem = result.error.Message();
@@ -312,6 +314,7 @@ EditorOutcome CrystalEditor::Run()
     name_ = mode_ == EditorMode::New ? NewFileName : model_.currentFileName;
     toolkit_.DrawShadowText(70, 4, LightGray, name_);
 
+    EditorOutcome outcome;
     for (;;) {
         const Click click = toolkit_.WaitForClick();
         const int x = click.x, y = click.y;
@@ -327,11 +330,19 @@ EditorOutcome CrystalEditor::Run()
             StepPage(+1);
         else if (TableRegion.Contains(x, y))
             EditCell(x, y);
-        else if (OkayRegion.Contains(x, y))
-            break;
+        else if (OkayRegion.Contains(x, y)) {
+            outcome = Write();
+            // A table that would not read back is not lost: the user is told
+            // why and goes on editing it. A file that cannot be written (a
+            // full disk) ends the edit, as nothing typed here would help.
+            if (!outcome.unreadable)
+                break;
+            SelectMainViewport();
+            toolkit_.ShowLongMessageWait(outcome.problem);
+            SelectEditorViewport();
+        }
     }
 
-    EditorOutcome outcome = Write();
     SelectMainViewport();
     toolkit_.LoadScreenFromFiles(ScreenFiles);
     toolkit_.DeleteScreenFiles(ScreenFiles);

@@ -33,6 +33,9 @@ struct EditorOutcome {
     std::string name;      // the description written (or not), "NEW.IND" etc.
     bool written = false;
     std::string problem;   // why it could not be written, for the caller to show
+    // The table would not read back (a cell that is no six numbers, a
+    // degenerate cell): the user's to mend, so the editor stays open.
+    bool unreadable = false;
 };
 
 EditorOutcome EditCrystal(Toolkit& toolkit, CrystalModel& model, EditorMode mode);

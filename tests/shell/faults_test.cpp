@@ -211,6 +211,23 @@ TEST_F(FullDiskTest, EditorRefusesADescriptionThatWouldNotReadBack)
     EXPECT_TRUE(TextAnywhere(session.screen(), "not written")) << "the user is not told";
 }
 
+TEST_F(FullDiskTest, EditorKeepsARefusedTableToBeMended)
+{
+    // The count is lowered to 5, the cell typed as a path: okay is refused
+    // and the editor stays. The cell typed again as numbers, the second okay
+    // writes the table with the count as it was left.
+    const std::string okay = Click(EditorOkayX, EditorOkayY) + "wait 500\n";
+    const std::string cell = "click 290 87\nwait 500\n";
+    session.Run(Click(OptionsX, EditorY) + "click 290 107\nwait 500\ntype 5\nkey enter\nwait 500\n" +
+                    cell + "type ../\nkey enter\nwait 500\nkey enter\nwait 500\n" + okay +
+                    "click 320 330\nwait 1000\n" +
+                    cell + "type 4.5 4.5 4.5\nkey enter\nwait 500\nkey enter\nwait 500\n" + okay,
+                [](Application& app) { RunOptionsMenu(app); });
+    const std::string written = session.ReadFile("SHAPE/CUBE.IND");
+    EXPECT_EQ(written.substr(0, 12), "4.5 4.5 4.5 ") << written;
+    EXPECT_NE(written.find("\r\n5\r\n"), std::string::npos) << written;
+}
+
 // The played program in a working directory of its own. Opens the options
 // menu, writes the shape file, asks for a page and runs the editor to its
 // okay button, after the first chooser has taken its first entry.
