@@ -37,7 +37,7 @@ void AskZoomFactor(Application& app)
 {
     std::string prompt = "zoom factor [" + RealText(app.view.zoomFactor, 3, 1) + "]: ";
     float typed = app.toolkit.AskReal(prompt, app.view.zoomFactor);
-    if (std::isfinite(typed) && typed > 0.0f)
+    if (ZoomFactorAccepted(typed))
         app.view.zoomFactor = typed;
     else
         app.toolkit.Beep();

@@ -213,7 +213,7 @@ bool PerspectiveFactorAccepted(float factor)
 
 bool ZoomFactorAccepted(float factor)
 {
-    return std::isfinite(factor) && factor > 1.0f;
+    return std::isfinite(factor) && factor > 0.0f;
 }
 
 } // namespace quanvex

@@ -88,8 +88,8 @@ ViewOutcome WidenStereo(CrystalModel& model, ViewSettings& view, UpdateTargets& 
 // Checks for the prompts and the settings file: a value that fails is refused
 // (beep, value kept). The perspective factor must be a finite number above 0
 // (the eye must stand in front of the model's centre); the zoom factor a
-// finite number above 1 (0 would divide by zero, 1 or less turns the zoom
-// commands round or makes them do nothing).
+// finite number above 0 (0 would divide by zero; a factor below 1 simply turns
+// the two zoom buttons round, which a user may want).
 bool PerspectiveFactorAccepted(float factor);
 bool ZoomFactorAccepted(float factor);
 

@@ -295,9 +295,10 @@ TEST(ViewPrompts, PerspectiveAndZoomFactorsOutsideTheirRangeAreRefused)
         EXPECT_FALSE(PerspectiveFactorAccepted(bad)) << bad;
     for (float good : {0.01f, 1.0f, 3.0f, 100.0f})
         EXPECT_TRUE(PerspectiveFactorAccepted(good)) << good;
-    for (float bad : {0.0f, -2.0f, 0.5f, 1.0f, std::numeric_limits<float>::quiet_NaN()})
+    for (float bad : {0.0f, -0.0f, -2.0f, std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()})
         EXPECT_FALSE(ZoomFactorAccepted(bad)) << bad;
-    for (float good : {1.1f, 1.4f, 3.0f})
+    for (float good : {0.5f, 1.1f, 1.4f, 3.0f})
         EXPECT_TRUE(ZoomFactorAccepted(good)) << good;
 }
 
