@@ -503,6 +503,16 @@ bool TextStream::reading() const { return impl_ && impl_->mode == Impl::Mode::Re
 bool TextStream::writing() const { return impl_ && impl_->mode == Impl::Mode::Write; }
 int TextStream::line() const { return impl_ ? impl_->line : 0; }
 const std::string& TextStream::lastToken() const { return impl_ ? impl_->lastToken : EmptyText(); }
+bool TextStream::hasBareLineFeeds() const
+{
+    if (!impl_ || impl_->mode != Impl::Mode::Read)
+        return false;
+    const std::string& bytes = impl_->bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return true;
+    return false;
+}
 const std::string& TextStream::memoryText() const
 {
     return impl_ && impl_->memory ? impl_->bytes : EmptyText();
