@@ -57,6 +57,8 @@ SettingsFileResult ReadSettingsFile(TextStream& stream, const SettingsFileValues
         if (missing || stream.error() != 0) {
             result.badLine = line;
             std::string reason = missing ? "value missing" : "value is not a number";
+            if (missing && stream.hasBareLineFeeds())
+                reason += " (its lines end with LF alone; they must end with CR LF)";
             result.problem = LoadError{std::string(SettingsFileName), line, reason}.Message();
             return result;
         }

@@ -74,6 +74,18 @@ TEST(SettingsFile, ShortFileKeepsTheDefaultsOfTheMissingValues)
     EXPECT_EQ(r.problem, "quanvex.cfg, line 4: value missing");
 }
 
+TEST(SettingsFile, LinesEndedByLineFeedsAloneAreNamedInTheMessage)
+{
+    // The first line end is never found, so only the paper colour is read.
+    std::string text = WellFormed("2", "4.0", "15.0", "3", "0.5");
+    for (std::size_t at; (at = text.find('\r')) != std::string::npos;)
+        text.erase(at, 1);
+    SettingsFileResult r = Read(text);
+    EXPECT_EQ(r.values.paperColour, 2);
+    EXPECT_FLOAT_EQ(r.values.perspectiveFactor, 3.0f);
+    EXPECT_EQ(r.problem, "quanvex.cfg, line 2: value missing (its lines end with LF alone; they must end with CR LF)");
+}
+
 TEST(SettingsFile, ValueThatIsNoNumberKeepsItAndTheRestAtTheirDefaults)
 {
     // An integer written as 1.0 is not an integer.
