@@ -10,6 +10,10 @@ packages=(
   ghostscript xvfb xauth xdotool
   console-data console-setup-linux
   clang libclang-rt-14-dev
+  libcli11-dev libsymspg-dev nlohmann-json3-dev
+  libcairo2-dev libtinygltf-dev libqhull-dev
+  admesh assimp-utils librsvg2-bin
+  dpkg-dev file
 )
 
 missing=()

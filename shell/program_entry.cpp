@@ -1,10 +1,7 @@
 #include "shell/program_entry.h"
 
-#include <charconv>
-#include <cstring>
 #include <iostream>
 #include <string>
-#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/script_host.h"
@@ -16,39 +13,6 @@ namespace quanvex {
 namespace {
 
 constexpr int UsageExitCode = 2;
-
-struct ViewerOptions {
-    std::string script;     // --play SCRIPT: headless, driven by the script
-    int scale = 0;          // --scale N: window pixels per screen pixel; 0 picks one
-};
-
-bool ParseScale(std::string_view text, int& scale)
-{
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    return error == std::errc{} && end == text.data() + text.size() && scale >= 1 && scale <= 16;
-}
-
-// Returns false after printing one line that says what is wrong.
-bool ParseOptions(int argc, char** argv, ViewerOptions& options)
-{
-    for (int i = 0; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (argument == "--play" && hasValue) {
-            options.script = argv[++i];
-        } else if (argument == "--scale" && hasValue) {
-            if (!ParseScale(argv[++i], options.scale)) {
-                std::cerr << "quanvex: --scale takes a whole number from 1 to 16\n";
-                return false;
-            }
-        } else {
-            std::cerr << "quanvex: unknown option \"" << argument
-                      << "\"; usage: quanvex [--scale N] [--play SCRIPT]\n";
-            return false;
-        }
-    }
-    return true;
-}
 
 // Runs the program to its end; a closed window or a used-up script ends it
 // the same way. Temporary files of an open chooser or editor are erased.
@@ -63,12 +27,8 @@ void RunToEnd(Platform& platform)
 
 } // namespace
 
-int RunViewer(int argc, char** argv)
+int RunViewer(const ViewerOptions& options)
 {
-    ViewerOptions options;
-    if (!ParseOptions(argc, argv, options))
-        return UsageExitCode;
-
     if (!options.script.empty()) {
         ScriptParseResult parsed = ReadScriptFile(options.script);
         if (!parsed.ok) {

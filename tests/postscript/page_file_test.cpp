@@ -251,7 +251,7 @@ TEST_F(PageFileTest, TheBuildCommandWritesThePageOfTheLoadedCrystal)
     EXPECT_GT(rendering.pictureInk, 50);
 
     EXPECT_EQ(RunProgram("build " + cube + " --colour"), 2) << "--colour goes with --ps";
-    EXPECT_EQ(RunProgram("build " + cube + " --ps no_such_directory/cube.ps"), 2);
+    EXPECT_EQ(RunProgram("build " + cube + " --ps no_such_directory/cube.ps"), 1) << "an output that cannot be written";
     EXPECT_FALSE(fs::exists("no_such_directory"));
 }
 

@@ -113,7 +113,7 @@ TEST(BuildCommand, CommandLinesItCannotTakeExitWith2)
         EXPECT_EQ(outcome.out, "");
         EXPECT_NE(outcome.err, "");
     }
-    EXPECT_EQ(RunBuild(here, {"--no-such-option", "cube.ind"}).err, "quanvex build: unknown option --no-such-option\n");
+    EXPECT_EQ(RunBuild(here, {"--no-such-option", "cube.ind"}).err, "quanvex build: unknown option --no-such-option; see quanvex --help\n");
 }
 
 TEST(BuildCommand, EveryBundledExampleBuildsWithAllFacesClosed)
@@ -171,7 +171,7 @@ TEST(BuildCommand, ABadShapeFileOrTargetIsReported)
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.err, "bad.shp, line 2: 101 faces, at most 100 can be held\n");
     outcome = RunBuild(here, {"cube.ind", "--shp", "no_such_directory/cube.shp"});
-    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.exitCode, 1) << "an output that cannot be written";
     EXPECT_NE(outcome.err.find("no_such_directory/cube.shp: could not be written"), std::string::npos);
 }
 

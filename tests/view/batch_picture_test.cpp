@@ -111,7 +111,7 @@ TEST_F(BatchPicture, UsesTheStartUpSettingsAndReportsAnUnwritablePicture)
     EXPECT_EQ(picture.front(), Green);
     EXPECT_EQ(picture.back(), Green);
 
-    EXPECT_EQ(Build("quartz.ind --png no_such_directory/x.png"), 2);
+    EXPECT_EQ(Build("quartz.ind --png no_such_directory/x.png"), 1) << "an output that cannot be written";
 }
 
 } // namespace

@@ -1,12 +1,9 @@
-#include "shell/batch_command.h"
+#include "cli/build_command.h"
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
@@ -20,86 +17,21 @@
 namespace quanvex {
 namespace {
 
-constexpr int ExitSuccess = 0;
-constexpr int ExitBadInput = 2;
-
 // What the command line asks for.
 struct BuildRequest {
     std::string path;
     std::string psPath;          // --ps: the page the viewer would write after loading
     bool psColour = false;       // --colour
     std::string psTitle;         // --title
-    bool psOptionsGiven = false; // --colour or --title, which need --ps
     std::string shpPath;         // --shp: the shape file "write *.shp" would write after loading
     std::string pngPath;         // --png: the picture area the viewer shows after loading
 };
 
-// One option of the command: its name, whether a value follows it, and what it
-// sets in the request. New options are new rows of BuildOptions.
-struct BuildOption {
-    const char* name;
-    bool takesValue;
-    std::function<void(BuildRequest&, const std::string& value)> apply;
-};
-
-const std::vector<BuildOption>& BuildOptions()
-{
-    static const std::vector<BuildOption> options = {
-        {"--ps", true, [](BuildRequest& r, const std::string& value) { r.psPath = value; }},
-        {"--shp", true, [](BuildRequest& r, const std::string& value) { r.shpPath = value; }},
-        {"--png", true, [](BuildRequest& r, const std::string& value) { r.pngPath = value; }},
-        {"--colour", false, [](BuildRequest& r, const std::string&) { r.psColour = r.psOptionsGiven = true; }},
-        {"--title", true, [](BuildRequest& r, const std::string& value) {
-             r.psTitle = value.substr(0, MaxTextLength);
-             r.psOptionsGiven = true;
-         }},
-    };
-    return options;
-}
-
-const BuildOption* FindOption(const std::string& name)
-{
-    for (const BuildOption& option : BuildOptions())
-        if (name == option.name)
-            return &option;
-    return nullptr;
-}
-
-int Refuse(const std::string& problem)
+// An output that could not be written: one line naming it and why.
+int OutputFailed(const std::string& problem)
 {
     std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
-    return ExitBadInput;
-}
-
-// Fills the request, or gives the exit code of a command line it cannot take.
-int ParseArguments(int argc, char** argv, BuildRequest& request)
-{
-    bool pathGiven = false;
-    for (int a = 0; a < argc; ++a) {
-        const std::string argument = argv[a];
-        if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
-            const BuildOption* option = FindOption(argument);
-            if (option == nullptr)
-                return Refuse("unknown option " + argument);
-            std::string value;
-            if (option->takesValue) {
-                if (a + 1 >= argc)
-                    return Refuse(argument + " needs a value");
-                value = argv[++a];
-            }
-            option->apply(request, value);
-        } else if (!pathGiven) {
-            request.path = argument;
-            pathGiven = true;
-        } else {
-            return Refuse("only one crystal description can be built at a time, found also " + argument);
-        }
-    }
-    if (!pathGiven || request.path.empty())
-        return Refuse("usage: quanvex build PATH [--png FILE] [--shp FILE] [--ps FILE [--colour] [--title TEXT]]");
-    if (request.psOptionsGiven && request.psPath.empty())
-        return Refuse("--colour and --title go with --ps FILE");
-    return ExitSuccess;
+    return ExitOutputNotWritten;
 }
 
 ClockReading LocalClock()
@@ -128,14 +60,14 @@ int WritePage(const BuildRequest& request, const CrystalModel& model, bool magni
     PostScriptSettings settings;
     StartUpSettings(settings);
     settings.psColour = request.psColour;
-    settings.psTitle = request.psTitle;
+    settings.psTitle = request.psTitle.substr(0, MaxTextLength);
     PageHooks hooks;
     hooks.readClock = LocalClock;
     // A freshly built description is not yet magnified; a shape file is.
     const PsPageResult page = WriteLoadedPicturePs(model, magnified, settings, request.psPath, hooks);
     if (!page.ok())
-        return Refuse(page.Message());
-    return ExitSuccess;
+        return OutputFailed(page.Message());
+    return ExitDone;
 }
 
 // The picture area (543 x 388) as the viewer shows it right after loading,
@@ -146,8 +78,8 @@ int WritePicture(const BuildRequest& request, const CrystalModel& model, bool ma
     ViewSettings view = StartUpSettings(settings);
     view.vertexTableScaled = magnified;
     if (!WriteLoadedPicturePng(model, view, request.pngPath))
-        return Refuse("cannot write the picture " + request.pngPath);
-    return ExitSuccess;
+        return OutputFailed("cannot write the picture " + request.pngPath);
+    return ExitDone;
 }
 
 bool IsShapeFilePath(const std::string& path)
@@ -166,18 +98,12 @@ int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magn
     ScaleVertexTableOnce(*shown, view);
     const LoadResult written = WriteShapeFile(*shown, request.path, request.shpPath);
     if (!written.ok())
-        return Refuse(written.error.Message());
-    return ExitSuccess;
+        return OutputFailed(written.error.Message());
+    return ExitDone;
 }
 
-} // namespace
-
-int RunBuildCommand(int argc, char** argv)
+int RunBuild(const BuildRequest& request)
 {
-    BuildRequest request;
-    if (const int refused = ParseArguments(argc, argv, request); refused != ExitSuccess)
-        return refused;
-
     const auto model = std::make_unique<CrystalModel>();
     // A shape file is read as it stands, already magnified; a description is built.
     const bool shapeFile = IsShapeFilePath(request.path);
@@ -195,16 +121,40 @@ int RunBuildCommand(int argc, char** argv)
         present += model->faceVisible[f] ? 1 : 0;
     std::printf("%d faces, %d present, %d vertices\n", model->faceCount, present, model->vertexCount);
     if (std::fflush(stdout) != 0)
-        return Refuse("the result could not be written to standard output");
+        return OutputFailed("the result could not be written to standard output");
     if (!request.shpPath.empty())
-        if (const int failed = WriteShape(request, *model, shapeFile); failed != ExitSuccess)
+        if (const int failed = WriteShape(request, *model, shapeFile); failed != ExitDone)
             return failed;
     if (!request.pngPath.empty())
-        if (const int failed = WritePicture(request, *model, shapeFile); failed != ExitSuccess)
+        if (const int failed = WritePicture(request, *model, shapeFile); failed != ExitDone)
             return failed;
     if (!request.psPath.empty())
         return WritePage(request, *model, shapeFile);
-    return ExitSuccess;
+    return ExitDone;
+}
+
+} // namespace
+
+Subcommand AddBuildCommand(CLI::App& program)
+{
+    auto request = std::make_shared<BuildRequest>();
+    CLI::App* build = program.add_subcommand(
+        "build", "build the crystal of a description (or read a shape file), print its counts, write its outputs");
+    build->footer(
+        "Prints \"N faces, P present, V vertices\". PATH may be anywhere; a name ending in .shp is read as a\n"
+        "shape file. Pictures and pages show the crystal as the viewer does right after opening it, with the\n"
+        "settings of quanvex.cfg in the current folder.\n"
+        "Exit codes: 0 done; 1 an output could not be written; 2 a usage error or PATH cannot be read.");
+    build->add_option("PATH", request->path, "the crystal description or shape file")->required()->check(NotEmpty());
+    build->add_option("--png", request->pngPath, "write the viewer's picture area (543 x 388, 16 colours) as PNG")
+        ->option_text("FILE");
+    build->add_option("--shp", request->shpPath, "write the shape file the viewer would write")->option_text("FILE");
+    CLI::Option* ps = build->add_option("--ps", request->psPath, "write the PostScript page")->option_text("FILE");
+    build->add_flag("--colour", request->psColour, "a colour page")->needs(ps);
+    build->add_option("--title", request->psTitle, "the page's title")
+        ->option_text("TEXT")
+        ->needs(ps);
+    return {build, [request] { return RunBuild(*request); }};
 }
 
 } // namespace quanvex

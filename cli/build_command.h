@@ -1,0 +1,16 @@
+// The batch command for scripts and checks:
+//
+//   quanvex build PATH [--png FILE] [--shp FILE] [--ps FILE [--colour] [--title TEXT]]
+//
+// builds (or, for a .shp file, reads) the crystal at PATH and prints
+// "N faces, P present, V vertices". A bad file prints one line on standard
+// error and gives exit code 2; an output that cannot be written gives 1.
+#pragma once
+
+#include "cli/command.h"
+
+namespace quanvex {
+
+Subcommand AddBuildCommand(CLI::App& program);
+
+} // namespace quanvex

@@ -1,0 +1,29 @@
+#include "cli/command.h"
+
+#include <cstdio>
+
+namespace quanvex {
+
+int UsageError(const std::string& commandName, const std::string& problem)
+{
+    std::string line = problem;
+    // CLI11's own texts can run over lines; the usage error is always one.
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    const std::string prefix = commandName.empty() ? "quanvex" : "quanvex " + commandName;
+    std::fprintf(stderr, "%s: %s; see quanvex --help\n", prefix.c_str(), line.c_str());
+    return ExitBadInput;
+}
+
+const CLI::Validator& NotEmpty()
+{
+    static const CLI::Validator notEmpty(
+        [](const std::string& text) { return text.empty() ? std::string("an empty name names no file") : std::string(); },
+        "", "NOT_EMPTY");
+    return notEmpty;
+}
+
+} // namespace quanvex

@@ -1,0 +1,102 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cli/build_command.h"
+#include "cli/command.h"
+#include "shell/program_entry.h"
+
+namespace quanvex {
+namespace {
+
+constexpr const char* ProgramDescription =
+    "QUANVEX shows the shapes of crystals: the convex polyhedron that the face planes\n"
+    "of a crystal description (unit cell; Miller indices, central distance and colour\n"
+    "of each face) enclose. Without a command it opens the viewer.";
+
+constexpr const char* ProgramFooter =
+    "Commands: build (a crystal's counts, pictures, shape file and page), forms (faces\n"
+    "of crystal forms by symmetry) and measure (volume, areas, angles). Each command\n"
+    "has --help.\n"
+    "\n"
+    "The viewer works in the current folder: descriptions and shape files in SHAPE,\n"
+    "pages in PS, settings in quanvex.cfg. With FILE it opens FILE at start and works\n"
+    "in FILE's folder's parent when that folder is called SHAPE, else in FILE's own\n"
+    "folder as its SHAPE folder (shape files are written there, pages into PS beside it).\n"
+    "\n"
+    "Exit codes: 0 done; 1 an output could not be written (or no display);\n"
+    "2 a usage error or an input that cannot be read.";
+
+// The one command the line names, or none for the viewer.
+const Subcommand* ChosenCommand(const std::vector<Subcommand>& commands)
+{
+    for (const Subcommand& command : commands)
+        if (command.app->parsed())
+            return &command;
+    return nullptr;
+}
+
+// Arguments CLI11 kept aside are options or words no command takes.
+std::string LeftOverProblem(const std::vector<std::string>& leftOver)
+{
+    const std::string& first = leftOver.front();
+    if (first.size() > 1 && first[0] == '-')
+        return "unknown option " + first;
+    return "unexpected argument " + first;
+}
+
+} // namespace
+
+int RunCommandLine(int argc, char** argv)
+{
+    CLI::App program(ProgramDescription, "quanvex");
+    program.footer(ProgramFooter);
+    program.set_version_flag("--version", std::string("quanvex ") + QUANVEX_VERSION, "print the version and exit");
+    program.allow_extras();
+    program.require_subcommand(0, 1);
+
+    ViewerOptions viewer;
+    program.add_option("--play", viewer.script, "run headless, driven by the play script SCRIPT")
+        ->option_text("SCRIPT")
+        ->check(NotEmpty());
+    program.add_option("--scale", viewer.scale, "window pixels per screen pixel")
+        ->option_text("N (1 to 16)")
+        ->check(CLI::Range(1, 16));
+    program.add_option("FILE", viewer.file, "a crystal description or shape file to open at start")
+        ->check(NotEmpty());
+
+    std::vector<Subcommand> commands;
+    commands.push_back(AddBuildCommand(program));
+    for (Subcommand& command : commands)
+        command.app->allow_extras();
+
+    try {
+        program.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return program.exit(help);
+    } catch (const CLI::CallForAllHelp& help) {
+        return program.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return program.exit(version);
+    } catch (const CLI::ParseError& error) {
+        const Subcommand* command = ChosenCommand(commands);
+        return UsageError(command != nullptr ? command->app->get_name() : "", error.what());
+    }
+
+    const Subcommand* command = ChosenCommand(commands);
+    if (command == nullptr) {
+        if (!program.remaining().empty())
+            return UsageError("", LeftOverProblem(program.remaining()));
+        return RunViewer(viewer);
+    }
+    if (!viewer.script.empty() || viewer.scale != 0 || !viewer.file.empty())
+        return UsageError(command->app->get_name(), "--play, --scale and FILE belong to the viewer, not to a command");
+    if (!command->app->remaining().empty())
+        return UsageError(command->app->get_name(), LeftOverProblem(command->app->remaining()));
+    return command->run();
+}
+
+} // namespace quanvex

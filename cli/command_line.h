@@ -1,0 +1,19 @@
+// The program's command line: the viewer (no command) and the batch commands.
+//
+//   int main(int argc, char** argv) { return quanvex::RunCommandLine(argc, argv); }
+//
+//   quanvex [--scale N] [FILE]          the viewer in a window
+//   quanvex --play SCRIPT [FILE]        the same program, headless, driven by a script
+//   quanvex build PATH [options]        build a crystal and write its pictures and files
+//   quanvex --help | --version | COMMAND --help
+//
+// Exit codes: 0 done; 1 an output could not be written (or no display);
+// 2 a usage error or an input that cannot be read. A usage error prints one
+// line naming the problem and "see quanvex --help".
+#pragma once
+
+namespace quanvex {
+
+int RunCommandLine(int argc, char** argv);
+
+} // namespace quanvex
