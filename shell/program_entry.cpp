@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/script_host.h"
-#include "platform/sdl_host.h"
+#include "platform/window_host_loader.h"
 #include "shell/run_program.h"
 
 namespace quanvex {
@@ -42,12 +42,12 @@ int RunViewer(const ViewerOptions& options)
         return host.failedShots() == 0 ? 0 : 1;
     }
 
-    SdlHost host(SdlHost::Options{.scale = options.scale});
-    if (!host.ok()) {
-        std::cerr << "quanvex: " << host.error() << "\n";
+    const WindowHostResult window = OpenWindowHost(SdlHost::Options{.scale = options.scale});
+    if (!window.host) {
+        std::cerr << "quanvex: " << window.error << "\n";
         return 1;
     }
-    Platform platform(host);
+    Platform platform(*window.host);
     RunToEnd(platform);
     return 0;
 }
