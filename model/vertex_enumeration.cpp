@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "model/text_stream.h"
+#include "model/triple_pruning.h"
 
 namespace quanvex {
 namespace {
@@ -123,37 +124,63 @@ bool InsideAllPlanes(const CrystalModel& model, const Vertex& p)
     return true;
 }
 
-CornerCandidates EnumerateVertices(const CrystalModel& model)
+namespace {
+
+std::vector<PlaneTriple> AllTriples(int n)
+{
+    std::vector<PlaneTriple> triples;
+    for (int i = 1; i <= n - 2; ++i)
+        for (int j = i + 1; j <= n - 1; ++j)
+            for (int k = j + 1; k <= n; ++k)
+                triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
+                                   static_cast<std::int16_t>(k)});
+    return triples;
+}
+
+// The triples in the order given; the corners as EnumerateVertices describes.
+CornerCandidates EnumerateVerticesOf(const CrystalModel& model, const std::vector<PlaneTriple>& triples)
 {
     CornerCandidates candidates;
     ExactPointSet accepted;
     TextStream out = TextStream::OpenWrite(VertexScratchFile);
-    const int n = model.faceCount;
-    for (int i = 1; i <= n - 2; ++i)
-        for (int j = i + 1; j <= n - 1; ++j)
-            for (int k = j + 1; k <= n; ++k) {
-                const FacePlane& pi = model.planeList[i];
-                const FacePlane& pj = model.planeList[j];
-                const FacePlane& pk = model.planeList[k];
-                const Matrix3 normals{{{pi.nx, pi.ny, pi.nz}, {pj.nx, pj.ny, pj.nz}, {pk.nx, pk.ny, pk.nz}}};
-                const std::optional<Matrix3> inverse = InvertUnlessSingular(normals);
-                if (!inverse)
-                    continue;
-                const Vertex p = FromTriple(*inverse, pi.distance, pj.distance, pk.distance);
-                if (!InsideAllPlanes(model, p))
-                    continue;
-                if (!accepted.Insert(p))
-                    continue;   // exactly a corner found before
-                candidates.corners.push_back({p, i, j, k});
-                WritePoint(out, p);
-                for (int plane : {i, j, k}) {
-                    WriteChar(out, ' ');
-                    WriteInteger(out, plane, 0);
-                }
-                WriteLineEnd(out);
-            }
+    for (const PlaneTriple& triple : triples) {
+        const int i = triple.i, j = triple.j, k = triple.k;
+        const FacePlane& pi = model.planeList[i];
+        const FacePlane& pj = model.planeList[j];
+        const FacePlane& pk = model.planeList[k];
+        const Matrix3 normals{{{pi.nx, pi.ny, pi.nz}, {pj.nx, pj.ny, pj.nz}, {pk.nx, pk.ny, pk.nz}}};
+        const std::optional<Matrix3> inverse = InvertUnlessSingular(normals);
+        if (!inverse)
+            continue;
+        const Vertex p = FromTriple(*inverse, pi.distance, pj.distance, pk.distance);
+        if (!InsideAllPlanes(model, p))
+            continue;
+        if (!accepted.Insert(p))
+            continue;   // exactly a corner found before
+        candidates.corners.push_back({p, i, j, k});
+        WritePoint(out, p);
+        for (int plane : {i, j, k}) {
+            WriteChar(out, ' ');
+            WriteInteger(out, plane, 0);
+        }
+        WriteLineEnd(out);
+    }
     candidates.scratchWritten = out.Close();
     return candidates;
+}
+
+} // namespace
+
+CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model)
+{
+    return EnumerateVerticesOf(model, AllTriples(model.faceCount));
+}
+
+CornerCandidates EnumerateVertices(const CrystalModel& model)
+{
+    if (std::optional<std::vector<PlaneTriple>> pruned = TriplesThatMayMeetInside(model))
+        return EnumerateVerticesOf(model, *pruned);
+    return EnumerateVerticesOfAllTriples(model);
 }
 
 std::vector<Vertex> MergeNearDuplicates(std::span<const Vertex> points)

@@ -52,7 +52,17 @@ bool InsideAllPlanes(const CrystalModel& model, const Vertex& p);
 // keeps each point that lies inside all planes and is not exactly a point kept
 // before. Writes CS_VTX.dat: x, y, z in the scientific form of width 23 and the
 // three plane numbers.
+// Only the triples whose point can pass the inside test are tried (see
+// model/triple_pruning.h); the result is that of trying every triple.
+// Only the triples whose point can pass the inside test are tried (see
+// model/triple_pruning.h); the result is that of trying every triple.
 CornerCandidates EnumerateVertices(const CrystalModel& model);
+
+// The same by trying every triple: the reference EnumerateVertices is held to.
+CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model);
+
+// The same by trying every triple: the reference EnumerateVertices is held to.
+CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model);
 
 // Near-duplicates (all three coordinate differences below MergeTolerance) are
 // reduced to the one found first; the survivors keep their order. A removed

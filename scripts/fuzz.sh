@@ -10,7 +10,7 @@ shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build_dir=${2:-$root/build-fuzz}
-targets=(fuzz_numbers fuzz_crystal fuzz_shape_file fuzz_settings fuzz_script)
+targets=(fuzz_numbers fuzz_crystal fuzz_enumeration fuzz_shape_file fuzz_settings fuzz_script)
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not found: fuzzing skipped"
@@ -40,10 +40,11 @@ for target in "${targets[@]}"; do
   seed "$target" "$root/fuzz/seeds/$target"/*
 done
 seed fuzz_crystal "$root"/examples/SHAPE/*.IND
+seed fuzz_enumeration "$root"/examples/SHAPE/*.IND
 seed fuzz_settings "$root"/examples/quanvex.cfg
 for data in "$root"/tests/data/*; do
   case "$data" in
-    *.IND|*.ind) seed fuzz_crystal "$data" ;;
+    *.IND|*.ind) seed fuzz_crystal "$data"; seed fuzz_enumeration "$data" ;;
     *.SHP|*.shp) seed fuzz_shape_file "$data" ;;
     *.cfg) seed fuzz_settings "$data" ;;
     *.play) seed fuzz_script "$data" ;;

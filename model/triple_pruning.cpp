@@ -1,0 +1,203 @@
+#include "model/triple_pruning.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quanvex {
+namespace {
+
+using Vec = std::array<double, 3>;
+
+Vec Cross(const Vec& u, const Vec& v)
+{
+    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+double Dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+Vec Along(const Vec& from, const Vec& to, double t)
+{
+    return {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]), from[2] + t * (to[2] - from[2])};
+}
+
+// One unit of the last place of a 32-bit float, relative.
+constexpr double FloatRounding = 0x1p-24;
+// A normal may be longer than 1 by its own rounding, never by more.
+constexpr double LongestNormalSquared = 1.0002;
+// Past this the roundings of double precision would eat the margins below.
+constexpr double LargestDistance = 1e12;
+// Margins that keep the decisions on the safe side of the double roundings.
+constexpr double Relative = 1e-6;
+constexpr double ClipSlack = 1e-9;
+
+// The determinant threshold of the exact arithmetic, lowered by more than
+// the difference between a double determinant and the 32-bit one.
+constexpr double SurelySingular = 1e-5 * (1 - Relative);
+constexpr double SurelyWellConditioned = WellConditionedDeterminant * (1 + Relative);
+
+struct Plane {
+    Vec normal;
+    double distance = 0;
+    bool bounds = false;   // a zero normal bounds nothing and is in no triple
+};
+
+// Keeps the part of a convex polygon with normal.x <= limit.
+void Clip(std::vector<Vec>& polygon, const Vec& normal, double limit, std::vector<Vec>& kept)
+{
+    kept.clear();
+    const std::size_t m = polygon.size();
+    for (std::size_t a = 0; a < m; ++a) {
+        const Vec& p = polygon[a];
+        const Vec& q = polygon[(a + 1) % m];
+        const double sp = Dot(normal, p) - limit;
+        const double sq = Dot(normal, q) - limit;
+        if (sp <= 0)
+            kept.push_back(p);
+        if ((sp < 0 && sq > 0) || (sp > 0 && sq < 0))
+            kept.push_back(Along(p, q, sp / (sp - sq)));
+    }
+    polygon.swap(kept);
+}
+
+// A square in the plane of face i about the foot of the origin, with half
+// side halfSide.
+std::vector<Vec> SquareInPlane(const Plane& face, double halfSide)
+{
+    const Vec& n = face.normal;
+    const double lengthSquared = Dot(n, n);
+    int smallest = 0;
+    for (int q = 1; q < 3; ++q)
+        if (std::fabs(n[q]) < std::fabs(n[smallest]))
+            smallest = q;
+    Vec axis{0, 0, 0};
+    axis[smallest] = 1;
+    Vec e1 = Cross(n, axis);
+    const double l1 = std::sqrt(Dot(e1, e1));
+    e1 = {e1[0] / l1, e1[1] / l1, e1[2] / l1};
+    Vec e2 = Cross(n, e1);
+    const double l2 = std::sqrt(Dot(e2, e2));
+    e2 = {e2[0] / l2, e2[1] / l2, e2[2] / l2};
+    const double foot = face.distance / lengthSquared;
+    const Vec centre{n[0] * foot, n[1] * foot, n[2] * foot};
+    std::vector<Vec> square;
+    for (const auto& [u, v] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}})
+        square.push_back({centre[0] + halfSide * (u * e1[0] + v * e2[0]), centre[1] + halfSide * (u * e1[1] + v * e2[1]),
+                          centre[2] + halfSide * (u * e1[2] + v * e2[2])});
+    return square;
+}
+
+} // namespace
+
+std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model)
+{
+    const int n = model.faceCount;
+    std::vector<PlaneTriple> triples;
+    if (n < 3)
+        return triples;
+
+    std::vector<Plane> planes(n + 1);
+    double largestDistance = 0;
+    for (int f = 1; f <= n; ++f) {
+        const FacePlane& p = model.planeList[f];
+        Plane& plane = planes[f];
+        plane.normal = {p.nx, p.ny, p.nz};
+        plane.distance = p.distance;
+        if (!std::isfinite(p.nx) || !std::isfinite(p.ny) || !std::isfinite(p.nz) || !std::isfinite(p.distance))
+            return std::nullopt;
+        const double lengthSquared = Dot(plane.normal, plane.normal);
+        if (lengthSquared > LongestNormalSquared)
+            return std::nullopt;
+        plane.bounds = lengthSquared > 0;
+        largestDistance = std::max(largestDistance, std::fabs(plane.distance));
+    }
+    if (largestDistance > LargestDistance)
+        return std::nullopt;
+
+    // A well-conditioned triple's exact point is at most `reach` from the
+    // origin in each coordinate: each of its three cofactor rows is at most 1
+    // long and the determinant at least WellConditionedDeterminant. Rounding
+    // the inverse's entries, the point and the inside test's sums to 32 bits
+    // moves the point, seen from any plane, by less than 12 float roundings of
+    // that reach; the distance and the tolerance are rounded once more.
+    const double reach = 3.0003 * largestDistance / WellConditionedDeterminant;
+    const double widening = 1e-4 * (1 + Relative) + FloatRounding * (2 * largestDistance + 12 * reach);
+    // Every such point lies in this square about the face's foot point.
+    const double halfSide = 2 * (std::sqrt(3.0) * reach + largestDistance) + 1;
+    const double slack = ClipSlack * (1 + halfSide);
+
+    std::vector<Vec> polygon, strip, kept;
+    for (int i = 1; i <= n - 2; ++i) {
+        const Plane& pi = planes[i];
+        if (!pi.bounds)
+            continue;
+        // Face i's polygon in the widened crystal.
+        polygon = SquareInPlane(pi, halfSide);
+        for (int f = 1; f <= n && !polygon.empty(); ++f)
+            if (f != i && planes[f].bounds)
+                Clip(polygon, planes[f].normal, planes[f].distance + widening + slack, kept);
+
+        for (int j = i + 1; j <= n - 1; ++j) {
+            const Plane& pj = planes[j];
+            if (!pj.bounds)
+                continue;
+            // The determinant of (i, j, k) is n_k . (n_i x n_j): no third
+            // plane makes a pair of (nearly) parallel planes regular.
+            const Vec line = Cross(pi.normal, pj.normal);
+            if (std::sqrt(Dot(line, line)) * std::sqrt(LongestNormalSquared) < SurelySingular)
+                continue;
+            // The part of the polygon within rounding of plane j: the line of
+            // i and j inside the widened crystal.
+            // Most lines miss the polygon: all its corners on one side.
+            double lowest = INFINITY, highest = -INFINITY;
+            for (const Vec& corner : polygon) {
+                const double side = Dot(pj.normal, corner) - pj.distance;
+                lowest = std::min(lowest, side);
+                highest = std::max(highest, side);
+            }
+            strip.clear();
+            if (lowest <= slack && highest >= -slack) {
+                strip = polygon;
+                Clip(strip, pj.normal, pj.distance + slack, kept);
+                if (!strip.empty())
+                    Clip(strip, {-pj.normal[0], -pj.normal[1], -pj.normal[2]}, slack - pj.distance, kept);
+            }
+            if (strip.empty()) {
+                // Only the triples too ill-conditioned for the bounds remain.
+                for (int k = j + 1; k <= n; ++k) {
+                    const double determinant = std::fabs(Dot(planes[k].normal, line));
+                    if (determinant >= SurelySingular && determinant < SurelyWellConditioned && planes[k].bounds)
+                        triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
+                                           static_cast<std::int16_t>(k)});
+                }
+                continue;
+            }
+
+            for (int k = j + 1; k <= n; ++k) {
+                const Plane& pk = planes[k];
+                if (!pk.bounds)
+                    continue;
+                const double determinant = std::fabs(Dot(pk.normal, line));
+                if (determinant < SurelySingular)
+                    continue;
+                bool keep = determinant < SurelyWellConditioned;
+                if (!keep && !strip.empty()) {
+                    // Plane k must cross the strip.
+                    double low = INFINITY, high = -INFINITY;
+                    for (const Vec& corner : strip) {
+                        const double side = Dot(pk.normal, corner) - pk.distance;
+                        low = std::min(low, side);
+                        high = std::max(high, side);
+                    }
+                    keep = low <= slack && high >= -slack;
+                }
+                if (keep)
+                    triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
+                                       static_cast<std::int16_t>(k)});
+            }
+        }
+    }
+    return triples;
+}
+
+} // namespace quanvex
