@@ -109,6 +109,7 @@ DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLab
         parts.stoppedIn = stage;
         parts.result = reader.result();
         parts.stopLine = parts.result.error.line;
+        parts.fileEnded = in.error() == 0 && in.lastToken().empty();
         return parts;
     };
     for (int i = 0; i < 6; ++i) {

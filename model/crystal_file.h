@@ -59,6 +59,7 @@ struct DescriptionParts {
     LoadResult result;              // ok, or the first malformed or missing number, or the count refused
     Stage stoppedIn = Stage::Done;  // where that problem stopped the reading
     int stopLine = 0;               // its line
+    bool fileEnded = false;         // that problem is the end of the file
 
     Cell cell;
     bool cellRead = false;          // all six numbers read

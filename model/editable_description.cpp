@@ -100,7 +100,10 @@ EditableDescription ReadEditableText(const std::string& bytes, const std::string
         file.cellLines = JoinLines(lines, 1, parts.cellLastLine, "\r\n");
         file.lengthsText = CellLengthsText(parts.cell);
         file.anglesText = CellAnglesText(parts.cell);
-        countLine = parts.countRead ? parts.countLine : parts.stopLine;
+        // A count that is missing stands on the line after the cell, as
+        // written; one that is no number, where it was found.
+        countLine = parts.countRead ? parts.countLine
+                                    : parts.fileEnded ? parts.cellLastLine + 1 : parts.stopLine;
     } else {
         const int last = std::max(1, std::min(parts.stopLine, lineCount));
         file.cellLines = JoinLines(lines, 1, last, "\r\n");

@@ -166,7 +166,7 @@ void CrystalEditor::DrawFrameAndButtons()
 
 void CrystalEditor::FillTableRows()
 {
-    table_.fill(CrystalRow{0, 0, 0, 1, 0});
+    table_.fill(NewEditorRow);
     if (mode_ != EditorMode::Edit)
         return;
     if (file_) {

@@ -82,6 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "1.00  1.00  1.00 ", 1, {{1, 0, 0, 1, 3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lines ended by line feeds alone: whether or not the reader takes them, no
+// face is lost (the count line is not taken for a face).
+TEST(EditableDescription, LinesEndedByLineFeedsAloneKeepTheirFaces)
+{
+    const EditableDescription read = ReadEditableText("1 1 1 90 90 90\n2\n1 0 0 1 12\n0 1 0 1 4\n", "T");
+    EXPECT_EQ(read.cellLines, "1 1 1 90 90 90");
+    EXPECT_EQ(read.count, 2);
+    EXPECT_EQ(read.rows, (std::vector<CrystalRow>{{1, 0, 0, 1, 12}, {0, 1, 0, 1, 4}}));
+}
+
 TEST(EditableDescription, TooManyFacesGiveTheDeclaredCountAndAFullTable)
 {
     std::string text = "1 1 1 90 90 90\r\n150\r\n";
