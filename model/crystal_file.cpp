@@ -87,7 +87,87 @@ LoadResult Refuse(CrystalModel& model, LoadResult result)
     return result;
 }
 
+bool FitsSixteenBits(std::int32_t value)
+{
+    return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+}
+
 } // namespace
+
+DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLabel)
+{
+    DescriptionParts parts;
+    NumberReader reader(in, fileLabel);
+    float* const cellFields[6] = {&parts.cell.a, &parts.cell.b, &parts.cell.c,
+                                  &parts.cell.alpha, &parts.cell.beta, &parts.cell.gamma};
+    const char* const cellNames[6] = {"the cell edge a", "the cell edge b", "the cell edge c",
+                                      "the cell angle alpha", "the cell angle beta",
+                                      "the cell angle gamma"};
+    // The first problem ends the reading of numbers: the stream gives only
+    // zeros after a malformed one.
+    const auto stop = [&](DescriptionParts::Stage stage) {
+        parts.stoppedIn = stage;
+        parts.result = reader.result();
+        parts.stopLine = parts.result.error.line;
+        parts.fileEnded = in.error() == 0 && in.lastToken().empty();
+        return parts;
+    };
+    for (int i = 0; i < 6; ++i) {
+        if (!reader.Real(*cellFields[i], cellNames[i]))
+            return stop(DescriptionParts::Stage::Cell);
+        if (i == 0)
+            parts.cellFirstLine = reader.line();
+    }
+    parts.cellRead = true;
+    parts.cellLastLine = reader.line();
+    ReadLineEnd(in);
+
+    if (!reader.Integer(parts.count, "the face count"))
+        return stop(DescriptionParts::Stage::Count);
+    parts.countRead = true;
+    parts.countLine = reader.line();
+    if (parts.count < 0)
+        reader.Fail(reader.line(), "the face count must not be negative, found " + std::to_string(parts.count));
+    else if (parts.count > MaxFaces)
+        reader.Fail(reader.line(), "the file declares " + std::to_string(parts.count) + " faces; at most " +
+                                       std::to_string(MaxFaces) + " are allowed");
+    if (!reader.result().ok())
+        return stop(DescriptionParts::Stage::Count);
+    ReadLineEnd(in);
+
+    int wideColours = 0;
+    for (int i = 1; i <= parts.count; ++i) {
+        DescriptionParts::Face face;
+        float* const fields[4] = {&face.face.h, &face.face.k, &face.face.l, &face.face.distance};
+        const char* const names[4] = {"h", "k", "l", "the distance"};
+        for (int f = 0; f < 4; ++f) {
+            if (!reader.Real(*fields[f], names[f])) {
+                parts.partFace = face;
+                parts.partFields = f;
+                return stop(DescriptionParts::Stage::Face);
+            }
+        }
+        std::int32_t colour = 0;
+        if (!reader.Integer(colour, "colour")) {
+            parts.partFace = face;
+            parts.partFields = 4;
+            return stop(DescriptionParts::Stage::Face);
+        }
+        face.colour = StoredColour(colour);
+        if (!FitsSixteenBits(colour) && wideColours++ == 0)
+            parts.wideColour = LoadError{fileLabel, reader.line(),
+                                         "colour " + std::to_string(colour) +
+                                             " does not fit 16 bits; its low 16 bits are kept, " +
+                                             std::to_string(face.colour)};
+        parts.faces.push_back(face);
+        ReadLineEnd(in);
+    }
+    // One warning names the first such line; the others are counted.
+    if (wideColours > 1)
+        parts.wideColour.reason += " (and " + std::to_string(wideColours - 1) + " later colour" +
+                                   (wideColours > 2 ? "s" : "") + " likewise)";
+    return parts;
+}
 
 LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std::string& fileLabel)
 {
@@ -95,61 +175,42 @@ LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std
     if (in.error() != 0)
         return Refuse(model, LoadResult::Failure(fileLabel, 0, OpenFailureReason(in.error())));
 
-    NumberReader reader(in, fileLabel);
-    int cellLine = 0;
-    Cell cell;
-    float* const cellFields[6] = {&cell.a, &cell.b, &cell.c, &cell.alpha, &cell.beta, &cell.gamma};
-    const char* const cellNames[6] = {"the cell edge a", "the cell edge b", "the cell edge c",
-                                      "the cell angle alpha", "the cell angle beta",
-                                      "the cell angle gamma"};
-    for (int i = 0; i < 6; ++i) {
-        if (!reader.Real(*cellFields[i], cellNames[i]))
-            return Refuse(model, reader.result());
-        if (i == 0)
-            cellLine = reader.line();
-    }
-    ReadLineEnd(in);
-
-    model.cell = cell;
-    model.cellLengthsText = RealText(cell.a, 4, 2) + " " + RealText(cell.b, 4, 2) + " " + RealText(cell.c, 4, 2);
-    model.cellAnglesText =
-        RealText(cell.alpha, 5, 2) + " " + RealText(cell.beta, 5, 2) + " " + RealText(cell.gamma, 5, 2);
+    const DescriptionParts parts = ReadDescriptionParts(in, fileLabel);
+    if (!parts.cellRead)
+        return Refuse(model, parts.result);
+    // The cell comes first in the file, so a cell that gives no axes is the
+    // first problem even when a later number is wrong as well.
+    model.cell = parts.cell;
+    model.cellLengthsText = CellLengthsText(parts.cell);
+    model.cellAnglesText = CellAnglesText(parts.cell);
     const CellCheck check = ComputeCellAxes(model);
-    if (!check.ok()) {
-        reader.Fail(cellLine, check.reason);
-        return Refuse(model, reader.result());
-    }
+    if (!check.ok())
+        return Refuse(model, LoadResult::Failure(fileLabel, parts.cellFirstLine, check.reason));
+    if (!parts.result.ok())
+        return Refuse(model, parts.result);
 
-    std::int32_t count = 0;
-    if (!reader.Integer(count, "the face count"))
-        return Refuse(model, reader.result());
-    if (count < 0)
-        reader.Fail(reader.line(), "the face count must not be negative, found " + std::to_string(count));
-    else if (count > MaxFaces)
-        reader.Fail(reader.line(), "the file declares " + std::to_string(count) + " faces; at most " +
-                                       std::to_string(MaxFaces) + " are allowed");
-    if (!reader.result().ok())
-        return Refuse(model, reader.result());
-    ReadLineEnd(in);
-
+    LoadResult result;
+    const int count = static_cast<int>(parts.faces.size());
     for (int i = 1; i <= count; ++i) {
-        MillerFace& face = model.faceList[i];
-        std::int32_t colour = 0;
-        if (!reader.Real(face.h, "h") || !reader.Real(face.k, "k") || !reader.Real(face.l, "l") ||
-            !reader.Real(face.distance, "the distance") || !reader.Integer(colour, "colour"))
-            return Refuse(model, reader.result());
-        if (colour < std::numeric_limits<std::int16_t>::min() || colour > std::numeric_limits<std::int16_t>::max()) {
-            reader.Fail(reader.line(), "colour must lie between -32768 and 32767, found " + std::to_string(colour));
-            return Refuse(model, reader.result());
-        }
-        model.faceColour[i] = static_cast<std::int16_t>(colour);
-        ReadLineEnd(in);
+        model.faceList[i] = parts.faces[static_cast<std::size_t>(i - 1)].face;
+        model.faceColour[i] = parts.faces[static_cast<std::size_t>(i - 1)].colour;
     }
-
     model.faceCount = static_cast<std::int16_t>(count);
     for (int i = 1; i <= count; ++i)
         FacePlaneFromMiller(model, i);
-    return {};
+    if (!parts.wideColour.reason.empty())
+        result.warnings.push_back(parts.wideColour.Message());
+    return result;
+}
+
+std::string CellLengthsText(const Cell& cell)
+{
+    return RealText(cell.a, 4, 2) + " " + RealText(cell.b, 4, 2) + " " + RealText(cell.c, 4, 2);
+}
+
+std::string CellAnglesText(const Cell& cell)
+{
+    return RealText(cell.alpha, 5, 2) + " " + RealText(cell.beta, 5, 2) + " " + RealText(cell.gamma, 5, 2);
 }
 
 LoadResult ReadCrystalFile(CrystalModel& model, std::string_view name)
@@ -167,13 +228,10 @@ LoadResult ReadCrystalFileAt(CrystalModel& model, std::string_view path)
     return ReadCrystalDescription(model, in, std::string(path));
 }
 
-std::string CrystalFileText(std::string_view lengthsText, std::string_view anglesText,
-                            std::span<const CrystalRow> rows)
+std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalRow> rows)
 {
     TextStream out = TextStream::ToMemory();
-    WriteText(out, lengthsText);
-    WriteChar(out, ' ');
-    WriteText(out, anglesText);
+    WriteText(out, cellLines);
     WriteLineEnd(out);
     WriteInteger(out, static_cast<std::int32_t>(rows.size()), 0);
     WriteLineEnd(out);
@@ -192,18 +250,46 @@ std::string CrystalFileText(std::string_view lengthsText, std::string_view angle
     return out.memoryText();
 }
 
-LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
-                            std::string_view anglesText, std::span<const CrystalRow> rows)
+std::string CrystalFileText(std::string_view lengthsText, std::string_view anglesText,
+                            std::span<const CrystalRow> rows)
+{
+    return CrystalFileText(CellLine(lengthsText, anglesText), rows);
+}
+
+std::string CellLine(std::string_view lengthsText, std::string_view anglesText)
+{
+    return std::string(lengthsText) + ' ' + std::string(anglesText);
+}
+
+LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, std::span<const CrystalRow> rows)
 {
     const std::string path = std::string(ShapeDirectory) + std::string(name);
     if (!IsBareName(name))
         return LoadResult::Failure(path, 0, "a crystal description is named without a directory");
     if (rows.size() > static_cast<std::size_t>(MaxFaces))
         return LoadResult::Failure(path, 0, "a crystal has at most " + std::to_string(MaxFaces) + " faces");
-    const std::string reason = ReplaceFile(path, CrystalFileText(lengthsText, anglesText, rows));
+    const std::string reason = ReplaceFile(path, CrystalFileText(cellLines, rows));
     if (!reason.empty())
         return LoadResult::Failure(path, 0, "the file could not be written: " + reason);
     return {};
+}
+
+LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
+                            std::string_view anglesText, std::span<const CrystalRow> rows)
+{
+    return WriteCrystalFile(name, CellLine(lengthsText, anglesText), rows);
+}
+
+std::int16_t StoredColour(std::int32_t value)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
+}
+
+CrystalRow EditorRow(const MillerFace& face, std::int16_t colour)
+{
+    // The colour's 16 bits are read as an unsigned number.
+    return CrystalRow{face.h, face.k, face.l, face.distance,
+                      static_cast<float>(static_cast<std::uint16_t>(colour))};
 }
 
 } // namespace quanvex

@@ -12,12 +12,15 @@
 // ends fall, then the face count and the faces; the rest of the line after the
 // last number of each record is skipped. Anything it cannot take (a missing
 // file, a malformed or missing number, a degenerate cell, a face count below 0
-// or above 100) is reported with the line, and the model is left empty.
+// or above 100) is reported with the line, and the model is left empty. A
+// colour beyond 16 bits keeps its low 16 bits, with a warning naming its line.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/crystal_model.h"
 #include "model/load_result.h"
@@ -36,6 +39,45 @@ struct CrystalRow {
     float colour = 0;
 };
 
+// A colour is stored in 16 bits: a file may hold any whole number, and its
+// low 16 bits are kept.
+std::int16_t StoredColour(std::int32_t value);
+
+// The unsigned reading of a face's 16-bit colour that the editor shows and writes.
+CrystalRow EditorRow(const MillerFace& face, std::int16_t colour);
+
+// How far the numbers of a description could be read, for the reader and for
+// an editor that shows what could be read of a refused file. The cell is not
+// checked here.
+struct DescriptionParts {
+    enum class Stage : std::uint8_t { Done, Cell, Count, Face };
+    struct Face {
+        MillerFace face;
+        std::int16_t colour = 0;
+    };
+
+    LoadResult result;              // ok, or the first malformed or missing number, or the count refused
+    Stage stoppedIn = Stage::Done;  // where that problem stopped the reading
+    int stopLine = 0;               // its line
+    bool fileEnded = false;         // that problem is the end of the file
+
+    Cell cell;
+    bool cellRead = false;          // all six numbers read
+    int cellFirstLine = 0, cellLastLine = 0;
+    std::int32_t count = 0;
+    bool countRead = false;         // read as a whole number (it may still be refused)
+    int countLine = 0;
+    std::vector<Face> faces;        // the faces read whole, in order
+    Face partFace;                  // the face the reading stopped in,
+    int partFields = 0;             // with its first partFields fields (h, k, l, distance) read
+    LoadError wideColour;           // the first colour beyond 16 bits, reason empty if none
+};
+DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLabel);
+
+// The cell texts the reader builds from the six cell numbers.
+std::string CellLengthsText(const Cell& cell);
+std::string CellAnglesText(const Cell& cell);
+
 // Reads ShapeDirectory + name, a bare file name.
 LoadResult ReadCrystalFile(CrystalModel& model, std::string_view name);
 
@@ -47,12 +89,19 @@ LoadResult ReadCrystalFileAt(CrystalModel& model, std::string_view path);
 // table, the corner lists and the presence flags to the construction.
 LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std::string& fileLabel);
 
-// The text of a description, byte for byte as it is written.
+// The first line as the editor writes it: the lengths text, a blank, the angles text.
+std::string CellLine(std::string_view lengthsText, std::string_view anglesText);
+
+// The text of a description, byte for byte as it is written. cellLines is
+// what stands before the count, without its last line end: one line as
+// CellLine gives it, or the cell lines of a file as the file had them.
+std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalRow> rows);
 std::string CrystalFileText(std::string_view lengthsText, std::string_view anglesText,
                             std::span<const CrystalRow> rows);
 
 // Creates or replaces ShapeDirectory + name as a whole: a failure leaves the
 // old file as it was and is reported.
+LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, std::span<const CrystalRow> rows);
 LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
                             std::string_view anglesText, std::span<const CrystalRow> rows);
 

@@ -1,6 +1,7 @@
 #include "shell/command_loop.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "model/crystal_builder.h"
@@ -45,7 +46,10 @@ void AskZoomFactor(Application& app)
 
 void OpenDescription(Application& app)
 {
-    ChooseFile(app.toolkit, DescriptionMask, app.model.currentFileName);
+    std::optional<std::string> chosen = ChosenFileName(app, DescriptionMask);
+    if (!chosen)
+        return;
+    app.model.currentFileName = std::move(*chosen);
     ShowFileTitle(app, app.model.currentFileName);
     app.view.vertexTableScaled = false;
     BuildCurrentDescription(app);
@@ -53,6 +57,17 @@ void OpenDescription(Application& app)
 }
 
 } // namespace
+
+std::optional<std::string> ChosenFileName(Application& app, std::string_view mask)
+{
+    // The chooser leaves a name it was given as it was when nothing is
+    // chosen; no file has an empty name.
+    std::string name;
+    ChooseFile(app.toolkit, mask, name);
+    if (name.empty())
+        return std::nullopt;
+    return name;
+}
 
 void ShowProblem(Application& app, std::string_view text)
 {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "model/editable_description.h"
 #include "model/text_stream.h"
 
 namespace quanvex {
@@ -62,6 +64,7 @@ private:
     }
     void SetMouseWindow(const MouseWindow& w) { toolkit_.SetMouseWindow(w.x1, w.x2, w.y1, w.y2); }
 
+    bool ReadOpenFile();
     void DrawFrameAndButtons();
     void FillTableRows();
     void DrawTablePage();
@@ -77,6 +80,7 @@ private:
     void AskCount();
     void StepPage(int step);
     void EditCell(int x, int y);
+    bool Unchanged() const;
     EditorOutcome Write();
 
     Toolkit& toolkit_;
@@ -89,7 +93,48 @@ private:
     std::int16_t count_ = 0;
     int page_ = 1;
     std::array<CrystalRow, TableRows + 1> table_{};   // row 0 unused
+
+    // The file the editor opened on, read from disk (edit mode): its rows
+    // stand in the table, and while nothing is changed "Okay" leaves it as it is.
+    std::optional<EditableDescription> file_;
+    // What the editor showed at the start, to tell a change from none.
+    std::int16_t startCount_ = 0;
+    std::string startName_, startLengths_, startAngles_;
+    std::array<CrystalRow, TableRows + 1> startTable_{};
 };
+
+bool SameRow(const CrystalRow& a, const CrystalRow& b)
+{
+    return a.h == b.h && a.k == b.k && a.l == b.l && a.distance == b.distance && a.colour == b.colour;
+}
+
+// Edit mode opens on the file as it stands on disk, so that a description the
+// reader refused is shown with every row that could be read rather than as
+// the empty crystal on screen. A file that cannot be opened leaves the crystal
+// on screen to be edited (it may have been deleted since). False when the
+// editor must not open: the file declares more faces than the table holds,
+// and "Okay" would drop the rest.
+bool CrystalEditor::ReadOpenFile()
+{
+    if (mode_ != EditorMode::Edit)
+        return true;
+    EditableDescription file = ReadEditableDescription(model_.currentFileName);
+    if (!file.opened)
+        return true;
+    if (!file.reading.ok()) {
+        SelectMainViewport();
+        if (file.count > TableRows) {
+            toolkit_.ShowLongMessageWait(file.reading.error.Message() + ". The editor holds " +
+                                         std::to_string(TableRows) + " faces: it does not open on this file.");
+            return false;
+        }
+        toolkit_.ShowLongMessageWait(file.reading.error.Message() + ". The editor shows what could be read.");
+    }
+    model_.cellLengthsText = file.lengthsText;
+    model_.cellAnglesText = file.anglesText;
+    file_ = std::move(file);
+    return true;
+}
 
 void CrystalEditor::DrawFrameAndButtons()
 {
@@ -114,22 +159,22 @@ void CrystalEditor::DrawFrameAndButtons()
     toolkit_.DrawButton(120, 390, 120, 15, 1, ButtonFrame, ButtonFill);
     toolkit_.DrawCentredText(120, 240, 393, Yellow, "+");
 
-    toolkit_.DrawShadowText(70, 44, LightGray, IntText(model_.faceCount));
+    toolkit_.DrawShadowText(70, 44, LightGray, IntText(startCount_));
     toolkit_.DrawShadowText(70, 20, LightGray, model_.cellLengthsText);
     toolkit_.DrawShadowText(70, 29, LightGray, model_.cellAnglesText);
 }
 
 void CrystalEditor::FillTableRows()
 {
-    table_.fill(CrystalRow{0, 0, 0, 1, 0});
+    table_.fill(NewEditorRow);
     if (mode_ != EditorMode::Edit)
         return;
-    for (int i = 1; i <= model_.faceCount && i <= TableRows; ++i) {
-        const MillerFace& face = model_.faceList[i];
-        // The colour's 16 bits are read as an unsigned number.
-        const auto colour = static_cast<std::uint16_t>(model_.faceColour[i]);
-        table_[i] = CrystalRow{face.h, face.k, face.l, face.distance, static_cast<float>(colour)};
+    if (file_) {
+        std::copy(file_->rows.begin(), file_->rows.end(), table_.begin() + 1);
+        return;
     }
+    for (int i = 1; i <= model_.faceCount && i <= TableRows; ++i)
+        table_[i] = EditorRow(model_.faceList[i], model_.faceColour[i]);
 }
 
 float& CrystalEditor::Field(int row, int c)
@@ -239,7 +284,9 @@ void CrystalEditor::AskCount()
     // The table holds 100 rows: a count outside 0..100 is refused, and so is
     // a text that is no whole number. The typed number is judged in full, so
     // that 65541 is not taken as its low 16 bits, 5.
-    const ParsedInteger typed = toolkit_.AskWholeNumber("number of (hkl) : ", model_.faceCount);
+    // The count the editor opened with is the default: that of the crystal,
+    // or the one a refused file declares.
+    const ParsedInteger typed = toolkit_.AskWholeNumber("number of (hkl) : ", startCount_);
     if (typed.errorPosition != 0 || typed.value < 0 || typed.value > TableRows)
         toolkit_.Beep();
     else
@@ -277,22 +324,44 @@ void CrystalEditor::EditCell(int x, int y)
     RedrawCell(r, c);
 }
 
+// Nothing changed since the editor opened on a file it read: same name, same
+// cell texts, same count and the same rows up to it.
+bool CrystalEditor::Unchanged() const
+{
+    if (!file_ || name_ != startName_ || model_.cellLengthsText != startLengths_ ||
+        model_.cellAnglesText != startAngles_ || count_ != startCount_)
+        return false;
+    for (int i = 1; i <= std::clamp<int>(count_, 0, TableRows); ++i)
+        if (!SameRow(table_[i], startTable_[i]))
+            return false;
+    return true;
+}
+
 EditorOutcome CrystalEditor::Write()
 {
     EditorOutcome outcome;
     outcome.name = name_;
+    // A look without a change leaves the file byte for byte as it was.
+    if (Unchanged()) {
+        outcome.unchanged = true;
+        return outcome;
+    }
     // The count never leaves 0..100, so no row beyond the table is written.
     const int written = std::clamp<int>(count_, 0, TableRows);
     const std::vector<CrystalRow> rows(table_.begin() + 1, table_.begin() + 1 + written);
-    // The cell lines are written as they were typed; a description that the
-    // reader would refuse (a cell that is no six numbers, a degenerate cell)
-    // is not written, and the old file stays.
-    TextStream text = TextStream::FromMemory(
-        CrystalFileText(model_.cellLengthsText, model_.cellAnglesText, rows));
+    // Cell texts the user did not edit are written as the file had its cell
+    // lines, so that their digits survive; edited ones as they were typed.
+    const bool cellAsInFile =
+        file_ && model_.cellLengthsText == startLengths_ && model_.cellAnglesText == startAngles_;
+    const std::string cellLines =
+        cellAsInFile ? file_->cellLines : CellLine(model_.cellLengthsText, model_.cellAnglesText);
+    // A description that the reader would refuse (a cell that is no six
+    // numbers, a degenerate cell) is not written, and the old file stays.
+    TextStream text = TextStream::FromMemory(CrystalFileText(cellLines, rows));
     const auto check = std::make_unique<CrystalModel>();
     LoadResult result = ReadCrystalDescription(*check, text, std::string(ShapeDirectory) + name_);
     if (result.ok()) {
-        result = WriteCrystalFile(name_, model_.cellLengthsText, model_.cellAnglesText, rows);
+        result = WriteCrystalFile(name_, cellLines, rows);
     } else {
         result.error.reason = "not written, it would not read back: " + result.error.reason;
         outcome.unreadable = true;
@@ -305,14 +374,25 @@ EditorOutcome CrystalEditor::Write()
 
 EditorOutcome CrystalEditor::Run()
 {
+    name_ = mode_ == EditorMode::New ? NewFileName : model_.currentFileName;
+    if (!ReadOpenFile()) {
+        EditorOutcome refused;
+        refused.name = name_;
+        refused.opened = false;
+        return refused;
+    }
+    startCount_ = file_ ? static_cast<std::int16_t>(file_->count) : model_.faceCount;
     toolkit_.SaveScreenToFiles(ScreenFiles);
     DrawFrameAndButtons();
     FillTableRows();
     page_ = 1;
-    count_ = model_.faceCount;
+    count_ = startCount_;
     DrawTablePage();
-    name_ = mode_ == EditorMode::New ? NewFileName : model_.currentFileName;
     toolkit_.DrawShadowText(70, 4, LightGray, name_);
+    startName_ = name_;
+    startLengths_ = model_.cellLengthsText;
+    startAngles_ = model_.cellAnglesText;
+    startTable_ = table_;
 
     EditorOutcome outcome;
     for (;;) {

@@ -9,7 +9,13 @@
 // Edit mode starts from the open description (its faces and file name); new
 // mode starts from default rows and the name "NEW.IND". Both edit the model's
 // two cell texts in place and change nothing else of the model. There is no
-// cancel: "Okay" always writes.
+// cancel: "Okay" writes, except after a look without a change at a file the
+// editor opened on, which stays byte for byte as it was.
+//
+// Edit mode reads the open file from disk: a file the reader refuses is shown
+// with every row that could be read and the count it declares, after a message
+// naming the problem; one that declares more faces than the table holds is
+// not opened (the message says why).
 #pragma once
 
 #include <array>
@@ -32,6 +38,8 @@ inline constexpr int EditorPageCount = 3;
 struct EditorOutcome {
     std::string name;      // the description written (or not), "NEW.IND" etc.
     bool written = false;
+    bool unchanged = false; // "Okay" without a change: nothing written, nothing to report
+    bool opened = true;     // false: the file cannot be edited here, the user was told why
     std::string problem;   // why it could not be written, for the caller to show
     // The table would not read back (a cell that is no six numbers, a
     // degenerate cell): the user's to mend, so the editor stays open.

@@ -2,6 +2,7 @@
 // shape files.
 #include "shell/menus.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -9,7 +10,6 @@
 #include "shell/application.h"
 #include "shell/command_loop.h"
 #include "shell/crystal_editor.h"
-#include "shell/file_chooser.h"
 #include "shell/main_screen.h"
 #include "shell/menu_layout.h"
 
@@ -73,11 +73,13 @@ bool DescriptionOpen(const std::string& name)
 }
 
 // Runs the editor; a description it could not write is said in a message box.
-void RunEditor(Application& app, EditorMode mode)
+// False when the editor did not open (it said why).
+bool RunEditor(Application& app, EditorMode mode)
 {
     const EditorOutcome outcome = EditCrystal(app.toolkit, app.model, mode);
-    if (!outcome.written)
+    if (!outcome.problem.empty())
         ShowProblem(app, outcome.problem);
+    return outcome.opened;
 }
 
 // Asks for the page file name; false (after saying why) for a name that would
@@ -173,8 +175,8 @@ void RunOptionsMenu(Application& app)
             if (!DescriptionOpen(app.model.currentFileName)) {
                 toolkit.ShowMessageWait(NoDescriptionOpen);
             } else {
-                RunEditor(app, EditorMode::Edit);
-                reload = true;
+                // A file the editor would not open is as it was: no reload.
+                reload = RunEditor(app, EditorMode::Edit) || reload;
             }
             break;
         case 6:   // "-  NEW   -"
@@ -234,14 +236,14 @@ void RunPostScriptMenu(Application& app)
 void OpenShapeFile(Application& app)
 {
     CrystalModel& model = app.model;
-    ChooseFile(app.toolkit, ShapeFileMask, model.currentFileName);
+    // No choice: the open crystal stays as it is shown, nothing is read again.
+    std::optional<std::string> chosen = ChosenFileName(app, ShapeFileMask);
+    if (!chosen)
+        return;
+    model.currentFileName = std::move(*chosen);
     ShowFileTitle(app, model.currentFileName);
-    // Nothing chosen yet: the picture is simply empty.
-    if (model.currentFileName.empty()) {
-        model.Clear();
-    } else if (LoadResult result = ReadShapeFile(model, model.currentFileName); !result.ok()) {
+    if (LoadResult result = ReadShapeFile(model, model.currentFileName); !result.ok())
         ShowProblem(app, result.error.Message());
-    }
     // The vertices of a shape file are magnified already.
     app.view.vertexTableScaled = true;
     app.UpdateView(AxisRedraw, PanNone, 0);

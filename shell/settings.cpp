@@ -1,10 +1,13 @@
 #include "shell/settings.h"
 
+#include <cmath>
+
 #include "model/crystal_model.h"
 #include "model/load_result.h"
 #include "model/text_stream.h"
 #include "platform/file_system.h"
 #include "postscript/postscript_settings.h"
+#include "view/view.h"
 #include "view/view_settings.h"
 
 namespace quanvex {
@@ -33,6 +36,16 @@ void Store(SettingsFileValues& values, int line, std::int32_t integer, float rea
     }
 }
 
+// Why the view would refuse a value it was given, or nothing: the prompts
+// refuse such values too, so the file must not slip them in.
+std::string RefusedByTheView(int line, float real)
+{
+    if (line == 2 && !PerspectiveFactorAccepted(real))
+        return std::isfinite(real) && real > 0.0f ? "the perspective factor is too large"
+                                                  : "the perspective factor must be above 0";
+    return {};
+}
+
 } // namespace
 
 SettingsFileResult ReadSettingsFile(TextStream& stream, const SettingsFileValues& defaults)
@@ -55,6 +68,9 @@ SettingsFileResult ReadSettingsFile(TextStream& stream, const SettingsFileValues
         // From the first value that cannot be read on, the defaults stand:
         // a half-read file must not turn the picture black or the step to 0.
         if (missing || stream.error() != 0) {
+            // A refused value before this one was named first.
+            if (!result.problem.empty())
+                return result;
             result.badLine = line;
             std::string reason = missing ? "value missing" : "value is not a number";
             if (missing && stream.hasBareLineFeeds())
@@ -62,7 +78,16 @@ SettingsFileResult ReadSettingsFile(TextStream& stream, const SettingsFileValues
             result.problem = LoadError{std::string(SettingsFileName), line, reason}.Message();
             return result;
         }
-        Store(result.values, line, integer, real);
+        // A value the view would refuse keeps its default; the values after
+        // it are read as usual.
+        if (std::string refused = RefusedByTheView(line, real); !refused.empty()) {
+            if (result.problem.empty()) {
+                result.badLine = line;
+                result.problem = LoadError{std::string(SettingsFileName), line, refused}.Message();
+            }
+        } else {
+            Store(result.values, line, integer, real);
+        }
         ReadLineEnd(stream);
     }
     return result;

@@ -7,8 +7,9 @@
 // The file has five lines, each a 24-character label followed by a number:
 // paper colour, perspective factor, rotation step in degrees, line colour and
 // the hue of shaded faces on colour PostScript pages. A value that is missing
-// or not a number keeps its default, and so do the values after it. The file
-// is never written.
+// or not a number keeps its default, and so do the values after it. A value
+// the view would refuse (a perspective factor of 0 or below) keeps its
+// default alone and is named like them. The file is never written.
 #pragma once
 
 #include <cstdint>
@@ -36,12 +37,12 @@ struct SettingsFileValues {
 
 struct SettingsFileResult {
     SettingsFileValues values;
-    int badLine = 0;             // 0 when all five values were read
+    int badLine = 0;             // 0 when all five values were read and taken
     std::string problem;         // "quanvex.cfg, line 2: ..." for the start-up message
 };
 
 // Reads the five lines of a settings file over the values given; stops at the
-// first value that is missing or not a number.
+// first value that is missing or not a number. The problem named is the first.
 SettingsFileResult ReadSettingsFile(TextStream& stream, const SettingsFileValues& defaults = {});
 
 // Every default of the view, the PostScript page and the file name.

@@ -144,8 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"countBeyond16Bits", "1 1 1 90 90 90\r\n65541\r\n", 2,
                 "the file declares 65541 faces; at most 100 are allowed"},
         BadFile{"countWithPoint", "1 1 1 90 90 90\r\n2.0\r\n", 2, "the face count must be a whole number, found 2.0"},
-        BadFile{"colourBeyond16Bits", "1 1 1 90 90 90\r\n1\r\n1 0 0 1 70000\r\n", 3,
-                "colour must lie between -32768 and 32767, found 70000"},
         BadFile{"zeroCell", "0 0 0 0 0 0\r\n0\r\n", 1, "the cell edge a must be greater than 0, found 0"},
         BadFile{"cellThatCannotClose", "\r\n1 1 1\r\n130 130 130\r\n0\r\n", 2,
                 "the cell angles alpha, beta and gamma cannot close a cell (negative radicand in the a edge)"},
@@ -155,6 +153,49 @@ INSTANTIATE_TEST_SUITE_P(
                 "the file ends where the face count was expected (its lines end with LF alone; they must end "
                 "with CR LF)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A colour is stored in 16 bits: any whole number is taken with its low 16
+// bits, and one warning names the first line that held a wider one.
+TEST(ReadCrystal, ColourBeyondSixteenBitsKeepsItsLowBitsWithOneWarning)
+{
+    struct Case {
+        const char* colours;   // the colour tokens of faces 1 and 2
+        std::int16_t first, second;
+        const char* warning;   // empty for none
+    };
+    const std::vector<Case> cases = {
+        {"12 -3", 12, -3, ""},
+        {"32767 -32768", 32767, -32768, ""},
+        {"70000 3", 4464, 3, "SHAPE\\TEST.IND, line 3: colour 70000 does not fit 16 bits; its low 16 bits are kept, 4464"},
+        {"3 65535", 3, -1, "SHAPE\\TEST.IND, line 4: colour 65535 does not fit 16 bits; its low 16 bits are kept, -1"},
+        {"-40000 131084", 25536, 12,
+         "SHAPE\\TEST.IND, line 3: colour -40000 does not fit 16 bits; its low 16 bits are kept, 25536 "
+         "(and 1 later colour likewise)"},
+    };
+    for (const Case& c : cases) {
+        std::string first(c.colours), second = first.substr(first.find(' ') + 1);
+        first.resize(first.find(' '));
+        LoadResult result;
+        auto model = ReadText("1 1 1 90 90 90\r\n2\r\n1 0 0 1 " + first + "\r\n-1 0 0 1 " + second + "\r\n",
+                              result);
+        ASSERT_TRUE(result.ok()) << result.error.Message();
+        EXPECT_EQ(model->faceCount, 2);
+        EXPECT_EQ(model->faceColour[1], c.first) << c.colours;
+        EXPECT_EQ(model->faceColour[2], c.second) << c.colours;
+        if (*c.warning == '\0')
+            EXPECT_TRUE(result.warnings.empty()) << c.colours;
+        else
+            EXPECT_EQ(result.warnings, std::vector<std::string>{c.warning}) << c.colours;
+    }
+}
+
+TEST(CrystalFileText, CellLinesAreWrittenAsGiven)
+{
+    const std::vector<CrystalRow> rows = {{1, 0, 0, 1, 12}};
+    EXPECT_EQ(CrystalFileText("4.913 4.913\r\n5.405 90 90 120", rows),
+              "4.913 4.913\r\n5.405 90 90 120\r\n1\r\n  1   0   0  1.00  12\r\n");
+    EXPECT_EQ(CrystalFileText("1", "2", rows), CrystalFileText(CellLine("1", "2"), rows));
+}
 
 TEST(ReadCrystalFile, AMissingFileIsReportedByItsName)
 {

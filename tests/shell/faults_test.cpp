@@ -30,6 +30,7 @@
 #include "tests/model/test_data.h"
 #include "tests/shell/menu_session.h"
 #include "tests/shell/program_run.h"
+#include "tests/shell/screen_text.h"
 
 namespace quanvex {
 namespace {
@@ -37,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MenuSession;
 using testing::ProgramRun;
+using testing::TextAnywhere;
 
 const std::string CubeDescription = testing::ReadTestData("CUBE.IND");
 
@@ -72,37 +74,6 @@ private:
     rlimit saved_{};
     sighandler_t previousSignal_{};
 };
-
-// Whether the text stands anywhere on the screen in one colour on another.
-bool TextAnywhere(const Framebuffer& screen, std::string_view text)
-{
-    Framebuffer pattern;
-    Graphics g(pattern);
-    g.InitGraph();
-    g.SetColor(White);
-    g.OutTextXY(0, 0, text);
-    const int width = 8 * static_cast<int>(text.size());
-    std::vector<Point> set, clear;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < width; ++x)
-            (pattern.Pixel(x, y) == White ? set : clear).push_back({x, y});
-    for (int y = 0; y + 8 <= ScreenHeight; ++y)
-        for (int x = 0; x + width <= ScreenWidth; ++x) {
-            const int colour = screen.Pixel(x + set.front().x, y + set.front().y);
-            bool match = true;
-            for (const Point& p : set)
-                if (screen.Pixel(x + p.x, y + p.y) != colour) {
-                    match = false;
-                    break;
-                }
-            if (!match)
-                continue;
-            for (const Point& p : clear)
-                if (screen.Pixel(x + p.x, y + p.y) != colour)
-                    return true;
-        }
-    return false;
-}
 
 // The names in a directory of the session, so that left-over temporary files show.
 std::vector<std::string> Names(const fs::path& directory)
@@ -150,23 +121,26 @@ TEST_F(FullDiskTest, ShapeFileKeepsTheOldOneAndSaysWhy)
 
 TEST_F(FullDiskTest, DescriptionFromTheEditorKeepsTheOldOneAndSaysWhy)
 {
-    // The same cube in other colours: a description the editor would replace.
+    // The same cube in other colours: a description the editor would replace
+    // once a distance is typed (a look without a change writes nothing).
     std::string older = CubeDescription;
     std::replace(older.begin(), older.end(), '2', '4');
     session.WriteFile("SHAPE/CUBE.IND", older);
+    const std::string typeDistance = "click 440 145\ntype 1.5\nkey enter\nwait 20\n";
     {
         DiskFillsAt full(60);
-        session.Run(Click(OptionsX, EditorY) + Click(EditorOkayX, EditorOkayY) + "wait 500\n",
+        session.Run(Click(OptionsX, EditorY) + typeDistance + Click(EditorOkayX, EditorOkayY) + "wait 500\n",
                     [](Application& app) { RunOptionsMenu(app); });
     }
     EXPECT_EQ(session.ReadFile("SHAPE/CUBE.IND"), older);
     EXPECT_EQ(Names(Path("SHAPE")), (std::vector<std::string>{"CUBE.IND"}));
-    EXPECT_TRUE(TextAnywhere(session.screen(), "CUBE.IND,")) << "the user is not told";
+    EXPECT_TRUE(TextAnywhere(session.screen(), "SHAPE\\CUBE.IND: the file could not be written"))
+        << "the user is not told";
     for (const char* band : {"v_1", "v_2", "v_3"})
         EXPECT_FALSE(session.Exists(band)) << band;
 
     // The program goes on: with room again the editor writes the description.
-    session.Run(Click(OptionsX, EditorY) + Click(EditorOkayX, EditorOkayY) + "wait 500\n" +
+    session.Run(Click(OptionsX, EditorY) + typeDistance + Click(EditorOkayX, EditorOkayY) + "wait 500\n" +
                     Click(OptionsX, OkayY),
                 [](Application& app) { RunOptionsMenu(app); });
     EXPECT_NE(session.ReadFile("SHAPE/CUBE.IND"), older);

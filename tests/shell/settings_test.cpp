@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "model/crystal_model.h"
 #include "model/text_stream.h"
@@ -97,6 +98,32 @@ TEST(SettingsFile, ValueThatIsNoNumberKeepsItAndTheRestAtTheirDefaults)
     EXPECT_FLOAT_EQ(r.values.perspectiveFactor, 3.0f);
     EXPECT_FLOAT_EQ(r.values.rotationStep, 30.0f);
     EXPECT_EQ(r.values.lineColour, 11);
+}
+
+TEST(SettingsFile, PerspectiveFactorTheViewRefusesKeepsItsDefaultAlone)
+{
+    struct Case {
+        const char* factor;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"0", "quanvex.cfg, line 2: the perspective factor must be above 0"},
+        {"-2.5", "quanvex.cfg, line 2: the perspective factor must be above 0"},
+        {"1E37", "quanvex.cfg, line 2: the perspective factor is too large"},
+    };
+    for (const Case& c : cases) {
+        SettingsFileResult r = Read(WellFormed("1", c.factor, "45.0", "4", "0.5"));
+        EXPECT_EQ(r.badLine, 2) << c.factor;
+        EXPECT_EQ(r.problem, c.problem) << c.factor;
+        EXPECT_FLOAT_EQ(r.values.perspectiveFactor, 3.0f) << c.factor;
+        // The values after it are taken as usual.
+        EXPECT_FLOAT_EQ(r.values.rotationStep, 45.0f) << c.factor;
+        EXPECT_EQ(r.values.lineColour, 4) << c.factor;
+        EXPECT_FLOAT_EQ(r.values.psShadeHue, 0.5f) << c.factor;
+    }
+    // The first problem is the one named, even when a later value is no number.
+    EXPECT_EQ(Read(WellFormed("1", "0", "x")).problem, "quanvex.cfg, line 2: the perspective factor must be above 0");
+    EXPECT_FLOAT_EQ(Read(WellFormed("1", "0.01")).values.perspectiveFactor, 0.01f);
 }
 
 TEST(SettingsFile, ShortLabelLineSwallowsItsValue)

@@ -92,10 +92,11 @@ TEST(UserSession, TurnWriteOpenEditAndReload)
     EXPECT_GT(DifferentInPicture(loaded, turned), 1000);
     EXPECT_LE(DifferentInPicture(turned, shown), 100);
 
-    // The edit is written in the description's layout and shown after the reload.
+    // The edit is written in the description's layout and shown after the
+    // reload; the cell, not edited, keeps its line as the file had it.
     const std::string edited = ReadFileIn(run, "SHAPE/QUARTZ.IND");
     EXPECT_EQ(edited.substr(0, edited.find("\r\n", edited.find("\r\n") + 2) + 2),
-              "4.91  4.91  5.41  90.00  90.00  120.00 \r\n18\r\n");
+              "4.913 4.913 5.405 90 90 120\r\n18\r\n");
     EXPECT_NE(edited.find("\r\n  1   0   0  0.70  14\r\n"), std::string::npos);
     EXPECT_NE(edited.find("\r\n  0   1   0  0.80   7\r\n"), std::string::npos);
     EXPECT_EQ(CountInPicture(loaded, Yellow), 0);
