@@ -56,4 +56,8 @@ std::string CrystalFileText(std::string_view lengthsText, std::string_view angle
 LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
                             std::string_view anglesText, std::span<const CrystalRow> rows);
 
+// The same at a full path ("/home/me/garnet.ind"), for the batch commands.
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText,
+                              std::string_view anglesText, std::span<const CrystalRow> rows);
+
 } // namespace quanvex
