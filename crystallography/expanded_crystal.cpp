@@ -3,6 +3,7 @@
 #include <string>
 
 #include "crystallography/form_expansion.h"
+#include "model/crystal_builder.h"
 #include "model/crystal_file.h"
 #include "model/text_stream.h"
 
@@ -24,6 +25,11 @@ LoadResult ReadCrystalFormsAt(CrystalModel& model, std::string_view path, const 
     expanded.warnings.insert(expanded.warnings.begin(), full.status.warnings.begin(), full.status.warnings.end());
     expanded.warnings.insert(expanded.warnings.begin(), read.warnings.begin(), read.warnings.end());
     return expanded;
+}
+
+LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group)
+{
+    return BuildAfterRead(model, ReadCrystalFormsAt(model, path, group), std::string(path));
 }
 
 } // namespace quanvex

@@ -4,7 +4,8 @@
 //   LoadResult read = ReadCrystalFormsAt(model, "garnet.ind", *FindPointGroup("m-3m"));
 //   if (!read.ok()) refuse(read.error.Message());   // the source's file and line
 //   for (const std::string& w : read.warnings) warn(w);
-//   BuildPolyhedron(model);
+//
+//   LoadResult built = BuildCrystalFormsAt(model, "garnet.ind", group);   // read and build
 //
 // The forms are expanded and their description's text is read back, so a
 // crystal built this way has exactly the faces, distances and planes of the
@@ -20,5 +21,8 @@
 namespace quanvex {
 
 LoadResult ReadCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group);
+
+// The same, then builds the polyhedron as BuildCrystalAt does.
+LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group);
 
 } // namespace quanvex

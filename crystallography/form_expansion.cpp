@@ -89,13 +89,17 @@ ExpandedForms ExpandForms(const CrystalModel& source, const PointGroup& group, c
     return result;
 }
 
+CellTexts ExactCellTexts(const Cell& cell)
+{
+    return CellTexts{
+        CellNumberText(cell.a, 4) + " " + CellNumberText(cell.b, 4) + " " + CellNumberText(cell.c, 4),
+        CellNumberText(cell.alpha, 5) + " " + CellNumberText(cell.beta, 5) + " " + CellNumberText(cell.gamma, 5)};
+}
+
 std::string FormsDescriptionText(const Cell& cell, std::span<const CrystalRow> rows)
 {
-    const std::string lengths =
-        CellNumberText(cell.a, 4) + " " + CellNumberText(cell.b, 4) + " " + CellNumberText(cell.c, 4);
-    const std::string angles =
-        CellNumberText(cell.alpha, 5) + " " + CellNumberText(cell.beta, 5) + " " + CellNumberText(cell.gamma, 5);
-    return CrystalFileText(lengths, angles, rows);
+    const CellTexts texts = ExactCellTexts(cell);
+    return CrystalFileText(texts.lengths, texts.angles, rows);
 }
 
 } // namespace quanvex

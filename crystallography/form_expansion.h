@@ -48,9 +48,16 @@ void AppendForm(std::vector<CrystalRow>& rows, std::span<const MillerIndex> face
 // fit the class is a warning.
 ExpandedForms ExpandForms(const CrystalModel& source, const PointGroup& group, const std::string& fileLabel);
 
-// The description of the rows, as the description writer writes it. The cell
-// keeps the numbers that were read: each is written with 2 decimals, or with
-// up to 6 where 2 would change it (11.526 stays 11.526, 90 is 90.00).
+// The cell texts of an expanded description, which keep the numbers that
+// were read: each is written with 2 decimals, or with up to 6 where 2 would
+// change it (11.526 stays 11.526, 90 is 90.00).
+struct CellTexts {
+    std::string lengths;
+    std::string angles;
+};
+CellTexts ExactCellTexts(const Cell& cell);
+
+// The description of the rows with that cell, as the description writer writes it.
 std::string FormsDescriptionText(const Cell& cell, std::span<const CrystalRow> rows);
 
 } // namespace quanvex
