@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/symmetry_options.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
@@ -25,6 +26,7 @@ struct BuildRequest {
     std::string psTitle;         // --title
     std::string shpPath;         // --shp: the shape file "write *.shp" would write after loading
     std::string pngPath;         // --png: the picture area the viewer shows after loading
+    SymmetryOptions symmetry;    // --class, --space-group: the face lines stand for forms
 };
 
 // An output that could not be written: one line naming it and why.
@@ -104,11 +106,17 @@ int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magn
 
 int RunBuild(const BuildRequest& request)
 {
-    const auto model = std::make_unique<CrystalModel>();
+    const ResolvedSymmetry symmetry = ResolveSymmetryOptions("build", request.symmetry);
+    if (symmetry.exitCode != ExitDone)
+        return symmetry.exitCode;
     // A shape file is read as it stands, already magnified; a description is built.
     const bool shapeFile = IsShapeFilePath(request.path);
+    if (shapeFile && symmetry.choice)
+        return UsageError("build", "--class and --space-group expand the forms of a crystal description, "
+                                   "not of a shape file");
+    const auto model = std::make_unique<CrystalModel>();
     const LoadResult result =
-        shapeFile ? ReadShapeFileAt(*model, request.path) : BuildCrystalAt(*model, request.path);
+        shapeFile ? ReadShapeFileAt(*model, request.path) : BuildSource(*model, request.path, symmetry.choice);
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", result.error.Message().c_str());
         return ExitBadInput;
@@ -143,7 +151,8 @@ Subcommand AddBuildCommand(CLI::App& program)
     build->footer(
         "Prints \"N faces, P present, V vertices\". PATH may be anywhere; a name ending in .shp is read as a\n"
         "shape file. Pictures and pages show the crystal as the viewer does right after opening it, with the\n"
-        "settings of quanvex.cfg in the current folder.\n"
+        "settings of quanvex.cfg in the current folder. With --class or --space-group each face line of the\n"
+        "description stands for its form, expanded as `quanvex forms` writes it.\n"
         "Exit codes: 0 done; 1 an output could not be written; 2 a usage error or PATH cannot be read.");
     build->add_option("PATH", request->path, "the crystal description or shape file")->required()->check(NotEmpty());
     build->add_option("--png", request->pngPath, "write the viewer's picture area (543 x 388, 16 colours) as PNG")
@@ -154,6 +163,7 @@ Subcommand AddBuildCommand(CLI::App& program)
     build->add_option("--title", request->psTitle, "the page's title")
         ->option_text("TEXT")
         ->needs(ps);
+    AddSymmetryOptions(*build, request->symmetry);
     return {build, [request] { return RunBuild(*request); }};
 }
 

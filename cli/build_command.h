@@ -1,10 +1,13 @@
 // The batch command for scripts and checks:
 //
 //   quanvex build PATH [--png FILE] [--shp FILE] [--ps FILE [--colour] [--title TEXT]]
+//                      [--class SYMBOL | --space-group SYMBOL]
 //
 // builds (or, for a .shp file, reads) the crystal at PATH and prints
-// "N faces, P present, V vertices". A bad file prints one line on standard
-// error and gives exit code 2; an output that cannot be written gives 1.
+// "N faces, P present, V vertices". With --class or --space-group the face
+// lines of a description stand for forms, expanded in memory first. A bad
+// file prints one line on standard error and gives exit code 2; an output that
+// cannot be written gives 1.
 #pragma once
 
 #include "cli/command.h"

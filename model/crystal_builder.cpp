@@ -15,18 +15,6 @@ void AddWarnings(LoadResult& to, const LoadResult& from)
     to.warnings.insert(to.warnings.end(), from.warnings.begin(), from.warnings.end());
 }
 
-LoadResult BuildRead(CrystalModel& model, LoadResult read, const std::string& label)
-{
-    if (!read.ok())
-        return read;
-    LoadResult built = BuildPolyhedron(model);
-    if (!built.ok() && built.error.file.empty())
-        built.error.file = label;
-    AddWarnings(read, built);
-    read.error = built.error;
-    return read;
-}
-
 } // namespace
 
 LoadResult BuildPolyhedron(CrystalModel& model)
@@ -46,14 +34,26 @@ LoadResult BuildPolyhedron(CrystalModel& model)
     return result;
 }
 
+LoadResult BuildAfterRead(CrystalModel& model, LoadResult read, const std::string& label)
+{
+    if (!read.ok())
+        return read;
+    LoadResult built = BuildPolyhedron(model);
+    if (!built.ok() && built.error.file.empty())
+        built.error.file = label;
+    AddWarnings(read, built);
+    read.error = built.error;
+    return read;
+}
+
 LoadResult BuildCrystal(CrystalModel& model, std::string_view name)
 {
-    return BuildRead(model, ReadCrystalFile(model, name), std::string(ShapeDirectory) + std::string(name));
+    return BuildAfterRead(model, ReadCrystalFile(model, name), std::string(ShapeDirectory) + std::string(name));
 }
 
 LoadResult BuildCrystalAt(CrystalModel& model, std::string_view path)
 {
-    return BuildRead(model, ReadCrystalFileAt(model, path), std::string(path));
+    return BuildAfterRead(model, ReadCrystalFileAt(model, path), std::string(path));
 }
 
 } // namespace quanvex

@@ -9,6 +9,7 @@
 // working directory.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "model/crystal_model.h"
@@ -19,6 +20,10 @@ namespace quanvex {
 // Enumerates and merges the corners of the planes in the model, then
 // assembles the faces. Warns about an open crystal. On failure the model is empty.
 LoadResult BuildPolyhedron(CrystalModel& model);
+
+// Builds what a reader has just put into the model, unless it failed; the
+// result carries the reader's warnings and names label when the construction fails.
+LoadResult BuildAfterRead(CrystalModel& model, LoadResult read, const std::string& label);
 
 // Reads SHAPE\ + name (a bare name) and builds it.
 LoadResult BuildCrystal(CrystalModel& model, std::string_view name);

@@ -266,12 +266,24 @@ LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, s
     const std::string path = std::string(ShapeDirectory) + std::string(name);
     if (!IsBareName(name))
         return LoadResult::Failure(path, 0, "a crystal description is named without a directory");
+    return WriteCrystalFileAt(path, cellLines, rows);
+}
+
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows)
+{
     if (rows.size() > static_cast<std::size_t>(MaxFaces))
-        return LoadResult::Failure(path, 0, "a crystal has at most " + std::to_string(MaxFaces) + " faces");
+        return LoadResult::Failure(std::string(path), 0,
+                                   "a crystal has at most " + std::to_string(MaxFaces) + " faces");
     const std::string reason = ReplaceFile(path, CrystalFileText(cellLines, rows));
     if (!reason.empty())
-        return LoadResult::Failure(path, 0, "the file could not be written: " + reason);
+        return LoadResult::Failure(std::string(path), 0, "the file could not be written: " + reason);
     return {};
+}
+
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText,
+                              std::string_view anglesText, std::span<const CrystalRow> rows)
+{
+    return WriteCrystalFileAt(path, CellLine(lengthsText, anglesText), rows);
 }
 
 LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,

@@ -105,4 +105,9 @@ LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, s
 LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
                             std::string_view anglesText, std::span<const CrystalRow> rows);
 
+// The same at a full path ("/home/me/garnet.ind"), for the batch commands.
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows);
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText,
+                              std::string_view anglesText, std::span<const CrystalRow> rows);
+
 } // namespace quanvex

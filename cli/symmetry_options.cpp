@@ -1,0 +1,44 @@
+#include "cli/symmetry_options.h"
+
+#include "crystallography/expanded_crystal.h"
+#include "model/crystal_builder.h"
+
+namespace quanvex {
+
+void AddSymmetryOptions(CLI::App& command, SymmetryOptions& options)
+{
+    options.classOption =
+        command.add_option("--class", options.classSymbol,
+                           "each face line stands for its form in this crystal class (m-3m, 321, 2/m, Oh, ...)")
+            ->option_text("SYMBOL")
+            ->check(NotEmpty());
+    options.spaceGroupOption =
+        command.add_option("--space-group", options.spaceGroupSymbol,
+                           "the same with the class of this space group (Ia-3d, P2_1/c, R-3m, or its number)")
+            ->option_text("SYMBOL")
+            ->check(NotEmpty())
+            ->excludes(options.classOption);
+}
+
+ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const SymmetryOptions& options)
+{
+    ResolvedSymmetry resolved;
+    if (!options.given())
+        return resolved;
+    SymmetryChoice choice = ResolveSymmetry(options.classSymbol, options.spaceGroupSymbol);
+    if (!choice.ok()) {
+        resolved.exitCode = UsageError(commandName, choice.problem);
+        return resolved;
+    }
+    resolved.choice = std::move(choice);
+    return resolved;
+}
+
+LoadResult BuildSource(CrystalModel& model, const std::string& path, const std::optional<SymmetryChoice>& choice)
+{
+    if (choice)
+        return BuildCrystalFormsAt(model, path, choice->pointGroup);
+    return BuildCrystalAt(model, path);
+}
+
+} // namespace quanvex

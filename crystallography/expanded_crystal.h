@@ -1,0 +1,28 @@
+// Reading a description whose face lines stand for forms, as if the full
+// description that `quanvex forms` writes had been read.
+//
+//   LoadResult read = ReadCrystalFormsAt(model, "garnet.ind", *FindPointGroup("m-3m"));
+//   if (!read.ok()) refuse(read.error.Message());   // the source's file and line
+//   for (const std::string& w : read.warnings) warn(w);
+//
+//   LoadResult built = BuildCrystalFormsAt(model, "garnet.ind", group);   // read and build
+//
+// The forms are expanded and their description's text is read back, so a
+// crystal built this way has exactly the faces, distances and planes of the
+// written file, and the same faces, presence and corners.
+#pragma once
+
+#include <string_view>
+
+#include "crystallography/point_group.h"
+#include "model/crystal_model.h"
+#include "model/load_result.h"
+
+namespace quanvex {
+
+LoadResult ReadCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group);
+
+// The same, then builds the polyhedron as BuildCrystalAt does.
+LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group);
+
+} // namespace quanvex

@@ -1,0 +1,36 @@
+#include "crystallography/space_group.h"
+
+#include "crystallography/spglib_database.h"
+
+namespace quanvex {
+
+std::optional<SpaceGroup> FindSpaceGroup(std::string_view symbol)
+{
+    const std::optional<int> hall = FindHallNumber(symbol);
+    if (!hall)
+        return std::nullopt;
+    const SettingInfo info = DescribeSetting(*hall);
+    SpaceGroup group;
+    group.number = info.number;
+    group.symbol = info.shortSymbol;
+    group.fullSymbol = info.fullSymbol;
+    group.operations = SettingOperations(*hall);
+    if (group.operations.empty())
+        return std::nullopt;
+
+    std::vector<IntMatrix3> rotations;
+    for (const SymmetryOperation& operation : group.operations)
+        rotations.push_back(operation.rotation);
+    if (std::optional<PointGroup> known = PointGroupOfRotations(rotations)) {
+        group.pointGroup = std::move(*known);
+    } else {
+        group.pointGroup.symbol = info.pointGroup;
+        group.pointGroup.schoenflies = info.pointGroupSchoenflies;
+        if (const std::optional<PointGroup> plain = FindPointGroup(info.pointGroup))
+            group.pointGroup.system = plain->system;
+        group.pointGroup.rotations = DistinctRotations(std::move(rotations));
+    }
+    return group;
+}
+
+} // namespace quanvex

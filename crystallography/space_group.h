@@ -1,0 +1,33 @@
+// Space groups by their symbols, with their operations and their class.
+//
+//   std::optional<SpaceGroup> garnet = FindSpaceGroup("Ia-3d");
+//   garnet->operations.size();          // 96, the centring translations included
+//   garnet->pointGroup.symbol;          // "m-3m"
+//
+// Any symbol the database knows is taken (see FindHallNumber): a short symbol
+// gives the standard setting, with hexagonal axes for R. The class is named in
+// the settings of FindPointGroup; a setting outside them (a full symbol with
+// unique axis c, say) keeps its own rotations under the plain class symbol.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "crystallography/point_group.h"
+#include "crystallography/symmetry_operation.h"
+
+namespace quanvex {
+
+struct SpaceGroup {
+    int number = 0;
+    std::string symbol;       // short: "Ia-3d"
+    std::string fullSymbol;   // of the setting: "I 4_1/a -3 2/d"
+    std::vector<SymmetryOperation> operations;
+    PointGroup pointGroup;
+};
+
+std::optional<SpaceGroup> FindSpaceGroup(std::string_view symbol);
+
+} // namespace quanvex

@@ -1,0 +1,29 @@
+// The symmetry a user names for a command: a crystal class, or a space group
+// that brings its class and its absences.
+//
+//   SymmetryChoice choice = ResolveSymmetry("", "Ia-3d");
+//   if (!choice.ok()) refuse(choice.problem);   // one line, lists the accepted classes
+//   ExpandForms(source, choice.pointGroup, path);
+//   if (choice.spaceGroup) ... SpaceGroupConditions(*choice.spaceGroup)
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "crystallography/point_group.h"
+#include "crystallography/space_group.h"
+
+namespace quanvex {
+
+struct SymmetryChoice {
+    std::string problem;                 // empty when the symbol was known
+    PointGroup pointGroup;
+    std::optional<SpaceGroup> spaceGroup;
+    bool ok() const { return problem.empty(); }
+};
+
+// Exactly one of the two symbols is given (the other empty).
+SymmetryChoice ResolveSymmetry(std::string_view classSymbol, std::string_view spaceGroupSymbol);
+
+} // namespace quanvex
