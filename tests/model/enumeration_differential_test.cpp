@@ -242,14 +242,25 @@ private:
     std::mt19937 random_;
 };
 
-TEST(EnumerationDifferential, RandomCrystalsGiveTheSameFiles)
+// The 10,000 crystals in four shards that run side by side; every shard makes
+// the whole sequence, so crystal n is the same whatever the sharding.
+constexpr int RandomCrystalCount = 10000;
+constexpr int RandomShards = 4;
+
+class RandomEnumerationDifferential : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomEnumerationDifferential, RandomCrystalsGiveTheSameFiles)
 {
     ScratchDirectory here;
     RandomCrystals crystals(18);
     auto model = std::make_unique<CrystalModel>();
+    const int first = GetParam() * RandomCrystalCount / RandomShards;
+    const int end = (GetParam() + 1) * RandomCrystalCount / RandomShards;
     int failures = 0;
-    for (int n = 0; n < 10000 && failures < 5; ++n) {
+    for (int n = 0; n < end && failures < 5; ++n) {
         crystals.Make(*model);
+        if (n < first)
+            continue;
         const std::optional<std::string> difference = ConstructionDifference(*model, DescriptionText(*model));
         if (difference) {
             ++failures;
@@ -257,6 +268,8 @@ TEST(EnumerationDifferential, RandomCrystalsGiveTheSameFiles)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomEnumerationDifferential, ::testing::Range(0, RandomShards));
 
 } // namespace
 } // namespace quanvex
