@@ -148,6 +148,10 @@ bool StartVideo(std::string& error)
     return false;
 }
 
+// Defined at the end of this file, after the X headers, whose macros would
+// clash with names above.
+void SetTitleForX(SDL_Window* window, const std::string& title);
+
 int ButtonOf(Uint8 sdlButton)
 {
     switch (sdlButton) {
@@ -611,6 +615,7 @@ void SdlHost::NameOpenFile(std::string_view fileName)
             title += static_cast<unsigned char>(c) < 0x80 && c >= ' ' ? c : '?';
     }
     SDL_SetWindowTitle(w.window, title.c_str());
+    SetTitleForX(w.window, title);
 }
 
 DateTime SdlHost::Now() const
@@ -632,4 +637,35 @@ DateTime SdlHost::Now() const
     return t;
 }
 
+} // namespace quanvex
+
+// SDL hands a title to X through the C library's locale, which in the plain C
+// locale cannot carry the dash: under X the title is set as UTF-8 here, and
+// the old title property gets a plain hyphen instead.
+#include <SDL_syswm.h>
+
+namespace quanvex {
+namespace {
+
+void SetTitleForX([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const std::string& title)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const ::Window xWindow = info.info.x11.window;
+    XChangeProperty(display, xWindow, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    std::string plain = title;
+    if (const std::size_t dash = plain.find("\u2014"); dash != std::string::npos)
+        plain.replace(dash, std::string_view("\u2014").size(), "-");
+    XStoreName(display, xWindow, plain.c_str());
+    XFlush(display);
+#endif
+}
+
+} // namespace
 } // namespace quanvex
