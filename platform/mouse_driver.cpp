@@ -66,6 +66,7 @@ void MouseDriver::MouseInit(bool present)
         record.lastX = 0;
         record.lastY = 0;
     }
+    wheelNotches_ = 0;
 }
 
 bool MouseDriver::MousePresent() const
@@ -194,6 +195,19 @@ void MouseDriver::SetButton(int button, bool down)
     } else if (record.pressedSinceQuery) {
         record.latched = true;
     }
+}
+
+void MouseDriver::TurnWheel(int notches)
+{
+    // Held well inside int even for a wheel spun for ever between two reads.
+    wheelNotches_ = std::clamp(wheelNotches_ + std::clamp(notches, -1000, 1000), -1000, 1000);
+}
+
+int MouseDriver::TakeWheelNotches()
+{
+    const int notches = present_ ? wheelNotches_ : 0;
+    wheelNotches_ = 0;
+    return notches;
 }
 
 bool MouseDriver::CursorVisible() const

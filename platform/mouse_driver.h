@@ -12,7 +12,8 @@
 // lost: the next GetButtonPress reports the press and GetMouseState reports the
 // button held for that one poll.
 //
-// The host feeds the driver through MovePointer and SetButton.
+// The host feeds the driver through MovePointer, SetButton and TurnWheel. The
+// old driver knew no wheel; its notches are kept apart from the buttons.
 #pragma once
 
 #include <array>
@@ -71,6 +72,11 @@ public:
     // For hosts: the pointer and the buttons as the user moves and presses them.
     void MovePointer(int x, int y);   // held inside the current range
     void SetButton(int button, bool down);
+    void TurnWheel(int notches);      // positive away from the user (up)
+
+    // Wheel notches turned since the last call, positive up; 0 without a
+    // driver. Takes in nothing new: the notches the last poll brought.
+    int TakeWheelNotches();
 
     // For hosts drawing the cursor over the presented picture.
     bool CursorVisible() const;       // present and show count 0
@@ -102,6 +108,7 @@ private:
     int x_ = 0, y_ = 0;
     int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 479;
     std::array<ButtonRecord, 3> buttons_{};
+    int wheelNotches_ = 0;
     CursorShape cursor_{};
 };
 

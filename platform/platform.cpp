@@ -47,6 +47,11 @@ int Platform::ReadKey()
     return code;
 }
 
+bool Platform::KeyWaiting() const
+{
+    return !keys_.empty();
+}
+
 DateTime Platform::GetTime()
 {
     return host_.Now();

@@ -46,6 +46,9 @@ public:
     virtual DateTime Now() const = 0;
     // Whether the user has a pointer; without one the mouse driver is absent.
     virtual bool HasPointer() const { return true; }
+    // The bare name of the file the program shows now (empty for none), for a
+    // host that names it in a window title.
+    virtual void NameOpenFile(std::string_view /*fileName*/) {}
 };
 
 // Keys as the old keyboard service gave them: characters as their codes, an
@@ -66,6 +69,12 @@ inline constexpr int ScanEnd = 79;
 inline constexpr int ScanPageDown = 81;
 inline constexpr int ScanInsert = 82;
 inline constexpr int ScanDelete = 83;
+// Shift with an arrow, which the old keyboard did not tell apart from the
+// arrow alone: the arrow's scan code with the top bit set.
+inline constexpr int ScanShiftUp = ScanUp | 0x80;
+inline constexpr int ScanShiftDown = ScanDown | 0x80;
+inline constexpr int ScanShiftLeft = ScanLeft | 0x80;
+inline constexpr int ScanShiftRight = ScanRight | 0x80;
 } // namespace Key
 
 class Platform {
@@ -86,6 +95,7 @@ public:
     void NoSound();
     bool KeyPressed();
     int ReadKey();              // waits for a key; polls only while none is waiting
+    bool KeyWaiting() const;    // a key in the buffer, without a poll
     DateTime GetTime();         // the clock: date and time of day
 
     // For hosts: a key code to deliver (extended keys as 0 then the scan code).

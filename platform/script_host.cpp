@@ -1,6 +1,7 @@
 #include "platform/script_host.h"
 
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -108,6 +109,10 @@ void ParseKey(std::string_view name, std::vector<int>& keys)
         {"f3", Key::ScanF1 + 2},   {"f4", Key::ScanF1 + 3}, {"f5", Key::ScanF1 + 4},
         {"f6", Key::ScanF1 + 5},   {"f7", Key::ScanF1 + 6}, {"f8", Key::ScanF1 + 7},
         {"f9", Key::ScanF1 + 8},   {"f10", Key::ScanF1 + 9},
+        {"shift+up", Key::ScanShiftUp}, {"shift+down", Key::ScanShiftDown},
+        {"shift+left", Key::ScanShiftLeft}, {"shift+right", Key::ScanShiftRight},
+        {"home", Key::ScanHome}, {"end", Key::ScanEnd},
+        {"pageup", Key::ScanPageUp}, {"pagedown", Key::ScanPageDown},
     };
     for (const auto& [keyName, code] : plainKeys)
         if (name == keyName) {
@@ -203,6 +208,37 @@ ScriptCommand ParseLine(std::string_view line)
         command.duration_ms = ParseDuration(words[3]);
         if (words.size() == 5)
             command.button = ParseButton(words[4], false);
+    } else if (word == "drag") {
+        command.kind = Kind::Drag;
+        constexpr std::string_view form = "drag X1 Y1 X2 Y2 [left|right] [STEPS]";
+        ExpectWords(words, 5, 7, form);
+        ScriptCommand end;
+        ParsePosition(words[1], words[2], command);
+        ParsePosition(words[3], words[4], end);
+        command.toX = end.x;
+        command.toY = end.y;
+        command.steps = 10;
+        std::size_t next = 5;
+        if (next < words.size() && (words[next] == "left" || words[next] == "right"))
+            command.button = ParseButton(words[next++], false);
+        if (next < words.size()) {
+            std::int64_t steps = 0;
+            if (!ParseNumber(words[next], 1000000, steps) || steps < 1)
+                throw LineProblem{"STEPS must be a whole number from 1 to 1000000, not " + Quoted(words[next])};
+            command.steps = static_cast<int>(steps);
+            ++next;
+        }
+        if (next < words.size())
+            throw LineProblem{std::string("too many arguments; the form is \"") + std::string(form) + "\""};
+    } else if (word == "wheel") {
+        command.kind = Kind::Wheel;
+        ExpectWords(words, 2, 3, "wheel up|down [N]");
+        if (words[1] != "up" && words[1] != "down")
+            throw LineProblem{"the wheel turns up or down, not " + Quoted(words[1])};
+        std::int64_t notches = 1;
+        if (words.size() == 3 && (!ParseNumber(words[2], 1000, notches) || notches < 1))
+            throw LineProblem{"N must be a whole number from 1 to 1000, not " + Quoted(words[2])};
+        command.steps = static_cast<int>(words[1] == "up" ? notches : -notches);
     } else if (word == "type") {
         command.kind = Kind::Type;
         if (rest.empty())
@@ -366,6 +402,15 @@ void ScriptHost::Poll(Platform& platform)
             TakeUpQuietCommands();
         }
         return;
+    case Pending::DragStart:
+        // The drag moves only from the poll after the one in which the
+        // program saw the button held, so that it sees the press where it began.
+        if (mouse.ButtonSeenHeld(pendingButton_) || !mouse.MousePresent())
+            pending_ = Pending::Dragging;
+        return;
+    case Pending::Dragging:
+        StepDrag(mouse);
+        return;
     case Pending::HoldRelease:
         if (now_ms_ >= pendingUntil_ms_) {
             mouse.SetButton(pendingButton_, false);
@@ -413,6 +458,18 @@ void ScriptHost::Apply(const ScriptCommand& command, Platform& platform)
         pending_ = command.kind == Kind::Click ? Pending::ClickRelease : Pending::HoldRelease;
         pendingUntil_ms_ = now_ms_ + command.duration_ms;
         break;
+    case Kind::Drag:
+        mouse.MovePointer(command.x, command.y);
+        mouse.SetButton(command.button, false);
+        mouse.SetButton(command.button, true);
+        pendingButton_ = command.button;
+        pending_ = Pending::DragStart;
+        drag_ = command;
+        dragStep_ = 0;
+        break;
+    case Kind::Wheel:
+        mouse.TurnWheel(command.steps);
+        break;
     case Kind::Type:
     case Kind::Key:
         for (int code : command.keys)
@@ -428,6 +485,23 @@ void ScriptHost::Apply(const ScriptCommand& command, Platform& platform)
     case Kind::Clock:
         break;
     }
+}
+
+// One step of the drag a poll, on the straight line from its start to its
+// end; the poll after the last step lets the button go.
+void ScriptHost::StepDrag(MouseDriver& mouse)
+{
+    if (dragStep_ == drag_.steps) {
+        mouse.SetButton(pendingButton_, false);
+        pending_ = Pending::None;
+        TakeUpQuietCommands();
+        return;
+    }
+    ++dragStep_;
+    const auto along = [&](int from, int to) {
+        return from + static_cast<int>(std::lround(static_cast<double>(to - from) * dragStep_ / drag_.steps));
+    };
+    mouse.MovePointer(along(drag_.x, drag_.toX), along(drag_.y, drag_.toY));
 }
 
 void ScriptHost::Delay(Platform&, int delay_ms)

@@ -14,9 +14,15 @@
 //   release left|right|middle
 //   click X Y [left|right]    move, press, release once the program saw it held
 //   hold X Y MS [left|right]  move, press, release after MS milliseconds
+//   drag X1 Y1 X2 Y2 [left|right] [STEPS]
+//                             press at X1 Y1 and, once the program saw it held,
+//                             move to X2 Y2 in STEPS equal steps (10 if not
+//                             given), one step a poll, then release
+//   wheel up|down [N]         N notches of the wheel (1 if not given)
 //   type TEXT                 the keys of TEXT (the rest of the line after one blank)
 //   key NAME                  enter, backspace, escape, tab, up, down, left, right,
-//                             f1..f10, or a single character
+//                             shift+up, shift+down, shift+left, shift+right, home,
+//                             end, pageup, pagedown, f1..f10, or a single character
 //   wait MS                   MS milliseconds pass before the next command
 //   shot FILE                 the screen as a 640 x 480 PNG, without the cursor
 //   clock YYYY-MM-DD HH:MM    the date and time the program reads
@@ -38,11 +44,14 @@
 namespace quanvex {
 
 struct ScriptCommand {
-    enum class Kind { Move, Press, Release, Click, Hold, Type, Key, Wait, Shot, Clock };
+    enum class Kind { Move, Press, Release, Click, Hold, Drag, Wheel, Type, Key, Wait, Shot, Clock };
     Kind kind = Kind::Move;
     int line = 0;             // line number in the script, from 1
     int x = 0;
     int y = 0;
+    int toX = 0;              // drag: where it ends
+    int toY = 0;
+    int steps = 0;            // drag: pointer steps; wheel: notches, positive up
     int button = LeftButton;
     std::int64_t duration_ms = 0;
     std::vector<int> keys;    // key codes, extended keys as 0 then the scan code
@@ -80,11 +89,12 @@ public:
     int failedShots() const { return failedShots_; }
 
 private:
-    enum class Pending { None, ClickRelease, HoldRelease, Wait };
+    enum class Pending { None, ClickRelease, HoldRelease, DragStart, Dragging, Wait };
     // Applies commands that take no poll of their own (waits, clock settings).
     void TakeUpQuietCommands();
     void Apply(const ScriptCommand& command, Platform& platform);
     void SetClock(const DateTime& clock);
+    void StepDrag(MouseDriver& mouse);
 
     Script script_;
     std::ostream& out_;
@@ -92,6 +102,8 @@ private:
     Pending pending_ = Pending::None;
     int pendingButton_ = LeftButton;
     std::int64_t pendingUntil_ms_ = 0;
+    ScriptCommand drag_;          // the drag under way
+    int dragStep_ = 0;
     std::int64_t now_ms_ = 0;
     DateTime clockBase_;
     std::int64_t clockBase_ms_ = 0;

@@ -2,12 +2,17 @@
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <iostream>
+#include <string_view>
 #include <vector>
 
 namespace quanvex {
@@ -67,6 +72,86 @@ struct Speaker {
     }
 };
 
+constexpr const char* NoDisplayMessage =
+    "no display: use --play SCRIPT for a scripted run or quanvex build for files";
+
+// Standard error sent to nowhere for as long as the guard lives: the audio
+// libraries tried on a machine without sound print pages of complaints that
+// say nothing to a user of this program.
+class StandardErrorSilenced {
+public:
+    StandardErrorSilenced()
+    {
+        std::cerr.flush();
+        saved_ = dup(STDERR_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            close(nowhere);
+    }
+    ~StandardErrorSilenced()
+    {
+        if (saved_ < 0)
+            return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+    StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+bool Set(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Drivers that draw into memory only: a window there is never seen, and the
+// program would wait for ever for a click nobody can give.
+bool InvisibleDriver(std::string_view name)
+{
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// Starts SDL's video on a driver that shows something. A driver the user
+// named in SDL_VIDEODRIVER is taken as named; otherwise SDL's drivers are
+// tried in its order, the X and Wayland drivers only where their display is
+// named, so that no library complains about a display that is not there.
+bool StartVideo(std::string& error)
+{
+    if (Set("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        if (InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = NoDisplayMessage;
+            return false;
+        }
+        return true;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (InvisibleDriver(name) || (name == "x11" && !Set("DISPLAY")) ||
+            (name == "wayland" && !Set("WAYLAND_DISPLAY")))
+            continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(name).c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    error = NoDisplayMessage;
+    return false;
+}
+
+// Defined at the end of this file, after the X headers, whose macros would
+// clash with names above.
+void SetTitleForX(SDL_Window* window, const std::string& title);
+
 int ButtonOf(Uint8 sdlButton)
 {
     switch (sdlButton) {
@@ -92,10 +177,10 @@ KeyCode KeyCodeOf(const SDL_Keysym& key)
     case SDLK_BACKSPACE: return {Key::Backspace, false};
     case SDLK_ESCAPE: return {Key::Escape, false};
     case SDLK_TAB: return {Key::Tab, false};
-    case SDLK_UP: return {Key::ScanUp, true};
-    case SDLK_DOWN: return {Key::ScanDown, true};
-    case SDLK_LEFT: return {Key::ScanLeft, true};
-    case SDLK_RIGHT: return {Key::ScanRight, true};
+    case SDLK_UP: return {(key.mod & KMOD_SHIFT) ? Key::ScanShiftUp : Key::ScanUp, true};
+    case SDLK_DOWN: return {(key.mod & KMOD_SHIFT) ? Key::ScanShiftDown : Key::ScanDown, true};
+    case SDLK_LEFT: return {(key.mod & KMOD_SHIFT) ? Key::ScanShiftLeft : Key::ScanLeft, true};
+    case SDLK_RIGHT: return {(key.mod & KMOD_SHIFT) ? Key::ScanShiftRight : Key::ScanRight, true};
     case SDLK_HOME: return {Key::ScanHome, true};
     case SDLK_END: return {Key::ScanEnd, true};
     case SDLK_PAGEUP: return {Key::ScanPageUp, true};
@@ -116,12 +201,18 @@ KeyCode KeyCodeOf(const SDL_Keysym& key)
 
 struct SdlHost::Window {
     std::string error;
+    std::string title;
     int scale = 1;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    bool fullScreen = false;
     SDL_AudioDeviceID audio = 0;
+    bool audioTried = false;
     bool audioRunning = false;
+    // A held key repeats only while the program keeps up; the text of a
+    // repeat that was dropped is dropped with it.
+    bool dropRepeatedText = false;
     Speaker speaker;
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
     std::array<std::uint32_t, 16> colours{};
@@ -135,6 +226,8 @@ struct SdlHost::Window {
     std::uint64_t lastPresent_ms = 0;
 
     bool Open(int askedScale, const std::string& title);
+    int FittingScale(int askedScale);
+    void ToggleFullScreen();
     void OpenAudio();
     void PauseAudioWhenQuiet();
     void Close();
@@ -145,25 +238,43 @@ struct SdlHost::Window {
     void Present(const Platform& platform);
 };
 
-bool SdlHost::Window::Open(int askedScale, const std::string& title)
+// The largest whole scale whose window fits the display's usable area (at
+// least 1); a scale asked for that does not fit is brought down to it, with
+// one line saying so.
+int SdlHost::Window::FittingScale(int askedScale)
 {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+        return std::max(askedScale, 1);
+    const int fits = std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
+    if (askedScale <= 0)
+        return fits;
+    if (askedScale > fits) {
+        std::cerr << "quanvex: --scale " << askedScale << " is too big for the screen's " << usable.w << " x "
+                  << usable.h << " pixels; using " << fits << "\n";
+        return fits;
+    }
+    return askedScale;
+}
+
+bool SdlHost::Window::Open(int askedScale, const std::string& windowTitle)
+{
+    title = windowTitle;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    scale = askedScale;
-    if (scale <= 0) {
-        SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-            SDL_GetDisplayBounds(0, &usable);
-        scale = std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
-    }
+    if (!StartVideo(error))
+        return false;
+    scale = FittingScale(askedScale);
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_HIDDEN);
+                              ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // Smaller than the screen the picture would be cut.
+    SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The click that brings the window to the front counts like any other:
     // the screen has no other use for a click.
@@ -171,8 +282,10 @@ bool SdlHost::Window::Open(int askedScale, const std::string& title)
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    // The picture keeps its proportions and whole-number pixels even where a
-    // window manager gives the window another size; mouse positions then
+    // Whatever size the window is given (by the user, a window manager or
+    // full screen), the picture keeps its proportions, is scaled by the
+    // largest whole factor that fits, so that every screen pixel is the same
+    // square of window pixels, and stands in the middle; mouse positions then
     // arrive in screen pixels from the renderer.
     if (renderer != nullptr) {
         SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight);
@@ -194,14 +307,24 @@ bool SdlHost::Window::Open(int askedScale, const std::string& title)
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    OpenAudio();
     return true;
 }
 
-// A real tone where an audio device opens; otherwise the dummy driver, and
-// failing that silence.
+// Full screen on the desktop's own mode, and back to the window as it was.
+void SdlHost::Window::ToggleFullScreen()
+{
+    if (SDL_SetWindowFullscreen(window, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        fullScreen = !fullScreen;
+    exposed = true;
+}
+
+// A real tone where an audio device opens, tried once, at the first tone;
+// failing that silence. The tries say nothing: a machine without sound is no
+// fault of the user's.
 void SdlHost::Window::OpenAudio()
 {
+    audioTried = true;
+    StandardErrorSilenced silenced;
     SDL_AudioSpec wanted{};
     wanted.freq = AudioRate_hz;
     wanted.format = AUDIO_S16SYS;
@@ -209,18 +332,12 @@ void SdlHost::Window::OpenAudio()
     wanted.samples = 512;
     wanted.callback = &Speaker::Fill;
     wanted.userdata = &speaker;
-    for (const char* driver : {static_cast<const char*>(nullptr), "dummy"}) {
-        if (driver != nullptr) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
-        }
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            continue;
-        SDL_AudioSpec got{};
-        audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-        if (audio != 0)
-            return;   // paused until the first tone
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    SDL_AudioSpec got{};
+    audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (audio == 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // A running audio device wakes its thread for every buffer, silent or not;
@@ -278,8 +395,25 @@ bool SdlHost::Window::Handle(const SDL_Event& event, Platform& platform)
         mouse.MovePointer(screenX(event.button.x), screenY(event.button.y));
         mouse.SetButton(ButtonOf(event.button.button), false);
         return true;
+    case SDL_MOUSEWHEEL: {
+        const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (notches == 0)
+            return false;
+        mouse.TurnWheel(notches);
+        return true;
+    }
     case SDL_KEYDOWN: {
-        KeyCode key = KeyCodeOf(event.key.keysym);
+        const SDL_Keysym& keysym = event.key.keysym;
+        // The window's own keys: F11, and Alt with Enter, switch full screen.
+        if (keysym.sym == SDLK_F11 || (keysym.sym == SDLK_RETURN && (keysym.mod & KMOD_ALT))) {
+            if (!event.key.repeat)
+                ToggleFullScreen();
+            return false;
+        }
+        dropRepeatedText = event.key.repeat != 0 && platform.KeyWaiting();
+        if (dropRepeatedText)
+            return false;
+        KeyCode key = KeyCodeOf(keysym);
         if (key.code == 0)
             return false;
         if (key.extended)
@@ -289,6 +423,8 @@ bool SdlHost::Window::Handle(const SDL_Event& event, Platform& platform)
         return true;
     }
     case SDL_TEXTINPUT: {
+        if (dropRepeatedText)
+            return false;
         std::vector<int> codes;
         if (!KeyCodesForText(event.text.text, codes))
             return false;
@@ -455,6 +591,8 @@ void SdlHost::Sound(int frequency_hz)
     speaker.on = true;
     speaker.quiet = false;
     ++speaker.starts;
+    if (!w.audioTried)
+        w.OpenAudio();
     if (w.audio != 0 && !w.audioRunning) {
         SDL_PauseAudioDevice(w.audio, 0);
         w.audioRunning = true;
@@ -464,6 +602,20 @@ void SdlHost::Sound(int frequency_hz)
 void SdlHost::NoSound()
 {
     window_->speaker.on = false;
+}
+
+void SdlHost::NameOpenFile(std::string_view fileName)
+{
+    Window& w = *window_;
+    std::string title = w.title;
+    if (!fileName.empty()) {
+        // The title is UTF-8; a name's bytes beyond ASCII are not, so they show as '?'.
+        title += " \u2014 ";
+        for (char c : fileName)
+            title += static_cast<unsigned char>(c) < 0x80 && c >= ' ' ? c : '?';
+    }
+    SDL_SetWindowTitle(w.window, title.c_str());
+    SetTitleForX(w.window, title);
 }
 
 DateTime SdlHost::Now() const
@@ -485,4 +637,35 @@ DateTime SdlHost::Now() const
     return t;
 }
 
+} // namespace quanvex
+
+// SDL hands a title to X through the C library's locale, which in the plain C
+// locale cannot carry the dash: under X the title is set as UTF-8 here, and
+// the old title property gets a plain hyphen instead.
+#include <SDL_syswm.h>
+
+namespace quanvex {
+namespace {
+
+void SetTitleForX([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const std::string& title)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const ::Window xWindow = info.info.x11.window;
+    XChangeProperty(display, xWindow, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    std::string plain = title;
+    if (const std::size_t dash = plain.find("\u2014"); dash != std::string::npos)
+        plain.replace(dash, std::string_view("\u2014").size(), "-");
+    XStoreName(display, xWindow, plain.c_str());
+    XFlush(display);
+#endif
+}
+
+} // namespace
 } // namespace quanvex

@@ -1,8 +1,14 @@
 // The window host: the screen in a window, scaled by a whole factor with hard
-// pixel edges, the arrow cursor drawn over it, the real mouse and keyboard,
-// and the speaker as a square-wave tone where an audio device opens.
+// pixel edges, the arrow cursor drawn over it, the real mouse, wheel and
+// keyboard, and the speaker as a square-wave tone where an audio device opens
+// (at the first tone; where none opens the speaker is silent and says nothing).
+// The window may be resized, maximised and made full screen (F11, or Alt with
+// Enter); the picture then stands in its middle at the largest whole scale
+// that fits. Its title names the open file. Without a display it does not
+// open: error() says so in one line and ok() is false.
 //
-//   SdlHost host(SdlHost::Options{.scale = 0});   // 0: the largest that fits the display
+//   SdlHost host(SdlHost::Options{.scale = 0});   // 0: the largest that fits the display;
+//                                                 // a larger scale is reduced, with one line on stderr
 //   if (!host.ok()) { std::cerr << host.error() << "\n"; return 1; }
 //   Platform platform(host);
 //   try { RunProgram(platform); } catch (const ProgramClosed&) {}
@@ -43,6 +49,7 @@ public:
     void Sound(int frequency_hz) override;
     void NoSound() override;
     DateTime Now() const override;
+    void NameOpenFile(std::string_view fileName) override;   // "QUANVEX — NAME.IND"
 
 private:
     struct Window;

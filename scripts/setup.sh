@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  ghostscript xvfb xauth xdotool
+  ghostscript xvfb xauth xdotool openbox
   console-data console-setup-linux
   clang libclang-rt-14-dev
   libcli11-dev libsymspg-dev nlohmann-json3-dev

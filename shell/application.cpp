@@ -23,6 +23,11 @@ Application::Application(Platform& platform)
 
 void Application::UpdateView(int axis, int pan, int direction)
 {
+    if (startViewPending_) {
+        ScaleVertexTableOnce(model, view);
+        startView = KeepModel(model);
+        startViewPending_ = false;
+    }
     quanvex::UpdateView(model, view, targets, axis, pan, direction);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "postscript/postscript_settings.h"
 #include "shell/toolkit.h"
+#include "view/turn_from_copy.h"
 #include "view/view.h"
 #include "view/view_settings.h"
 
@@ -30,8 +31,20 @@ struct Application {
     // Where pictures go: the screen, or the PostScript page while requested.
     UpdateTargets targets;
 
+    // The crystal as its file gave it (magnified), for the start-up view of
+    // the Home key; taken at the first picture after every load.
+    KeptModel startView;
+    // The turn of drags and of the view keys, gathered on a kept copy.
+    KeptOrientation orientation;
+
+    // Every load of a crystal calls this before its first picture.
+    void CrystalReplaced() { startViewPending_ = true; }
+
     // The one update path of every picture.
     void UpdateView(int axis, int pan, int direction);
+
+private:
+    bool startViewPending_ = false;
 };
 
 } // namespace quanvex

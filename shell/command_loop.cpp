@@ -9,7 +9,9 @@
 #include "shell/application.h"
 #include "shell/file_chooser.h"
 #include "shell/main_screen.h"
+#include "shell/main_screen_input.h"
 #include "shell/menus.h"
+#include "shell/picture_gestures.h"
 
 namespace quanvex {
 
@@ -76,6 +78,7 @@ void ShowProblem(Application& app, std::string_view text)
 
 bool BuildCurrentDescription(Application& app)
 {
+    app.CrystalReplaced();
     // Nothing chosen at start-up: the picture is simply empty.
     if (app.model.currentFileName.empty()) {
         app.model.Clear();
@@ -197,8 +200,23 @@ bool RunCommand(Application& app, int code, int buttons)
 void CommandLoop(Application& app)
 {
     for (;;) {
-        Click click = app.toolkit.WaitForClick();
-        if (!RunCommand(app, HitTest(click.x, click.y), click.buttons))
+        const MainScreenInput input = WaitForMainScreenInput(app);
+        if (input.kind == MainScreenInput::Kind::Key) {
+            RunKey(app, input.key, input.extended);
+            continue;
+        }
+        if (input.kind == MainScreenInput::Kind::Wheel) {
+            ZoomByWheel(app, input.notches);
+            continue;
+        }
+        const int code = HitTest(input.x, input.y);
+        // A press on the picture, where a click has no command, may begin a drag.
+        if (code == Command::None && InPictureArea(input.pressX, input.pressY) &&
+            InPictureArea(input.x, input.y)) {
+            DragInPicture(app, input.pressX, input.pressY, input.buttons);
+            continue;
+        }
+        if (!RunCommand(app, code, input.buttons))
             break;
     }
     app.toolkit.FillBackground(0, 1, 639, 452);

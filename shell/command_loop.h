@@ -1,7 +1,8 @@
 // The command loop of the main screen and the commands that load a crystal.
 //
 //   ReloadCrystal(app);     // the description currentFileName, zoom reset, drawn
-//   CommandLoop(app);       // clicks to commands until "Exit" or the title strip
+//   CommandLoop(app);       // clicks, drags, keys and the wheel to commands until
+//                           // "Exit" or the title strip
 //
 // A crystal file that cannot be read shows a message naming the file and the
 // problem; the picture is then empty. A chooser closed without a choice

@@ -90,6 +90,11 @@ void ChooseFile(Toolkit& toolkit, std::string_view mask, std::string& name)
     int buttons = 0;
     do {
         buttons = mouse.GetButtonPress(LeftButton).buttons;
+        // Escape leaves without a choice, as a click beside the list does.
+        if (toolkit.TakeEscape()) {
+            entry = 0;
+            break;
+        }
         MouseState state = mouse.GetMouseState();
         // A press that arrives between the two queries counts at once: a
         // short click must not slip through the loop.

@@ -7,7 +7,8 @@
 //
 // The list holds up to 100 names in four columns, filled column by column; the
 // count line says how many files match even when there are more. A name too
-// long for its column is shown cut; choosing it gives the whole name.
+// long for its column is shown cut; choosing it gives the whole name. A click
+// beside the names, or Escape, chooses nothing and leaves the name as it was.
 #pragma once
 
 #include <string>

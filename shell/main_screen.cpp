@@ -270,6 +270,7 @@ void ShowFileTitle(Application& app, std::string_view name)
     tk.FillBackground(25, 5, 622, 18);
     tk.DrawSunkenBevel(25, 5, 597, 13, 1);
     tk.DrawCentredText(0, 639, 8, LightGray, std::string(FileTitleText) + std::string(name));
+    app.platform.host().NameOpenFile(name);
 }
 
 std::int16_t HitTest(int x, int y)

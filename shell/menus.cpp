@@ -36,12 +36,14 @@ void OpenMenu(Toolkit& toolkit, const MenuLayout& menu)
 }
 
 // Holds the cursor to the menu's column until a button is pressed; the entry
-// follows from the screen y alone.
+// follows from the screen y alone. Escape gives entry 0, which every menu
+// takes as its way out: the render-mode menu changes nothing, the options
+// menu closes as "okay", the PostScript menu cancels.
 int WaitForEntry(Toolkit& toolkit, const MenuLayout& menu)
 {
     toolkit.SetMouseWindow(menu.mouseX1, menu.mouseX2, menu.mouseY1, menu.mouseY2);
-    const Click click = toolkit.WaitForClick();
-    return menu.EntryAt(click.y);
+    const Click click = toolkit.WaitForClickOrEscape();
+    return click.escaped ? 0 : menu.EntryAt(click.y);
 }
 
 void CloseMenu(Toolkit& toolkit, const MenuLayout& menu)
@@ -246,6 +248,7 @@ void OpenShapeFile(Application& app)
         ShowProblem(app, result.error.Message());
     // The vertices of a shape file are magnified already.
     app.view.vertexTableScaled = true;
+    app.CrystalReplaced();
     app.UpdateView(AxisRedraw, PanNone, 0);
 }
 

@@ -478,6 +478,31 @@ Click Toolkit::WaitForClick()
     return Click{state.x, state.y, buttons};
 }
 
+Click Toolkit::WaitForClickOrEscape()
+{
+    for (;;) {
+        const int buttons = mouse().GetButtonPress(LeftButton).buttons;
+        if (buttons > 0) {
+            MouseState state = mouse().GetMouseState();
+            return Click{state.x, state.y, buttons};
+        }
+        if (TakeEscape())
+            return Click{0, 0, 0, true};
+    }
+}
+
+bool Toolkit::TakeEscape()
+{
+    while (platform_.KeyWaiting()) {
+        const int key = platform_.ReadKey();
+        if (key == Key::Escape)
+            return true;
+        if (key == 0 && platform_.KeyWaiting())
+            platform_.ReadKey();   // the scan code of an extended key
+    }
+    return false;
+}
+
 void Toolkit::MouseFullScreen()
 {
     mouse().SetMouseXRange(0, graphics().GetMaxX());

@@ -40,6 +40,7 @@ struct Click {
     int x = 0;        // screen coordinates
     int y = 0;
     int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    bool escaped = false;  // WaitForClickOrEscape: Escape was pressed instead
 };
 
 // A saved rectangle of the screen and its size in bytes.
@@ -148,6 +149,12 @@ public:
 
     // The mouse.
     Click WaitForClick();
+    // The same, but Escape ends the wait too (escaped set, no position). Other
+    // keys typed meanwhile are dropped: pop-ups that wait for a click take none.
+    Click WaitForClickOrEscape();
+    // Whether Escape is among the keys waiting; the keys read are dropped.
+    // Takes in nothing new (the caller's own queries poll).
+    bool TakeEscape();
     void MouseFullScreen();
     void SetMouseWindow(int x1, int x2, int y1, int y2);   // screen coordinates
 

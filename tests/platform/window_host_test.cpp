@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -169,7 +170,14 @@ protected:
         for (std::string& argument : command)
             arguments.push_back(argument.data());
         arguments.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, arguments[0], nullptr, nullptr, arguments.data(), environ), 0);
+        // Standard error goes to a file when the test reads it.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int spawned = posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
         std::string id = Output("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
         window = std::strtoul(id.c_str(), nullptr, 10);
         ASSERT_NE(window, 0u) << "the window did not appear";
@@ -185,6 +193,24 @@ protected:
         picture.image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
                                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
         ASSERT_NE(picture.image, nullptr);
+    }
+
+    // The window's title as a window manager shows it (UTF-8).
+    std::string WindowTitle()
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                               XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr) {
+            title.assign(reinterpret_cast<char*>(data), count);
+            XFree(data);
+        }
+        return title;
     }
 
     // As a window manager does it: the window is asked to close.
@@ -220,6 +246,7 @@ protected:
     pid_t serverPid = 0;
     pid_t pid = 0;
     Window window = 0;
+    std::string errorFile;
 };
 
 TEST_F(WindowHostTest, ClicksAndKeysReachTheProgramAndThePictureIsScaledWithTheCursorOnTop)
@@ -323,6 +350,133 @@ TEST_F(WindowHostTest, ClosingTheViewerWithItsChooserOpenLeavesNoBandFiles)
     for (const char* name : {"v_1", "v_2", "v_3"})
         EXPECT_FALSE(fs::exists(name)) << name;
     fs::current_path(previous);
+}
+
+// The viewer as a user meets it: a drag turns the crystal, the wheel zooms,
+// F1 shows the help and Escape takes it away, the window can be resized (the
+// picture stays whole-pixel sharp and centred) and made full screen, its
+// title names the open file, and its close button ends the program with 0.
+// The beeps at the zoom bound open the sound: on this machine without a card
+// the audio driver fails, and says nothing.
+TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
+{
+    fs::copy(fs::path(QUANVEX_SOURCE_DIR) / "examples", directory / "examples", fs::copy_options::recursive);
+    fs::path previous = fs::current_path();
+    fs::current_path(directory / "examples");
+    errorFile = (directory / "stderr.txt").string();
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    StartProgram({QUANVEX_PROGRAM, "--scale", "1"}, "QUANVEX");
+    unsetenv("SDL_AUDIODRIVER");
+    const std::string id = std::to_string(window);
+    Xdotool("windowmove --sync " + id + " 0 0");
+    std::this_thread::sleep_for(300ms);
+    Xdotool("mousemove --window " + id + " 60 98 click 1");
+    EXPECT_EQ(Output("timeout 10 xdotool search --sync --name 'ALBITE.IND$'"), id + "\n");
+    EXPECT_EQ(WindowTitle(), "QUANVEX \u2014 ALBITE.IND");
+    std::this_thread::sleep_for(500ms);
+
+    // Each picture is taken with the pointer outside the window, where the
+    // cursor stays at the screen's edge.
+    const auto take = [&](WindowPicture& picture, int width, int height) {
+        Xdotool("mousemove 1279 1023");
+        std::this_thread::sleep_for(400ms);
+        Grab(picture, width, height);
+    };
+    const auto pictureDifference = [](const WindowPicture& a, const WindowPicture& b) {
+        int differing = 0;
+        for (int y = 57; y <= 444; ++y)
+            for (int x = 74; x <= 616; ++x)
+                differing += !SameColour(a.At(x, y), b.At(x, y));
+        return differing;
+    };
+    WindowPicture start, dragged, zoomed, help, closed;
+    take(start, 640, 480);
+    Xdotool("mousemove --window " + id + " 250 250 mousedown 1 mousemove --window " + id +
+            " 280 260 mousemove --window " + id + " 330 270 mouseup 1");
+    take(dragged, 640, 480);
+    EXPECT_GT(pictureDifference(start, dragged), 500);
+    Xdotool("mousemove --window " + id + " 300 250 click 4");
+    take(zoomed, 640, 480);
+    EXPECT_GT(pictureDifference(dragged, zoomed), 500);
+    Xdotool("key --window " + id + " F1");
+    take(help, 640, 480);
+    EXPECT_GT(pictureDifference(zoomed, help), 5000);
+    Xdotool("key --window " + id + " Escape");
+    take(closed, 640, 480);
+    EXPECT_EQ(pictureDifference(zoomed, closed), 0);
+
+    // Resized to 1280 x 1000: twice the size, 20 rows of border above and below.
+    Xdotool("windowsize --sync " + id + " 1280 1000");
+    WindowPicture large;
+    take(large, 1280, 1000);
+    int unlike = 0;
+    for (int y = 0; y < 480; y += 3)
+        for (int x = 0; x < 640; x += 3)
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    unlike += !SameColour(large.At(2 * x + dx, 20 + 2 * y + dy), closed.At(x, y));
+    EXPECT_EQ(unlike, 0);
+    EXPECT_TRUE(ColourAt(large, 640, 19, StandardPalette[Black]));
+    EXPECT_TRUE(ColourAt(large, 640, 980, StandardPalette[Black]));
+
+    // Zoomed out to the bound: the beeps open (or fail to open) the sound.
+    Xdotool("mousemove --window " + id + " 300 250 click --repeat 12 --delay 30 5");
+    std::this_thread::sleep_for(500ms);
+    CloseWindow();
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadText(directory / "stderr.txt"), "");
+    fs::current_path(previous);
+}
+
+// Under a window manager F11 makes the window fill the screen and F11 again
+// gives it its size back; Alt with Enter does the same. Skipped where no
+// window manager (openbox) is installed.
+TEST_F(WindowHostTest, F11AndAltEnterSwitchFullScreen)
+{
+    pid_t manager = 0;
+    char* arguments[] = {const_cast<char*>("openbox"), nullptr};
+    if (posix_spawnp(&manager, "openbox", nullptr, nullptr, arguments, environ) != 0)
+        GTEST_SKIP() << "no window manager";
+    std::this_thread::sleep_for(1s);
+    StartDemo(1);
+    const std::string id = std::to_string(window);
+    const auto size = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        return std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+    };
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(size(), "640x480");
+    for (const char* keys : {"F11", "alt+Return"}) {
+        Xdotool("key --window " + id + " " + keys);
+        std::this_thread::sleep_for(800ms);
+        EXPECT_EQ(size(), "1280x1024") << keys;
+        Xdotool("key --window " + id + " " + keys);
+        std::this_thread::sleep_for(800ms);
+        EXPECT_EQ(size(), "640x480") << keys;
+    }
+    CloseWindow();
+    EXPECT_EQ(WaitForExit(), 0);
+    kill(manager, SIGTERM);
+    waitpid(manager, nullptr, 0);
+}
+
+// Without any display the viewer does not run unseen: one line, exit code 1.
+// The same where SDL is told to use a driver that draws into memory only.
+TEST(ViewerWithoutDisplay, SaysSoInOneLineAndEnds)
+{
+    const std::string expected =
+        "quanvex: no display: use --play SCRIPT for a scripted run or quanvex build for files\n";
+    for (const char* setting : {"", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
+        const fs::path errors = fs::temp_directory_path() / ("quanvex_no_display_" + std::to_string(getpid()));
+        const std::string command = std::string("cd / && env -u DISPLAY -u WAYLAND_DISPLAY ") + setting +
+                                    " SDL_AUDIODRIVER=dummy timeout 20 '" + QUANVEX_PROGRAM + "' 2>'" +
+                                    errors.string() + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << setting << ": " << status;
+        EXPECT_EQ(ReadText(errors), expected) << setting;
+        fs::remove(errors);
+    }
 }
 
 } // namespace
