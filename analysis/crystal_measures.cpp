@@ -35,6 +35,10 @@ constexpr long double Unfixed = 1e-12L;
 // closer than MergeTolerance in each coordinate (at most about 2 x that apart).
 constexpr double OffPlaneLimit = double(OnPlaneTolerance + 2 * MergeTolerance);
 
+// A shape file keeps each plane's distance with 3 decimals beside its
+// description line; they differ by more only when one of them was edited.
+constexpr double WrittenDistanceLimit = 0.001;
+
 bool IsPolygon(const CrystalModel& model, int face)
 {
     return model.faceVisible[face] && model.cornerLists[face].count >= SmallestFace;
@@ -210,6 +214,12 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         result.problem = *problem;
         return result;
     }
+    for (int i = 1; i <= model.faceCount; ++i)
+        if (!(std::fabs(double(model.planeList[i].distance) - double(model.faceList[i].distance)) <=
+              WrittenDistanceLimit * std::max(1.0, std::fabs(double(model.faceList[i].distance))))) {
+            result.problem = "the plane of face " + std::to_string(i) + " is not at the distance its line gives";
+            return result;
+        }
     const ExactPlanes exact = ComputeExactPlanes(model);
     const Corners corners = FitCorners(model, exact);
     if (!corners.problem.empty()) {
