@@ -127,7 +127,9 @@ double AngleDegrees(const Vec3& u, const Vec3& v)
 
 // Every outline segment shared by exactly two polygons is a piece of the edge
 // between them; pieces of one edge (a corner on a straight stretch) are joined.
-std::vector<EdgeMeasures> Edges(const CrystalModel& model, const ExactPlanes& exact, const Corners& corners)
+// closedSurface tells whether every segment was shared so, by four polygons or more.
+std::vector<EdgeMeasures> Edges(const CrystalModel& model, const ExactPlanes& exact, const Corners& corners,
+                                bool& closedSurface)
 {
     struct Side {
         int low, high, face;
@@ -145,11 +147,13 @@ std::vector<EdgeMeasures> Edges(const CrystalModel& model, const ExactPlanes& ex
         }
     }
     std::sort(sides.begin(), sides.end());
+    closedSurface = sides.size() >= 12;   // a tetrahedron's 4 triangles at least
     std::vector<EdgeMeasures> pieces;
     for (std::size_t s = 0; s < sides.size();) {
         std::size_t end = s;
         while (end < sides.size() && sides[end].low == sides[s].low && sides[end].high == sides[s].high)
             ++end;
+        closedSurface = closedSurface && end - s == 2;
         if (end - s == 2)
             pieces.push_back({sides[s].face, sides[s + 1].face,
                               Length(Difference(corners.at[static_cast<std::size_t>(sides[s].low)],
@@ -174,9 +178,9 @@ std::vector<EdgeMeasures> Edges(const CrystalModel& model, const ExactPlanes& ex
     return edges;
 }
 
-// The reason the crystal cannot be measured, judged on the planes its
-// description gives: a shape file's planes were turned by the view.
-std::optional<std::string> ClosureProblem(const CrystalModel& model)
+// Why the crystal is open, judged on the planes its description gives (a
+// shape file's planes were turned by the view); nothing when it is closed.
+std::optional<std::string> OpenProblem(const CrystalModel& model)
 {
     const auto planes = std::make_unique<CrystalModel>(model);
     for (int i = 1; i <= planes->faceCount; ++i)
@@ -210,10 +214,6 @@ void MeasureForms(const FaceForms& forms, const ExactPlanes& exact, double scale
 MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
 {
     MeasureResult result;
-    if (std::optional<std::string> problem = ClosureProblem(model)) {
-        result.problem = *problem;
-        return result;
-    }
     for (int i = 1; i <= model.faceCount; ++i)
         if (!(std::fabs(double(model.planeList[i].distance) - double(model.faceList[i].distance)) <=
               WrittenDistanceLimit * std::max(1.0, std::fabs(double(model.faceList[i].distance))))) {
@@ -222,6 +222,15 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         }
     const ExactPlanes exact = ComputeExactPlanes(model);
     const Corners corners = FitCorners(model, exact);
+    bool closedSurface = false;
+    std::vector<EdgeMeasures> edges = Edges(model, exact, corners, closedSurface);
+    // Polygons that close around the crystal show it closed; otherwise the
+    // planes decide, and name the open direction if there is one.
+    if (!closedSurface)
+        if (std::optional<std::string> open = OpenProblem(model)) {
+            result.problem = *open;
+            return result;
+        }
     if (!corners.problem.empty()) {
         result.problem = corners.problem;
         return result;
@@ -271,7 +280,7 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         }
         m.widths[e] = high - low;
     }
-    m.edges = Edges(model, exact, corners);
+    m.edges = std::move(edges);
     MeasureForms(forms, exact, scale, m);
     return result;
 }
