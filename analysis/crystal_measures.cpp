@@ -39,9 +39,29 @@ constexpr double OffPlaneLimit = double(OnPlaneTolerance + 2 * MergeTolerance);
 // description line; they differ by more only when one of them was edited.
 constexpr double WrittenDistanceLimit = 0.001;
 
-bool IsPolygon(const CrystalModel& model, int face)
+// Planes closer than this (normals as unit vectors, distances relative to the
+// larger one) are one plane.
+constexpr double SamePlane = 1e-9;
+
+// The faces whose polygons make the surface: present ones with 3 corners or
+// more, less any that lies on the plane of an earlier such face (a face
+// given twice, as (1 0 0) and (2 0 0)), whose polygon would count twice.
+std::vector<bool> SurfaceFaces(const CrystalModel& model, const ExactPlanes& exact)
 {
-    return model.faceVisible[face] && model.cornerLists[face].count >= SmallestFace;
+    std::vector<bool> surface(static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1, false);
+    for (int i = 1; i <= model.faceCount; ++i) {
+        const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
+        bool counted = model.faceVisible[i] && model.cornerLists[i].count >= SmallestFace;
+        for (int j = 1; j < i && counted; ++j) {
+            const ExactFace& earlier = exact.faces[static_cast<std::size_t>(j)];
+            counted = !(surface[static_cast<std::size_t>(j)] &&
+                        Length(Difference(face.normal, earlier.normal)) < SamePlane &&
+                        std::fabs(face.distance - earlier.distance) <=
+                            SamePlane * std::max({1.0, std::fabs(face.distance), std::fabs(earlier.distance)}));
+        }
+        surface[static_cast<std::size_t>(i)] = counted;
+    }
+    return surface;
 }
 
 // The corners, each the least-squares point of the planes of the faces that
@@ -52,14 +72,14 @@ struct Corners {
     std::string problem;
 };
 
-Corners FitCorners(const CrystalModel& model, const ExactPlanes& exact)
+Corners FitCorners(const CrystalModel& model, const ExactPlanes& exact, const std::vector<bool>& surface)
 {
     const std::size_t count = static_cast<std::size_t>(model.vertexCount) + 1;
     std::vector<std::array<long double, 9>> normalMatrix(count, std::array<long double, 9>{});
     std::vector<std::array<long double, 3>> rightSide(count, std::array<long double, 3>{});
     Corners corners{std::vector<Vec3>(count, Vec3{}), std::vector<bool>(count, false), {}};
     for (int i = 1; i <= model.faceCount; ++i) {
-        if (!IsPolygon(model, i))
+        if (!surface[static_cast<std::size_t>(i)])
             continue;
         const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
         const CornerList& list = model.cornerLists[i];
@@ -92,7 +112,7 @@ Corners FitCorners(const CrystalModel& model, const ExactPlanes& exact)
                          double(det(m[0], m[1], b[0], m[3], m[4], b[1], m[6], m[7], b[2]) / d)};
     }
     for (int i = 1; i <= model.faceCount; ++i) {
-        if (!IsPolygon(model, i))
+        if (!surface[static_cast<std::size_t>(i)])
             continue;
         const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
         const CornerList& list = model.cornerLists[i];
@@ -129,7 +149,7 @@ double AngleDegrees(const Vec3& u, const Vec3& v)
 // between them; pieces of one edge (a corner on a straight stretch) are joined.
 // closedSurface tells whether every segment was shared so, by four polygons or more.
 std::vector<EdgeMeasures> Edges(const CrystalModel& model, const ExactPlanes& exact, const Corners& corners,
-                                bool& closedSurface)
+                                const std::vector<bool>& surface, bool& closedSurface)
 {
     struct Side {
         int low, high, face;
@@ -137,7 +157,7 @@ std::vector<EdgeMeasures> Edges(const CrystalModel& model, const ExactPlanes& ex
     };
     std::vector<Side> sides;
     for (int i = 1; i <= model.faceCount; ++i) {
-        if (!IsPolygon(model, i))
+        if (!surface[static_cast<std::size_t>(i)])
             continue;
         const CornerList& list = model.cornerLists[i];
         for (int k = 1; k <= list.count; ++k) {
@@ -221,9 +241,10 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
             return result;
         }
     const ExactPlanes exact = ComputeExactPlanes(model);
-    const Corners corners = FitCorners(model, exact);
+    const std::vector<bool> surface = SurfaceFaces(model, exact);
+    const Corners corners = FitCorners(model, exact, surface);
     bool closedSurface = false;
-    std::vector<EdgeMeasures> edges = Edges(model, exact, corners, closedSurface);
+    std::vector<EdgeMeasures> edges = Edges(model, exact, corners, surface, closedSurface);
     // Polygons that close around the crystal show it closed; otherwise the
     // planes decide, and name the open direction if there is one.
     if (!closedSurface)
@@ -254,7 +275,7 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         face.colour = model.faceColour[i];
         face.present = model.faceVisible[i];
         face.corners = model.cornerLists[i].count;
-        if (IsPolygon(model, i))
+        if (surface[static_cast<std::size_t>(i)])
             face.area = PolygonArea(model.cornerLists[i], plane.normal, corners);
         const int moved[] = {i};
         face.vanishesAt = VanishingDistance(exact, moved, scale);
@@ -281,7 +302,9 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         m.widths[e] = high - low;
     }
     m.edges = std::move(edges);
-    MeasureForms(forms, exact, scale, m);
+    // A grouping made for another crystal is not used.
+    const bool fits = forms.formOf.size() == static_cast<std::size_t>(model.faceCount) + 1;
+    MeasureForms(fits ? forms : FormsByDistanceAndColour(model), exact, scale, m);
     return result;
 }
 

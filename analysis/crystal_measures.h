@@ -32,7 +32,7 @@ struct FaceMeasures {
     int colour = 0;
     bool present = false;
     int corners = 0;                    // as the corner list counts them
-    double area = 0;
+    double area = 0;                    // 0 also for a face on the plane of an earlier one
     // The largest central distance at which the face still touches the crystal
     // the other faces enclose; nothing when that crystal is unbounded its way.
     std::optional<double> vanishesAt;

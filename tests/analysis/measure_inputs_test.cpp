@@ -96,5 +96,21 @@ TEST(MeasureInputs, AbsentFaceVanishedBelowItsDistanceAndCountsNoArea)
     EXPECT_LT(*far.vanishesAt, far.distance);
 }
 
+TEST(MeasureInputs, FaceGivenTwiceCountsItsSurfaceOnce)
+{
+    const MeasuredCrystal cube("1 1 1 90 90 90", {{1, 0, 0, 1, 1}, {-1, 0, 0, 1, 1}, {0, 1, 0, 1, 1}, {0, -1, 0, 1, 1},
+                                                  {0, 0, 1, 1, 1}, {0, 0, -1, 1, 1}, {2, 0, 0, 1, 1}});
+    ASSERT_TRUE(cube.result().ok()) << cube.result().problem;
+    const CrystalMeasures& m = cube.measures();
+    EXPECT_EQ(m.presentCount, 7) << "as the build shows it";
+    EXPECT_NEAR(m.volume, 8, 1e-12);
+    EXPECT_NEAR(m.surfaceArea, 24, 1e-12);
+    EXPECT_EQ(m.faces[6].area, 0);
+    EXPECT_EQ(m.edges.size(), 12u);
+    // Either copy goes as soon as it moves out: the other stays.
+    EXPECT_NEAR(*m.faces[0].vanishesAt, 1, 1e-12);
+    EXPECT_NEAR(*m.faces[6].vanishesAt, 1, 1e-12);
+}
+
 } // namespace
 } // namespace quanvex
