@@ -84,12 +84,6 @@ int WritePicture(const BuildRequest& request, const CrystalModel& model, bool ma
     return ExitDone;
 }
 
-bool IsShapeFilePath(const std::string& path)
-{
-    return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".shp") == 0 ||
-                                path.compare(path.size() - 4, 4, ".SHP") == 0);
-}
-
 // The shape file of the model as the viewer shows it right after loading:
 // magnified once, not turned. The first lines are copied from the source file.
 int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magnified)

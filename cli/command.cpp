@@ -18,6 +18,12 @@ int UsageError(const std::string& commandName, const std::string& problem)
     return ExitBadInput;
 }
 
+bool IsShapeFilePath(const std::string& path)
+{
+    return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".shp") == 0 ||
+                                path.compare(path.size() - 4, 4, ".SHP") == 0);
+}
+
 const CLI::Validator& NotEmpty()
 {
     static const CLI::Validator notEmpty(

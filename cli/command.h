@@ -32,6 +32,10 @@ struct Subcommand {
 // Prints "quanvex COMMAND: problem; see quanvex --help" (one line) and gives ExitBadInput.
 int UsageError(const std::string& commandName, const std::string& problem);
 
+// True for a name ending in .shp or .SHP: a shape file, read as it stands
+// rather than built.
+bool IsShapeFilePath(const std::string& path);
+
 // A CLI11 check that refuses an empty text, for paths.
 const CLI::Validator& NotEmpty();
 

@@ -8,6 +8,7 @@
 #include "cli/build_command.h"
 #include "cli/command.h"
 #include "cli/forms_command.h"
+#include "cli/measure_command.h"
 #include "shell/program_entry.h"
 
 namespace quanvex {
@@ -72,6 +73,7 @@ int RunCommandLine(int argc, char** argv)
     std::vector<Subcommand> commands;
     commands.push_back(AddBuildCommand(program));
     commands.push_back(AddFormsCommand(program));
+    commands.push_back(AddMeasureCommand(program));
     for (Subcommand& command : commands)
         command.app->allow_extras();
 

@@ -5,6 +5,7 @@
 //   quanvex [--scale N] [FILE]          the viewer in a window
 //   quanvex --play SCRIPT [FILE]        the same program, headless, driven by a script
 //   quanvex build PATH [options]        build a crystal and write its pictures and files
+//   quanvex measure PATH... [options]   volume, areas, widths, edges and forms of crystals
 //   quanvex --help | --version | COMMAND --help
 //
 // Exit codes: 0 done; 1 an output could not be written (or no display);

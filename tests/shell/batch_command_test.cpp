@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,40 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/scratch_directory.h"
+#include "tests/shell/command_run.h"
 
 namespace quanvex {
 namespace {
 
+using testing::Outcome;
+using testing::RunCommand;
 using testing::ScratchDirectory;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // Runs the program with "build" and the arguments in the scratch directory.
 Outcome RunBuild(const ScratchDirectory& here, const std::vector<std::string>& arguments)
 {
-    std::string command = "cd " + Quoted(here.path().string()) + " && " + Quoted(QUANVEX_PROGRAM) + " build";
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    command += " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = here.Read("stdout.txt");
-    outcome.err = here.Read("stderr.txt");
-    return outcome;
+    return RunCommand(here, "build", arguments);
 }
 
 const char* const Cube = "1 1 1 90 90 90\r\n6\r\n1 0 0 1 1\r\n-1 0 0 1 2\r\n0 1 0 1 3\r\n"

@@ -1,0 +1,311 @@
+#include "analysis/crystal_measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <tuple>
+
+#include "analysis/exact_planes.h"
+#include "analysis/vanishing_distance.h"
+#include "model/crystal_closure.h"
+#include "model/face_assembly.h"
+#include "model/face_planes.h"
+#include "model/vertex_enumeration.h"
+
+namespace quanvex {
+namespace {
+
+double Dot(const Vec3& u, const Vec3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+Vec3 Cross(const Vec3& u, const Vec3& v)
+{
+    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+Vec3 Difference(const Vec3& u, const Vec3& v) { return {u[0] - v[0], u[1] - v[1], u[2] - v[2]}; }
+
+double Length(const Vec3& u) { return std::sqrt(Dot(u, u)); }
+
+// Planes whose normals make a smaller determinant than this (about the build's
+// singularity threshold, squared) do not fix a point.
+constexpr long double Unfixed = 1e-12L;
+// A fitted corner may lie this far off the plane of one of its faces: the
+// build takes corners within OnPlaneTolerance of a plane and merges corners
+// closer than MergeTolerance in each coordinate (at most about 2 x that apart).
+constexpr double OffPlaneLimit = double(OnPlaneTolerance + 2 * MergeTolerance);
+
+// A shape file keeps each plane's distance with 3 decimals beside its
+// description line; they differ by more only when one of them was edited.
+constexpr double WrittenDistanceLimit = 0.001;
+
+// Planes closer than this (normals as unit vectors, distances relative to the
+// larger one) are one plane.
+constexpr double SamePlane = 1e-9;
+
+// The faces whose polygons make the surface: present ones with 3 corners or
+// more, less any that lies on the plane of an earlier such face (a face
+// given twice, as (1 0 0) and (2 0 0)), whose polygon would count twice.
+std::vector<bool> SurfaceFaces(const CrystalModel& model, const ExactPlanes& exact)
+{
+    std::vector<bool> surface(static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1, false);
+    for (int i = 1; i <= model.faceCount; ++i) {
+        const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
+        bool counted = model.faceVisible[i] && model.cornerLists[i].count >= SmallestFace;
+        for (int j = 1; j < i && counted; ++j) {
+            const ExactFace& earlier = exact.faces[static_cast<std::size_t>(j)];
+            counted = !(surface[static_cast<std::size_t>(j)] &&
+                        Length(Difference(face.normal, earlier.normal)) < SamePlane &&
+                        std::fabs(face.distance - earlier.distance) <=
+                            SamePlane * std::max({1.0, std::fabs(face.distance), std::fabs(earlier.distance)}));
+        }
+        surface[static_cast<std::size_t>(i)] = counted;
+    }
+    return surface;
+}
+
+// The corners, each the least-squares point of the planes of the faces that
+// hold it: the exact meeting point where the planes meet in one point.
+struct Corners {
+    std::vector<Vec3> at;       // 1-based, as the vertex table
+    std::vector<bool> used;     // a corner of some face's polygon
+    std::string problem;
+};
+
+Corners FitCorners(const CrystalModel& model, const ExactPlanes& exact, const std::vector<bool>& surface)
+{
+    const std::size_t count = static_cast<std::size_t>(model.vertexCount) + 1;
+    std::vector<std::array<long double, 9>> normalMatrix(count, std::array<long double, 9>{});
+    std::vector<std::array<long double, 3>> rightSide(count, std::array<long double, 3>{});
+    Corners corners{std::vector<Vec3>(count, Vec3{}), std::vector<bool>(count, false), {}};
+    for (int i = 1; i <= model.faceCount; ++i) {
+        if (!surface[static_cast<std::size_t>(i)])
+            continue;
+        const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
+        const CornerList& list = model.cornerLists[i];
+        for (int k = 1; k <= list.count; ++k) {
+            const std::size_t v = list.corner[k];
+            corners.used[v] = true;
+            for (int r = 0; r < 3; ++r) {
+                for (int s = 0; s < 3; ++s)
+                    normalMatrix[v][3 * r + s] += (long double)face.normal[r] * face.normal[s];
+                rightSide[v][r] += (long double)face.normal[r] * face.distance;
+            }
+        }
+    }
+    for (std::size_t v = 1; v < count; ++v) {
+        if (!corners.used[v])
+            continue;
+        const auto& m = normalMatrix[v];
+        const auto& b = rightSide[v];
+        auto det = [](long double a0, long double a1, long double a2, long double a3, long double a4,
+                      long double a5, long double a6, long double a7, long double a8) {
+            return a0 * (a4 * a8 - a5 * a7) - a1 * (a3 * a8 - a5 * a6) + a2 * (a3 * a7 - a4 * a6);
+        };
+        const long double d = det(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]);
+        if (!(d > Unfixed)) {
+            corners.problem = "corner " + std::to_string(v) + " does not lie on three faces that fix it";
+            return corners;
+        }
+        corners.at[v] = {double(det(b[0], m[1], m[2], b[1], m[4], m[5], b[2], m[7], m[8]) / d),
+                         double(det(m[0], b[0], m[2], m[3], b[1], m[5], m[6], b[2], m[8]) / d),
+                         double(det(m[0], m[1], b[0], m[3], m[4], b[1], m[6], m[7], b[2]) / d)};
+    }
+    for (int i = 1; i <= model.faceCount; ++i) {
+        if (!surface[static_cast<std::size_t>(i)])
+            continue;
+        const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
+        const CornerList& list = model.cornerLists[i];
+        for (int k = 1; k <= list.count; ++k)
+            if (std::fabs(Dot(face.normal, corners.at[list.corner[k]]) - face.distance) > OffPlaneLimit) {
+                corners.problem = "corner " + std::to_string(list.corner[k]) + " does not lie on the plane of face " +
+                                  std::to_string(i);
+                return corners;
+            }
+    }
+    return corners;
+}
+
+// The area of a face's polygon, seen along its normal.
+double PolygonArea(const CornerList& list, const Vec3& normal, const Corners& corners)
+{
+    const Vec3& first = corners.at[list.corner[1]];
+    Vec3 twice{0, 0, 0};
+    for (int k = 2; k < list.count; ++k) {
+        const Vec3 along = Cross(Difference(corners.at[list.corner[k]], first),
+                                 Difference(corners.at[list.corner[k + 1]], first));
+        for (int q = 0; q < 3; ++q)
+            twice[q] += along[q];
+    }
+    return std::fabs(Dot(twice, normal)) / 2;
+}
+
+double AngleDegrees(const Vec3& u, const Vec3& v)
+{
+    return std::atan2(Length(Cross(u, v)), Dot(u, v)) * 180 / std::numbers::pi;
+}
+
+// Every outline segment shared by exactly two polygons is a piece of the edge
+// between them; pieces of one edge (a corner on a straight stretch) are joined.
+// closedSurface tells whether every segment was shared so, by four polygons or more.
+std::vector<EdgeMeasures> Edges(const CrystalModel& model, const ExactPlanes& exact, const Corners& corners,
+                                const std::vector<bool>& surface, bool& closedSurface)
+{
+    struct Side {
+        int low, high, face;
+        bool operator<(const Side& o) const { return std::tie(low, high, face) < std::tie(o.low, o.high, o.face); }
+    };
+    std::vector<Side> sides;
+    for (int i = 1; i <= model.faceCount; ++i) {
+        if (!surface[static_cast<std::size_t>(i)])
+            continue;
+        const CornerList& list = model.cornerLists[i];
+        for (int k = 1; k <= list.count; ++k) {
+            const int a = list.corner[k], b = list.corner[k + 1];
+            if (a != b)
+                sides.push_back({std::min(a, b), std::max(a, b), i});
+        }
+    }
+    std::sort(sides.begin(), sides.end());
+    closedSurface = sides.size() >= 12;   // a tetrahedron's 4 triangles at least
+    std::vector<EdgeMeasures> pieces;
+    for (std::size_t s = 0; s < sides.size();) {
+        std::size_t end = s;
+        while (end < sides.size() && sides[end].low == sides[s].low && sides[end].high == sides[s].high)
+            ++end;
+        closedSurface = closedSurface && end - s == 2;
+        if (end - s == 2)
+            pieces.push_back({sides[s].face, sides[s + 1].face,
+                              Length(Difference(corners.at[static_cast<std::size_t>(sides[s].low)],
+                                                corners.at[static_cast<std::size_t>(sides[s].high)])),
+                              0});
+        s = end;
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const EdgeMeasures& a, const EdgeMeasures& b) {
+        return std::tie(a.faceA, a.faceB) < std::tie(b.faceA, b.faceB);
+    });
+    std::vector<EdgeMeasures> edges;
+    for (const EdgeMeasures& piece : pieces) {
+        if (!edges.empty() && edges.back().faceA == piece.faceA && edges.back().faceB == piece.faceB) {
+            edges.back().length += piece.length;
+            continue;
+        }
+        EdgeMeasures edge = piece;
+        edge.angle = AngleDegrees(exact.faces[static_cast<std::size_t>(piece.faceA)].normal,
+                                  exact.faces[static_cast<std::size_t>(piece.faceB)].normal);
+        edges.push_back(edge);
+    }
+    return edges;
+}
+
+// Why the crystal is open, judged on the planes its description gives (a
+// shape file's planes were turned by the view); nothing when it is closed.
+std::optional<std::string> OpenProblem(const CrystalModel& model)
+{
+    const auto planes = std::make_unique<CrystalModel>(model);
+    for (int i = 1; i <= planes->faceCount; ++i)
+        FacePlaneFromMiller(*planes, i);
+    return OpenCrystalWarning(*planes);
+}
+
+void MeasureForms(const FaceForms& forms, const ExactPlanes& exact, double scale, CrystalMeasures& m)
+{
+    std::vector<std::vector<int>> members(static_cast<std::size_t>(forms.count));
+    for (int i = 1; i <= m.faceCount; ++i)
+        members[static_cast<std::size_t>(forms.formOf[static_cast<std::size_t>(i)])].push_back(i);
+    for (const std::vector<int>& faces : members) {
+        FormMeasures form;
+        form.firstFace = faces.front();
+        form.faces = static_cast<int>(faces.size());
+        for (int f : faces) {
+            const FaceMeasures& face = m.faces[static_cast<std::size_t>(f - 1)];
+            form.present += face.present ? 1 : 0;
+            form.area += face.area;
+        }
+        form.areaFraction = m.surfaceArea > 0 ? form.area / m.surfaceArea : 0;
+        form.vanishesAt = faces.size() == 1 ? m.faces[static_cast<std::size_t>(faces.front() - 1)].vanishesAt
+                                            : VanishingDistance(exact, faces, scale);
+        m.forms.push_back(form);
+    }
+}
+
+} // namespace
+
+MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
+{
+    MeasureResult result;
+    for (int i = 1; i <= model.faceCount; ++i)
+        if (!(std::fabs(double(model.planeList[i].distance) - double(model.faceList[i].distance)) <=
+              WrittenDistanceLimit * std::max(1.0, std::fabs(double(model.faceList[i].distance))))) {
+            result.problem = "the plane of face " + std::to_string(i) + " is not at the distance its line gives";
+            return result;
+        }
+    const ExactPlanes exact = ComputeExactPlanes(model);
+    const std::vector<bool> surface = SurfaceFaces(model, exact);
+    const Corners corners = FitCorners(model, exact, surface);
+    bool closedSurface = false;
+    std::vector<EdgeMeasures> edges = Edges(model, exact, corners, surface, closedSurface);
+    // Polygons that close around the crystal show it closed; otherwise the
+    // planes decide, and name the open direction if there is one.
+    if (!closedSurface)
+        if (std::optional<std::string> open = OpenProblem(model)) {
+            result.problem = *open;
+            return result;
+        }
+    if (!corners.problem.empty()) {
+        result.problem = corners.problem;
+        return result;
+    }
+
+    CrystalMeasures& m = result.measures;
+    m.faceCount = model.faceCount;
+    m.vertexCount = model.vertexCount;
+    double scale = 0;
+    for (std::size_t v = 1; v < corners.at.size(); ++v)
+        if (corners.used[v])
+            scale = std::max(scale, Length(corners.at[v]));
+
+    double threeVolumes = 0;
+    for (int i = 1; i <= model.faceCount; ++i) {
+        const ExactFace& plane = exact.faces[static_cast<std::size_t>(i)];
+        FaceMeasures face;
+        face.hkl = {DecimalValue(model.faceList[i].h), DecimalValue(model.faceList[i].k),
+                    DecimalValue(model.faceList[i].l)};
+        face.distance = plane.distance;
+        face.colour = model.faceColour[i];
+        face.present = model.faceVisible[i];
+        face.corners = model.cornerLists[i].count;
+        if (surface[static_cast<std::size_t>(i)])
+            face.area = PolygonArea(model.cornerLists[i], plane.normal, corners);
+        const int moved[] = {i};
+        face.vanishesAt = VanishingDistance(exact, moved, scale);
+        m.presentCount += face.present ? 1 : 0;
+        m.surfaceArea += face.area;
+        // The pyramid on the face with its apex at the origin.
+        threeVolumes += plane.distance * face.area;
+        m.faces.push_back(face);
+    }
+    m.volume = threeVolumes / 3;
+    m.sphericity = m.surfaceArea > 0 ? std::cbrt(std::numbers::pi) * std::pow(6 * m.volume, 2.0 / 3.0) / m.surfaceArea : 0;
+
+    for (int e = 0; e < 3; ++e) {
+        double low = 0, high = 0;
+        bool first = true;
+        for (std::size_t v = 1; v < corners.at.size(); ++v) {
+            if (!corners.used[v])
+                continue;
+            const double along = Dot(exact.edgeDirections[e], corners.at[v]);
+            low = first ? along : std::min(low, along);
+            high = first ? along : std::max(high, along);
+            first = false;
+        }
+        m.widths[e] = high - low;
+    }
+    m.edges = std::move(edges);
+    // A grouping made for another crystal is not used.
+    const bool fits = forms.formOf.size() == static_cast<std::size_t>(model.faceCount) + 1;
+    MeasureForms(fits ? forms : FormsByDistanceAndColour(model), exact, scale, m);
+    return result;
+}
+
+} // namespace quanvex

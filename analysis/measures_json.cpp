@@ -1,0 +1,72 @@
+#include "analysis/measures_json.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+namespace quanvex {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A Miller index as the description gives it: whole numbers as integers.
+Json Index(double value)
+{
+    if (std::nearbyint(value) == value && std::fabs(value) < 1e15)
+        return static_cast<std::int64_t>(value);
+    return value;
+}
+
+Json Indices(const std::array<double, 3>& hkl)
+{
+    return Json::array({Index(hkl[0]), Index(hkl[1]), Index(hkl[2])});
+}
+
+Json Distance(const std::optional<double>& value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+} // namespace
+
+std::string MeasuresJsonLine(std::string_view file, const CrystalMeasures& m)
+{
+    Json line;
+    line["file"] = std::string(file);
+    line["faces"] = m.faceCount;
+    line["present"] = m.presentCount;
+    line["vertices"] = m.vertexCount;
+    line["volume"] = m.volume;
+    line["surface_area"] = m.surfaceArea;
+    line["sphericity"] = m.sphericity;
+    line["widths"] = Json::array({m.widths[0], m.widths[1], m.widths[2]});
+    Json faces = Json::array();
+    for (const FaceMeasures& f : m.faces)
+        faces.push_back(Json{{"hkl", Indices(f.hkl)},
+                             {"distance", f.distance},
+                             {"colour", f.colour},
+                             {"present", f.present},
+                             {"corners", f.corners},
+                             {"area", f.area},
+                             {"vanishes_at", Distance(f.vanishesAt)}});
+    line["face_list"] = std::move(faces);
+    Json forms = Json::array();
+    for (const FormMeasures& f : m.forms) {
+        forms.push_back(Json{{"hkl", Indices(m.faces[static_cast<std::size_t>(f.firstFace - 1)].hkl)},
+                             {"faces", f.faces},
+                             {"present", f.present},
+                             {"area", f.area},
+                             {"area_fraction", f.areaFraction},
+                             {"vanishes_at", Distance(f.vanishesAt)}});
+    }
+    line["forms"] = std::move(forms);
+    Json edges = Json::array();
+    for (const EdgeMeasures& e : m.edges)
+        edges.push_back(Json{{"faces", Json::array({e.faceA, e.faceB})}, {"length", e.length}, {"angle", e.angle}});
+    line["edges"] = std::move(edges);
+    // A path need not be UTF-8; its stray bytes become U+FFFD rather than an exception.
+    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace quanvex

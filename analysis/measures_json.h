@@ -1,0 +1,23 @@
+// One crystal's measures as one line of JSON Lines, for scripts:
+//
+//   std::string line = MeasuresJsonLine("SHAPE/QUARTZ.IND", measured.measures);   // no line end
+//   // {"file":"SHAPE/QUARTZ.IND","faces":18,"present":18,"vertices":26,"volume":...}
+//
+// Keys in this order: file, faces, present, vertices, volume, surface_area,
+// sphericity, widths [wa, wb, wc], face_list (per face: hkl, distance, colour,
+// present, corners, area, vanishes_at), forms (hkl of the first face, faces,
+// present, area, area_fraction, vanishes_at) and edges (faces [i, j], length,
+// angle). Whole Miller indices are written as integers; a face or form that
+// never vanishes has vanishes_at null. Numbers carry every digit a double holds.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/crystal_measures.h"
+
+namespace quanvex {
+
+std::string MeasuresJsonLine(std::string_view file, const CrystalMeasures& measures);
+
+} // namespace quanvex

@@ -1,0 +1,130 @@
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "tests/shell/command_run.h"
+
+namespace quanvex {
+namespace {
+
+using testing::Outcome;
+using testing::RunCommand;
+using testing::ScratchDirectory;
+
+const char* const Cube = "1 1 1 90 90 90\r\n6\r\n1 0 0 1 1\r\n-1 0 0 1 1\r\n0 1 0 1 1\r\n"
+                         "0 -1 0 1 1\r\n0 0 1 1 1\r\n0 0 -1 1 1\r\n";
+const char* const Open = "1 1 1 90 90 90\r\n5\r\n1 0 0 1 1\r\n-1 0 0 1 1\r\n0 1 0 1 1\r\n"
+                         "0 -1 0 1 1\r\n0 0 1 1 1\r\n";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(MeasureCommand, FailedFilesAreNamedOnceAndTheOthersStillMeasured)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    here.Write("open.ind", Open);
+    const Outcome outcome = RunCommand(here, "measure", {"cube.ind", "missing.ind", "open.ind", "cube.ind", "--json"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    const std::vector<std::string> out = Lines(outcome.out);
+    ASSERT_EQ(out.size(), 2u);
+    for (const std::string& line : out) {
+        const nlohmann::json json = nlohmann::json::parse(line);
+        EXPECT_EQ(json["file"], "cube.ind");
+        EXPECT_EQ(json["volume"], 8.0);
+    }
+    const std::vector<std::string> err = Lines(outcome.err);
+    ASSERT_EQ(err.size(), 2u) << outcome.err;
+    EXPECT_EQ(err[0].rfind("missing.ind", 0), 0u) << err[0];
+    EXPECT_EQ(err[1], "open.ind: the faces do not close the crystal towards [0 0 -1]");
+}
+
+TEST(MeasureCommand, ReportOfACube)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    const Outcome outcome = RunCommand(here, "measure", {"cube.ind", "--edges"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.substr(0, outcome.out.find("  edges\n")),
+              "cube.ind\n"
+              "  6 faces, 6 present, 8 vertices\n"
+              "  volume        8\n"
+              "  surface area  24\n"
+              "  sphericity    0.805996\n"
+              "  widths        a 2  b 2  c 2\n"
+              "  forms\n"
+              "    hkl      faces  present  area %  vanishes at\n"
+              "    (1 0 0)      6        6  100.00        never\n");
+    EXPECT_EQ(Lines(outcome.out).size(), 9u + 2 + 12);
+}
+
+TEST(MeasureCommand, ShapeFileWrittenByBuildMeasuresAsItsDescription)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    ASSERT_EQ(RunCommand(here, "build", {"cube.ind", "--shp", "cube.shp"}).exitCode, 0);
+    const Outcome described = RunCommand(here, "measure", {"cube.ind", "--faces"});
+    const Outcome read = RunCommand(here, "measure", {"cube.shp", "--faces"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out.substr(read.out.find('\n')), described.out.substr(described.out.find('\n')));
+}
+
+// The way the README reads a collection: every bundled example, one JSON line
+// each, read back by Python's json module.
+TEST(MeasureCommand, BundledExamplesAsJsonLinesReadByPython)
+{
+    ScratchDirectory here;
+    std::vector<std::string> arguments = {"--json"};
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE"))
+        arguments.push_back(entry.path().string());
+    const Outcome outcome = RunCommand(here, "measure", arguments);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    here.Write("all.jsonl", outcome.out);
+    here.Write("check.py",
+               "import json\n"
+               "for line in open('all.jsonl'):\n"
+               "    c = json.loads(line)\n"
+               "    assert abs(sum(f['area_fraction'] for f in c['forms']) - 1) < 1e-12, c['file']\n"
+               "    assert c['present'] == sum(f['present'] for f in c['face_list'])\n"
+               "    assert all(e['faces'][0] < e['faces'][1] for e in c['edges'])\n"
+               "    print(c['file'].split('/')[-1], c['faces'], round(c['volume'], 3))\n");
+    const int status = std::system(("cd " + testing::Quoted(here.path().string()) +
+                                    " && python3 check.py > python.txt 2>&1").c_str());
+    EXPECT_EQ(status, 0) << here.Read("python.txt");
+    EXPECT_EQ(Lines(here.Read("python.txt")).size(), arguments.size() - 1);
+}
+
+TEST(MeasureCommand, OutputThatCannotBeWrittenExitsWith1)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    const std::string line = "cd " + testing::Quoted(here.path().string()) + " && " +
+                             testing::Quoted(QUANVEX_PROGRAM) + " measure cube.ind --json >/dev/full 2>stderr.txt";
+    const int status = std::system(line.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(here.Read("stderr.txt"), "quanvex measure: the results could not be written to standard output\n");
+}
+
+TEST(MeasureCommand, WithoutAPathItIsAUsageError)
+{
+    ScratchDirectory here;
+    const Outcome outcome = RunCommand(here, "measure", {"--json"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(Lines(outcome.err).size(), 1u);
+    EXPECT_NE(outcome.err.find("quanvex measure: "), std::string::npos) << outcome.err;
+}
+
+} // namespace
+} // namespace quanvex
