@@ -1,6 +1,8 @@
 #include "cli/measure_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "analysis/face_forms.h"
 #include "analysis/measures_json.h"
 #include "analysis/measures_report.h"
+#include "cli/symmetry_options.h"
+#include "crystallography/form_expansion.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
@@ -21,26 +25,65 @@ struct MeasureRequest {
     bool json = false;
     bool faces = false;   // --faces: the table of faces in the report
     bool edges = false;   // --edges: the table of edges in the report
+    SymmetryOptions symmetry;   // --class or --space-group: face lines stand for forms
 };
 
-// The faces grouped into forms. Without a crystal class: faces of equal
-// distance and colour. A class given on the command line will group them by
-// their symmetry orbits instead (FormsFromLabels with each face's orbit).
-FaceForms Forms(const CrystalModel& model)
+// Whether a face's indices are whole numbers, as the forms of a class need.
+bool WholeIndices(const MillerFace& face, MillerIndex& indices)
 {
-    return FormsByDistanceAndColour(model);
+    const float values[3] = {face.h, face.k, face.l};
+    for (int i = 0; i < 3; ++i) {
+        if (!(values[i] == static_cast<float>(static_cast<int>(values[i]))))
+            return false;
+        indices[static_cast<std::size_t>(i)] = static_cast<int>(values[i]);
+    }
+    return true;
+}
+
+// The faces grouped into forms. Without a crystal class: faces of equal
+// distance and colour. With one: the faces of one symmetry orbit at one
+// distance, each labelled by the first face of its form.
+FaceForms Forms(const CrystalModel& model, const std::optional<SymmetryChoice>& choice)
+{
+    if (!choice)
+        return FormsByDistanceAndColour(model);
+    std::vector<int> labelOfFace(static_cast<std::size_t>(model.faceCount) + 1, 0);
+    for (int i = 1; i <= model.faceCount; ++i) {
+        labelOfFace[static_cast<std::size_t>(i)] = i;
+        MillerIndex indices{};
+        if (!WholeIndices(model.faceList[i], indices))
+            continue;
+        const std::vector<MillerIndex> orbit = ExpandForm(choice->pointGroup, indices);
+        for (int j = 1; j < i; ++j) {
+            MillerIndex other{};
+            if (model.faceList[j].distance == model.faceList[i].distance &&
+                WholeIndices(model.faceList[j], other) &&
+                std::find(orbit.begin(), orbit.end(), other) != orbit.end()) {
+                labelOfFace[static_cast<std::size_t>(i)] = labelOfFace[static_cast<std::size_t>(j)];
+                break;
+            }
+        }
+    }
+    return FormsFromLabels(labelOfFace);
 }
 
 // Measures one file and writes its report or JSON line; false after one line
 // on standard error that names the file and what is wrong with it.
-bool MeasureFile(const MeasureRequest& request, const std::string& path, CrystalModel& model, bool& first)
+bool MeasureFile(const MeasureRequest& request, const std::optional<SymmetryChoice>& choice,
+                 const std::string& path, CrystalModel& model, bool& first)
 {
-    const LoadResult loaded = IsShapeFilePath(path) ? ReadShapeFileAt(model, path) : BuildCrystalAt(model, path);
+    const bool shapeFile = IsShapeFilePath(path);
+    if (shapeFile && choice) {
+        std::fprintf(stderr, "%s: a shape file holds its faces already; --class and --space-group take descriptions\n",
+                     path.c_str());
+        return false;
+    }
+    const LoadResult loaded = shapeFile ? ReadShapeFileAt(model, path) : BuildSource(model, path, choice);
     if (!loaded.ok()) {
         std::fprintf(stderr, "%s\n", loaded.error.Message().c_str());
         return false;
     }
-    const MeasureResult measured = MeasureCrystal(model, Forms(model));
+    const MeasureResult measured = MeasureCrystal(model, Forms(model, choice));
     for (const std::string& warning : loaded.warnings)
         if (warning != measured.problem)
             std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());
@@ -61,11 +104,14 @@ bool MeasureFile(const MeasureRequest& request, const std::string& path, Crystal
 
 int RunMeasure(const MeasureRequest& request)
 {
+    const ResolvedSymmetry symmetry = ResolveSymmetryOptions("measure", request.symmetry);
+    if (symmetry.exitCode != ExitDone)
+        return symmetry.exitCode;
     const auto model = std::make_unique<CrystalModel>();
     bool allMeasured = true;
     bool first = true;
     for (const std::string& path : request.paths)
-        allMeasured = MeasureFile(request, path, *model, first) && allMeasured;
+        allMeasured = MeasureFile(request, symmetry.choice, path, *model, first) && allMeasured;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "quanvex measure: the results could not be written to standard output\n");
         return ExitOutputNotWritten;
@@ -83,7 +129,9 @@ Subcommand AddMeasureCommand(CLI::App& program)
     measure->footer(
         "Figures are in the description's length unit. A form's \"vanishes at\" is the largest central distance\n"
         "at which its faces, all moved together, still touch the crystal the other faces enclose; \"never\"\n"
-        "(null in JSON) when those leave the crystal open. Forms are faces of equal distance and colour.\n"
+        "(null in JSON) when those leave the crystal open. Forms are faces of equal distance and colour; with\n"
+        "--class or --space-group the face lines stand for forms, expanded before measuring, and a form is\n"
+        "one symmetry orbit at one distance.\n"
         "A name ending in .shp is read as a shape file and measured as the crystal of its description lines.\n"
         "  quanvex measure SHAPE/*.IND --json > all.jsonl\n"
         "Exit codes: 0 done; 1 the results could not be written; 2 a usage error or a file that cannot be\n"
@@ -92,6 +140,7 @@ Subcommand AddMeasureCommand(CLI::App& program)
     measure->add_flag("--json", request->json, "one line of JSON per file (JSON Lines) instead of the report");
     measure->add_flag("--faces", request->faces, "add the table of faces to the report");
     measure->add_flag("--edges", request->edges, "add the table of edges to the report");
+    AddSymmetryOptions(*measure, request->symmetry);
     return {measure, [request] { return RunMeasure(*request); }};
 }
 

@@ -106,6 +106,36 @@ TEST(MeasureCommand, BundledExamplesAsJsonLinesReadByPython)
     EXPECT_EQ(Lines(here.Read("python.txt")).size(), arguments.size() - 1);
 }
 
+TEST(MeasureCommand, AClassExpandsTheFormsAndGroupsFacesByOrbit)
+{
+    ScratchDirectory here;
+    // A garnet: {211} and {110} of m-3m, given as one face each.
+    here.Write("garnet.ind", "11.526 11.526 11.526 90 90 90\r\n2\r\n2 1 1 1.00 12\r\n1 1 0 1.10 10\r\n");
+    const Outcome outcome = RunCommand(here, "measure", {"garnet.ind", "--class", "m-3m", "--json"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const nlohmann::json json = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(json["faces"], 36);
+    ASSERT_EQ(json["forms"].size(), 2u);
+    EXPECT_EQ(json["forms"][0]["hkl"], nlohmann::json::parse("[2, 1, 1]"));
+    EXPECT_EQ(json["forms"][0]["faces"], 24);
+    EXPECT_EQ(json["forms"][1]["faces"], 12);
+    const double fractions = json["forms"][0]["area_fraction"].get<double>() + json["forms"][1]["area_fraction"].get<double>();
+    EXPECT_NEAR(fractions, 1.0, 1e-12);
+
+    // The same crystal written out by forms measures the same, grouped by symmetry.
+    ASSERT_EQ(RunCommand(here, "forms", {"garnet.ind", "--class", "m-3m", "-o", "full.ind"}).exitCode, 0);
+    const Outcome full = RunCommand(here, "measure", {"full.ind", "--class", "m-3m", "--json"});
+    // The expanded file's forms are faces of one orbit already: expanding again changes nothing.
+    const nlohmann::json again = nlohmann::json::parse(full.out);
+    EXPECT_EQ(again["faces"], 36);
+    EXPECT_NEAR(again["volume"].get<double>(), json["volume"].get<double>(), 1e-9 * json["volume"].get<double>());
+
+    const Outcome unknown = RunCommand(here, "measure", {"garnet.ind", "--class", "m3x"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("m-3m"), std::string::npos) << "lists the classes";
+    EXPECT_EQ(unknown.out, "");
+}
+
 TEST(MeasureCommand, OutputThatCannotBeWrittenExitsWith1)
 {
     ScratchDirectory here;
