@@ -66,13 +66,8 @@ private:
         if (in_.error() != 0)
             return Fail(in_.line(), expectation + ", found " + in_.lastToken());
         // An empty token means the file ended: a missing number is not a zero.
-        if (in_.lastToken().empty()) {
-            // Lines ended by a line feed alone are read as one line: say so,
-            // as such a file is easily made on this system.
-            const std::string hint =
-                in_.hasBareLineFeeds() ? " (its lines end with LF alone; they must end with CR LF)" : "";
-            return Fail(in_.line(), "the file ends where " + what + " was expected" + hint);
-        }
+        if (in_.lastToken().empty())
+            return Fail(in_.line(), "the file ends where " + what + " was expected");
         return true;
     }
 
