@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/command_run.h"
 #include "tests/model/scratch_directory.h"
 
 namespace quanvex {
@@ -15,33 +14,13 @@ namespace {
 
 using testing::ScratchDirectory;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Outcome = testing::CommandOutcome;
 
 // Runs the program with "build" and the arguments in the scratch directory.
-Outcome RunBuild(const ScratchDirectory& here, const std::vector<std::string>& arguments)
+Outcome RunBuild(const ScratchDirectory& here, std::vector<std::string> arguments)
 {
-    std::string command = "cd " + Quoted(here.path().string()) + " && " + Quoted(QUANVEX_PROGRAM) + " build";
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    command += " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = here.Read("stdout.txt");
-    outcome.err = here.Read("stderr.txt");
-    return outcome;
+    arguments.insert(arguments.begin(), "build");
+    return testing::RunCommand(here, arguments);
 }
 
 const char* const Cube = "1 1 1 90 90 90\r\n6\r\n1 0 0 1 1\r\n-1 0 0 1 2\r\n0 1 0 1 3\r\n"
@@ -69,8 +48,6 @@ TEST(BuildCommand, BuildsAFileAnywhereAndLeavesTheFolderAsItFoundIt)
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.out, "6 faces, 6 present, 8 vertices\n");
         EXPECT_EQ(outcome.err, "");
-        std::filesystem::remove(here.path() / "stdout.txt");
-        std::filesystem::remove(here.path() / "stderr.txt");
         EXPECT_EQ(Listing(here.path()), before);
         EXPECT_EQ(Listing(here.path() / "elsewhere" / "deeper"), std::vector<std::string>{"cube.ind"});
     }
