@@ -27,6 +27,7 @@ struct BuildRequest {
     std::string shpPath;         // --shp: the shape file "write *.shp" would write after loading
     std::string pngPath;         // --png: the picture area the viewer shows after loading
     SymmetryOptions symmetry;    // --class, --space-group: the face lines stand for forms
+    bool dumps = false;          // --dumps: the construction's files into the current folder
 };
 
 // An output that could not be written: one line naming it and why.
@@ -110,7 +111,9 @@ int RunBuild(const BuildRequest& request)
                                    "not of a shape file");
     const auto model = std::make_unique<CrystalModel>();
     const LoadResult result =
-        shapeFile ? ReadShapeFileAt(*model, request.path) : BuildSource(*model, request.path, symmetry.choice);
+        shapeFile ? ReadShapeFileAt(*model, request.path)
+                  : BuildSource(*model, request.path, symmetry.choice,
+                                request.dumps ? ScratchFiles::WorkingFolder : ScratchFiles::Private);
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", result.error.Message().c_str());
         return ExitBadInput;
@@ -147,6 +150,8 @@ Subcommand AddBuildCommand(CLI::App& program)
         "shape file. Pictures and pages show the crystal as the viewer does right after opening it, with the\n"
         "settings of quanvex.cfg in the current folder. With --class or --space-group each face line of the\n"
         "description stands for its form, expanded as `quanvex forms` writes it.\n"
+        "Nothing else is written: the construction's scratch files stay in a private temporary folder\n"
+        "unless --dumps asks for them.\n"
         "Exit codes: 0 done; 1 an output could not be written; 2 a usage error or PATH cannot be read.");
     build->add_option("PATH", request->path, "the crystal description or shape file")->required()->check(NotEmpty());
     build->add_option("--png", request->pngPath, "write the viewer's picture area (543 x 388, 16 colours) as PNG")
@@ -158,6 +163,9 @@ Subcommand AddBuildCommand(CLI::App& program)
         ->option_text("TEXT")
         ->needs(ps);
     AddSymmetryOptions(*build, request->symmetry);
+    build->add_flag("--dumps", request->dumps,
+                    "leave the construction's files CS_VTX.dat, CS_FCS0.dat and CS_FCS1.dat in the current "
+                    "folder, as the viewer does");
     return {build, [request] { return RunBuild(*request); }};
 }
 

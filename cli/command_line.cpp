@@ -26,8 +26,10 @@ constexpr const char* ProgramFooter =
     "\n"
     "The viewer works in the current folder: descriptions and shape files in SHAPE,\n"
     "pages in PS, settings in quanvex.cfg. With FILE it opens FILE at start and works\n"
-    "in FILE's folder's parent when that folder is called SHAPE, else in FILE's own\n"
-    "folder as its SHAPE folder (shape files are written there, pages into PS beside it).\n"
+    "in FILE's folder's parent when that folder is called SHAPE (in any case), else\n"
+    "in FILE's own folder as its SHAPE folder: shape files are written beside FILE,\n"
+    "pages into PS in the folder it works in, where quanvex.cfg is read as well.\n"
+    "Lines of text files may end with CR LF or LF alone; files are written with CR LF.\n"
     "\n"
     "Exit codes: 0 done; 1 an output could not be written (or no display);\n"
     "2 a usage error or an input that cannot be read.";

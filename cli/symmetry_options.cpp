@@ -34,11 +34,12 @@ ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const Sy
     return resolved;
 }
 
-LoadResult BuildSource(CrystalModel& model, const std::string& path, const std::optional<SymmetryChoice>& choice)
+LoadResult BuildSource(CrystalModel& model, const std::string& path, const std::optional<SymmetryChoice>& choice,
+                       ScratchFiles where)
 {
     if (choice)
-        return BuildCrystalFormsAt(model, path, choice->pointGroup);
-    return BuildCrystalAt(model, path);
+        return BuildCrystalFormsAt(model, path, choice->pointGroup, where);
+    return BuildCrystalAt(model, path, where);
 }
 
 } // namespace quanvex

@@ -18,6 +18,7 @@
 
 #include "cli/command.h"
 #include "crystallography/symmetry_choice.h"
+#include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/load_result.h"
 
@@ -43,6 +44,7 @@ ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const Sy
 
 // Reads and builds the description at path as BuildCrystalAt does, its face
 // lines standing for the forms of the chosen class when there is one.
-LoadResult BuildSource(CrystalModel& model, const std::string& path, const std::optional<SymmetryChoice>& choice);
+LoadResult BuildSource(CrystalModel& model, const std::string& path, const std::optional<SymmetryChoice>& choice,
+                       ScratchFiles where = ScratchFiles::WorkingFolder);
 
 } // namespace quanvex

@@ -27,9 +27,9 @@ LoadResult ReadCrystalFormsAt(CrystalModel& model, std::string_view path, const 
     return expanded;
 }
 
-LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group)
+LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group, ScratchFiles where)
 {
-    return BuildAfterRead(model, ReadCrystalFormsAt(model, path, group), std::string(path));
+    return BuildAfterRead(model, ReadCrystalFormsAt(model, path, group), std::string(path), where);
 }
 
 } // namespace quanvex

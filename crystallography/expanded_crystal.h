@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "crystallography/point_group.h"
+#include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/load_result.h"
 
@@ -23,6 +24,7 @@ namespace quanvex {
 LoadResult ReadCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group);
 
 // The same, then builds the polyhedron as BuildCrystalAt does.
-LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group);
+LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group,
+                               ScratchFiles where = ScratchFiles::WorkingFolder);
 
 } // namespace quanvex

@@ -5,6 +5,7 @@
 #include "model/crystal_closure.h"
 #include "model/crystal_file.h"
 #include "model/face_assembly.h"
+#include "model/scratch_folder.h"
 #include "model/vertex_enumeration.h"
 
 namespace quanvex {
@@ -15,9 +16,7 @@ void AddWarnings(LoadResult& to, const LoadResult& from)
     to.warnings.insert(to.warnings.end(), from.warnings.begin(), from.warnings.end());
 }
 
-} // namespace
-
-LoadResult BuildPolyhedron(CrystalModel& model)
+LoadResult BuildInWorkingFolder(CrystalModel& model)
 {
     LoadResult result;
     const CornerCandidates candidates = EnumerateVertices(model);
@@ -34,11 +33,25 @@ LoadResult BuildPolyhedron(CrystalModel& model)
     return result;
 }
 
-LoadResult BuildAfterRead(CrystalModel& model, LoadResult read, const std::string& label)
+} // namespace
+
+LoadResult BuildPolyhedron(CrystalModel& model, ScratchFiles where)
+{
+    if (where == ScratchFiles::WorkingFolder)
+        return BuildInWorkingFolder(model);
+    const PrivateScratchFolder scratch;
+    if (!scratch.entered()) {
+        model.Clear();
+        return LoadResult::Failure("", 0, scratch.problem());
+    }
+    return BuildInWorkingFolder(model);
+}
+
+LoadResult BuildAfterRead(CrystalModel& model, LoadResult read, const std::string& label, ScratchFiles where)
 {
     if (!read.ok())
         return read;
-    LoadResult built = BuildPolyhedron(model);
+    LoadResult built = BuildPolyhedron(model, where);
     if (!built.ok() && built.error.file.empty())
         built.error.file = label;
     AddWarnings(read, built);
@@ -46,14 +59,14 @@ LoadResult BuildAfterRead(CrystalModel& model, LoadResult read, const std::strin
     return read;
 }
 
-LoadResult BuildCrystal(CrystalModel& model, std::string_view name)
+LoadResult BuildCrystal(CrystalModel& model, std::string_view name, std::string_view folder)
 {
-    return BuildAfterRead(model, ReadCrystalFile(model, name), std::string(ShapeDirectory) + std::string(name));
+    return BuildAfterRead(model, ReadCrystalFile(model, name, folder), std::string(folder) + std::string(name));
 }
 
-LoadResult BuildCrystalAt(CrystalModel& model, std::string_view path)
+LoadResult BuildCrystalAt(CrystalModel& model, std::string_view path, ScratchFiles where)
 {
-    return BuildAfterRead(model, ReadCrystalFileAt(model, path), std::string(path));
+    return BuildAfterRead(model, ReadCrystalFileAt(model, path), std::string(path), where);
 }
 
 } // namespace quanvex

@@ -66,13 +66,8 @@ private:
         if (in_.error() != 0)
             return Fail(in_.line(), expectation + ", found " + in_.lastToken());
         // An empty token means the file ended: a missing number is not a zero.
-        if (in_.lastToken().empty()) {
-            // Lines ended by a line feed alone are read as one line: say so,
-            // as such a file is easily made on this system.
-            const std::string hint =
-                in_.hasBareLineFeeds() ? " (its lines end with LF alone; they must end with CR LF)" : "";
-            return Fail(in_.line(), "the file ends where " + what + " was expected" + hint);
-        }
+        if (in_.lastToken().empty())
+            return Fail(in_.line(), "the file ends where " + what + " was expected");
         return true;
     }
 
@@ -213,9 +208,9 @@ std::string CellAnglesText(const Cell& cell)
     return RealText(cell.alpha, 5, 2) + " " + RealText(cell.beta, 5, 2) + " " + RealText(cell.gamma, 5, 2);
 }
 
-LoadResult ReadCrystalFile(CrystalModel& model, std::string_view name)
+LoadResult ReadCrystalFile(CrystalModel& model, std::string_view name, std::string_view folder)
 {
-    const std::string path = std::string(ShapeDirectory) + std::string(name);
+    const std::string path = std::string(folder) + std::string(name);
     if (!IsBareName(name))
         return Refuse(model, LoadResult::Failure(path, 0, "a crystal description is named without a directory"));
     TextStream in = TextStream::OpenRead(path);
@@ -261,9 +256,10 @@ std::string CellLine(std::string_view lengthsText, std::string_view anglesText)
     return std::string(lengthsText) + ' ' + std::string(anglesText);
 }
 
-LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, std::span<const CrystalRow> rows)
+LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, std::span<const CrystalRow> rows,
+                            std::string_view folder)
 {
-    const std::string path = std::string(ShapeDirectory) + std::string(name);
+    const std::string path = std::string(folder) + std::string(name);
     if (!IsBareName(name))
         return LoadResult::Failure(path, 0, "a crystal description is named without a directory");
     return WriteCrystalFileAt(path, cellLines, rows);
@@ -287,9 +283,10 @@ LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsTex
 }
 
 LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
-                            std::string_view anglesText, std::span<const CrystalRow> rows)
+                            std::string_view anglesText, std::span<const CrystalRow> rows,
+                            std::string_view folder)
 {
-    return WriteCrystalFile(name, CellLine(lengthsText, anglesText), rows);
+    return WriteCrystalFile(name, CellLine(lengthsText, anglesText), rows, folder);
 }
 
 std::int16_t StoredColour(std::int32_t value)

@@ -28,7 +28,10 @@
 
 namespace quanvex {
 
-// Crystal descriptions live in this directory of the working directory.
+// Crystal descriptions live in this directory of the working directory. A
+// viewer opened on a file outside any SHAPE folder takes that file's folder,
+// its working directory, as the shape folder: the folder is then "" and names
+// stand alone. Every function below that takes a folder takes one of these.
 inline constexpr std::string_view ShapeDirectory = "SHAPE\\";
 
 // One face as the editor holds it; the colour is a real so that the file
@@ -78,8 +81,8 @@ DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLab
 std::string CellLengthsText(const Cell& cell);
 std::string CellAnglesText(const Cell& cell);
 
-// Reads ShapeDirectory + name, a bare file name.
-LoadResult ReadCrystalFile(CrystalModel& model, std::string_view name);
+// Reads folder + name, a bare file name.
+LoadResult ReadCrystalFile(CrystalModel& model, std::string_view name, std::string_view folder = ShapeDirectory);
 
 // Reads the description at a full path ("/home/me/quartz.ind", "examples\\cube.ind").
 LoadResult ReadCrystalFileAt(CrystalModel& model, std::string_view path);
@@ -99,11 +102,13 @@ std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalR
 std::string CrystalFileText(std::string_view lengthsText, std::string_view anglesText,
                             std::span<const CrystalRow> rows);
 
-// Creates or replaces ShapeDirectory + name as a whole: a failure leaves the
-// old file as it was and is reported.
-LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, std::span<const CrystalRow> rows);
+// Creates or replaces folder + name as a whole: a failure leaves the old file
+// as it was and is reported.
+LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, std::span<const CrystalRow> rows,
+                            std::string_view folder = ShapeDirectory);
 LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
-                            std::string_view anglesText, std::span<const CrystalRow> rows);
+                            std::string_view anglesText, std::span<const CrystalRow> rows,
+                            std::string_view folder = ShapeDirectory);
 
 // The same at a full path ("/home/me/garnet.ind"), for the batch commands.
 LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows);

@@ -311,7 +311,7 @@ LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath
     return result;
 }
 
-LoadResult WriteShapeFile(const CrystalModel& model)
+LoadResult WriteShapeFile(const CrystalModel& model, std::string_view folder)
 {
     const std::string& open = model.currentFileName;
     if (open.empty())
@@ -320,8 +320,7 @@ LoadResult WriteShapeFile(const CrystalModel& model)
     // A shape file open now would be both the source and the target.
     if (EndsWithIgnoringCase(open, ".SHP") || SameNameIgnoringCase(open, name))
         return LoadResult::Failure("", 0, "A shape file is open, not an *.ind file !");
-    return WriteShapeFile(model, std::string(ShapeDirectory) + open,
-                          std::string(ShapeDirectory) + name);
+    return WriteShapeFile(model, std::string(folder) + open, std::string(folder) + name);
 }
 
 LoadResult ReadShapeText(CrystalModel& model, TextStream& in, std::string_view label)
@@ -354,9 +353,9 @@ LoadResult ReadShapeFileAt(CrystalModel& model, std::string_view path)
     return result;
 }
 
-LoadResult ReadShapeFile(CrystalModel& model, std::string_view name)
+LoadResult ReadShapeFile(CrystalModel& model, std::string_view name, std::string_view folder)
 {
-    return ReadShapeFileAt(model, std::string(ShapeDirectory) + std::string(name));
+    return ReadShapeFileAt(model, std::string(folder) + std::string(name));
 }
 
 } // namespace quanvex

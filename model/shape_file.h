@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/crystal_file.h"
 #include "model/crystal_model.h"
 #include "model/load_result.h"
 #include "model/text_stream.h"
@@ -27,12 +28,13 @@ namespace quanvex {
 // including the first point, then "SHP" ("CUBE.IND" -> "CUBE.SHP"; "CUBE" -> "SHP").
 std::string ShapeFileName(std::string_view descriptionName);
 
-// Writes the shape file of the open crystal description, "SHAPE\" + its name.
+// Writes the shape file of the open crystal description, folder + its name
+// (folder as in model/crystal_file.h).
 // Refused, writing nothing, when no description is open, when a shape file is
 // open (it would be read and replaced at once), or when the description on
 // the disk no longer has the model's face count. The first two refusals name
 // no file (error.file is empty).
-LoadResult WriteShapeFile(const CrystalModel& model);
+LoadResult WriteShapeFile(const CrystalModel& model, std::string_view folder = ShapeDirectory);
 
 // The same from a description at sourcePath to targetPath (program paths,
 // "SHAPE\\CUBE.IND"). The target is replaced as a whole or not at all.
@@ -44,11 +46,11 @@ LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath
 LoadResult WriteShapeText(const CrystalModel& model, TextStream& source,
                           std::string_view sourceLabel, TextStream& target);
 
-// Reads "SHAPE\" + name into the model. Every store but the file name and the
+// Reads folder + name into the model. Every store but the file name and the
 // cell texts is replaced. A file that cannot be read, that holds a malformed
 // number or a degenerate cell, or whose counts do not fit the stores, is
 // refused with the reason, and the model is left empty.
-LoadResult ReadShapeFile(CrystalModel& model, std::string_view name);
+LoadResult ReadShapeFile(CrystalModel& model, std::string_view name, std::string_view folder = ShapeDirectory);
 
 // The same for a program path ("SHAPE\\CUBE.SHP", or a path anywhere).
 LoadResult ReadShapeFileAt(CrystalModel& model, std::string_view path);

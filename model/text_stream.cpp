@@ -88,6 +88,24 @@ void CutAtEndOfFileMark(std::string& bytes)
         bytes.resize(mark);
 }
 
+// A text without a single carriage return was written on a system whose lines
+// end with a line feed alone: each line feed is read as CR LF, so that such a
+// file reads exactly as its CR LF twin. A text with any carriage return is
+// read as it stands.
+void ReadBareLineFeedsAsLineEnds(std::string& bytes)
+{
+    if (bytes.find('\r') != std::string::npos || bytes.find('\n') == std::string::npos)
+        return;
+    std::string ended;
+    ended.reserve(bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    for (char c : bytes) {
+        if (c == '\n')
+            ended += '\r';
+        ended += c;
+    }
+    bytes = std::move(ended);
+}
+
 bool IsDirectory(const std::string& hostPath)
 {
     struct stat status {};
@@ -457,6 +475,7 @@ TextStream TextStream::OpenRead(std::string_view path)
         state->error = ErrorDiskRead;
     std::fclose(file);
     CutAtEndOfFileMark(state->bytes);
+    ReadBareLineFeedsAsLineEnds(state->bytes);
     return TextStream(std::move(state));
 }
 
@@ -487,6 +506,7 @@ TextStream TextStream::FromMemory(std::string bytes)
     auto state = std::make_unique<Impl>(Impl::Mode::Read, true);
     state->bytes = std::move(bytes);
     CutAtEndOfFileMark(state->bytes);
+    ReadBareLineFeedsAsLineEnds(state->bytes);
     return TextStream(std::move(state));
 }
 
@@ -503,16 +523,6 @@ bool TextStream::reading() const { return impl_ && impl_->mode == Impl::Mode::Re
 bool TextStream::writing() const { return impl_ && impl_->mode == Impl::Mode::Write; }
 int TextStream::line() const { return impl_ ? impl_->line : 0; }
 const std::string& TextStream::lastToken() const { return impl_ ? impl_->lastToken : EmptyText(); }
-bool TextStream::hasBareLineFeeds() const
-{
-    if (!impl_ || impl_->mode != Impl::Mode::Read)
-        return false;
-    const std::string& bytes = impl_->bytes;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            return true;
-    return false;
-}
 const std::string& TextStream::memoryText() const
 {
     return impl_ && impl_->memory ? impl_->bytes : EmptyText();

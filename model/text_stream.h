@@ -57,13 +57,10 @@ public:
     bool reading() const;
     bool writing() const;
     // 1-based line of the next character to read. A carriage return ends a
-    // line, and so does a line feed that follows no carriage return.
+    // line, and so does a line feed that follows no carriage return. A text
+    // read without any carriage return has its line feeds read as CR LF.
     int line() const;
     const std::string& lastToken() const; // the last number token read, for messages
-    // True when a line of a stream read ends with a line feed alone. Such
-    // lines are not ended by ReadLineEnd, so readers use it to say why a
-    // file written with other line ends seems to end early.
-    bool hasBareLineFeeds() const;
     const std::string& memoryText() const; // what a memory stream holds
 
     // Delivers the last characters to the file and closes it. False when the

@@ -9,7 +9,7 @@ set -euo pipefail
 shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
-build_dir=${2:-$root/build-fuzz}
+build_dir=${2:-$root/build/fuzz}
 targets=(fuzz_numbers fuzz_crystal fuzz_enumeration fuzz_shape_file fuzz_settings fuzz_script)
 
 if ! command -v clang++ >/dev/null; then

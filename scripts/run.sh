@@ -14,3 +14,4 @@ fi
 echo "No display found: playing the scripted demo instead."
 "$root/build/shell/quanvex" --play demo.play
 echo "The demo's pictures are in $root/examples: demo-1-chooser.png ... demo-5-colours.png"
+echo "The program is $root/build/shell/quanvex; sudo cmake --install $root/build puts it on the PATH."

@@ -8,6 +8,9 @@
 //   app.toolkit.Pause();
 #pragma once
 
+#include <string>
+
+#include "model/crystal_file.h"
 #include "model/crystal_model.h"
 #include "platform/platform.h"
 #include "postscript/postscript_settings.h"
@@ -30,6 +33,10 @@ struct Application {
     PostScriptSettings postScript;
     // Where pictures go: the screen, or the PostScript page while requested.
     UpdateTargets targets;
+    // Where descriptions and shape files are, as in model/crystal_file.h:
+    // "SHAPE\\", or "" when a file named at start makes its own folder the
+    // working directory and the shape folder at once.
+    std::string shapeFolder = std::string(ShapeDirectory);
 
     // The crystal as its file gave it (magnified), for the start-up view of
     // the Home key; taken at the first picture after every load.

@@ -17,7 +17,7 @@ namespace quanvex {
 
 namespace {
 
-constexpr std::string_view DescriptionMask = "SHAPE\\*.ind";
+constexpr std::string_view DescriptionMask = "*.ind";
 constexpr char DegreeSign = static_cast<char>(248);
 
 void PauseUnlessRefused(Application& app, ViewOutcome outcome)
@@ -48,7 +48,7 @@ void AskZoomFactor(Application& app)
 
 void OpenDescription(Application& app)
 {
-    std::optional<std::string> chosen = ChosenFileName(app, DescriptionMask);
+    std::optional<std::string> chosen = ChosenFileName(app, app.shapeFolder + std::string(DescriptionMask));
     if (!chosen)
         return;
     app.model.currentFileName = std::move(*chosen);
@@ -84,7 +84,7 @@ bool BuildCurrentDescription(Application& app)
         app.model.Clear();
         return false;
     }
-    LoadResult result = BuildCrystal(app.model, app.model.currentFileName);
+    LoadResult result = BuildCrystal(app.model, app.model.currentFileName, app.shapeFolder);
     if (!result.ok()) {
         app.model.Clear();
         ShowProblem(app, result.error.Message());

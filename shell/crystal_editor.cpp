@@ -48,9 +48,9 @@ constexpr Region TableRegion{300, 500, 140, 440};
 
 class CrystalEditor {
 public:
-    CrystalEditor(Toolkit& toolkit, CrystalModel& model, EditorMode mode)
+    CrystalEditor(Toolkit& toolkit, CrystalModel& model, EditorMode mode, std::string_view folder)
         : toolkit_(toolkit), graphics_(toolkit.graphics()), mouse_(toolkit.mouse()),
-          model_(model), mode_(mode)
+          model_(model), mode_(mode), folder_(folder)
     {
     }
 
@@ -90,6 +90,7 @@ private:
     EditorMode mode_;
 
     std::string name_;
+    std::string folder_;   // where the description is written
     std::int16_t count_ = 0;
     int page_ = 1;
     std::array<CrystalRow, TableRows + 1> table_{};   // row 0 unused
@@ -359,9 +360,9 @@ EditorOutcome CrystalEditor::Write()
     // numbers, a degenerate cell) is not written, and the old file stays.
     TextStream text = TextStream::FromMemory(CrystalFileText(cellLines, rows));
     const auto check = std::make_unique<CrystalModel>();
-    LoadResult result = ReadCrystalDescription(*check, text, std::string(ShapeDirectory) + name_);
+    LoadResult result = ReadCrystalDescription(*check, text, folder_ + name_);
     if (result.ok()) {
-        result = WriteCrystalFile(name_, cellLines, rows);
+        result = WriteCrystalFile(name_, cellLines, rows, folder_);
     } else {
         result.error.reason = "not written, it would not read back: " + result.error.reason;
         outcome.unreadable = true;
@@ -442,9 +443,9 @@ bool IsBareFileName(std::string_view name)
            name.find("..") == std::string_view::npos;
 }
 
-EditorOutcome EditCrystal(Toolkit& toolkit, CrystalModel& model, EditorMode mode)
+EditorOutcome EditCrystal(Toolkit& toolkit, CrystalModel& model, EditorMode mode, std::string_view folder)
 {
-    CrystalEditor editor(toolkit, model, mode);
+    CrystalEditor editor(toolkit, model, mode, folder);
     return editor.Run();
 }
 

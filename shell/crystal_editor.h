@@ -46,7 +46,9 @@ struct EditorOutcome {
     bool unreadable = false;
 };
 
-EditorOutcome EditCrystal(Toolkit& toolkit, CrystalModel& model, EditorMode mode);
+// The description is written into folder (as in model/crystal_file.h).
+EditorOutcome EditCrystal(Toolkit& toolkit, CrystalModel& model, EditorMode mode,
+                          std::string_view folder = ShapeDirectory);
 
 // The colour under a click on the colour strip of the main screen (screen y;
 // the strip's swatch i spans y 56 + 24 i to 80 + 24 i).

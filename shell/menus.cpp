@@ -17,7 +17,7 @@ namespace quanvex {
 
 namespace {
 
-constexpr std::string_view ShapeFileMask = "SHAPE\\*.shp";
+constexpr std::string_view ShapeFileMask = "*.shp";
 constexpr std::string_view NoDescriptionOpen = "No *.ind file open !";
 
 // Draws a menu over the picture and keeps the screen under it in the menus'
@@ -78,7 +78,7 @@ bool DescriptionOpen(const std::string& name)
 // False when the editor did not open (it said why).
 bool RunEditor(Application& app, EditorMode mode)
 {
-    const EditorOutcome outcome = EditCrystal(app.toolkit, app.model, mode);
+    const EditorOutcome outcome = EditCrystal(app.toolkit, app.model, mode, app.shapeFolder);
     if (!outcome.problem.empty())
         ShowProblem(app, outcome.problem);
     return outcome.opened;
@@ -102,7 +102,7 @@ bool AskPageFileName(Application& app, std::string_view kind)
 // failure is said in a message box, and nothing is written.
 bool WriteOpenShapeFile(Application& app)
 {
-    const LoadResult result = WriteShapeFile(app.model);
+    const LoadResult result = WriteShapeFile(app.model, app.shapeFolder);
     app.toolkit.Beep();
     if (!result.ok()) {
         // The refusals without a file are short enough for one box.
@@ -239,12 +239,12 @@ void OpenShapeFile(Application& app)
 {
     CrystalModel& model = app.model;
     // No choice: the open crystal stays as it is shown, nothing is read again.
-    std::optional<std::string> chosen = ChosenFileName(app, ShapeFileMask);
+    std::optional<std::string> chosen = ChosenFileName(app, app.shapeFolder + std::string(ShapeFileMask));
     if (!chosen)
         return;
     model.currentFileName = std::move(*chosen);
     ShowFileTitle(app, model.currentFileName);
-    if (LoadResult result = ReadShapeFile(model, model.currentFileName); !result.ok())
+    if (LoadResult result = ReadShapeFile(model, model.currentFileName, app.shapeFolder); !result.ok())
         ShowProblem(app, result.error.Message());
     // The vertices of a shape file are magnified already.
     app.view.vertexTableScaled = true;

@@ -1,8 +1,12 @@
 // The viewer: picks the host (a window, or a script with --play) and runs the
 // program until it ends.
 //
-//   ViewerOptions options{.script = "tour.play"};
+//   ViewerOptions options{.script = "tour.play", .file = "crystals/QUARTZ.IND"};
 //   return RunViewer(options);   // 0 done, 1 a shot not written or no display, 2 a bad script
+//
+// With a file the viewer enters the folder it works in (shell/start_file.h)
+// and opens the file instead of the chooser; the script's pictures are still
+// named from the folder it was started in.
 #pragma once
 
 #include <string>

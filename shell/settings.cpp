@@ -72,9 +72,7 @@ SettingsFileResult ReadSettingsFile(TextStream& stream, const SettingsFileValues
             if (!result.problem.empty())
                 return result;
             result.badLine = line;
-            std::string reason = missing ? "value missing" : "value is not a number";
-            if (missing && stream.hasBareLineFeeds())
-                reason += " (its lines end with LF alone; they must end with CR LF)";
+            const std::string reason = missing ? "value missing" : "value is not a number";
             result.problem = LoadError{std::string(SettingsFileName), line, reason}.Message();
             return result;
         }

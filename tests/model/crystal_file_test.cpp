@@ -149,9 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "the cell angles alpha, beta and gamma cannot close a cell (negative radicand in the a edge)"},
         BadFile{"endMarkInTheMiddle", "1 1 1 90 90 90\r\n1\r\n1 0\x1a 0 1 12\r\n", 3,
                 "the file ends where l was expected"},
-        BadFile{"lineFeedsAlone", "1 1 1 90 90 90\n1\n1 0 0 1 12\n", 4,
-                "the file ends where the face count was expected (its lines end with LF alone; they must end "
-                "with CR LF)"}),
+        BadFile{"lineFeedsAloneMissingColour", "1 1 1 90 90 90\n1\n1 0 0 1\n", 4,
+                "the file ends where colour was expected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A colour is stored in 16 bits: any whole number is taken with its low 16

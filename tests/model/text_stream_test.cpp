@@ -310,7 +310,7 @@ TEST(ReadText, ALoneCarriageReturnEndsALine)
     EXPECT_EQ(in.line(), 2);
 }
 
-TEST(LineFeedOnlyFiles, NumbersReadButTextsRunToTheEnd)
+TEST(LineFeedOnlyFiles, ReadAsTheirCarriageReturnLineFeedTwins)
 {
     TextStream numbers = TextStream::FromMemory("1.5 2\n3\n-4\n");
     EXPECT_EQ(ReadReal(numbers), 1.5f);
@@ -321,13 +321,24 @@ TEST(LineFeedOnlyFiles, NumbersReadButTextsRunToTheEnd)
     EXPECT_EQ(numbers.error(), 0);
 
     TextStream texts = TextStream::FromMemory("NAME\n1 2\n");
-    EXPECT_EQ(ReadText(texts), "NAME\n1 2\n");
+    EXPECT_EQ(ReadText(texts), "NAME");
+    ReadLineEnd(texts);
+    EXPECT_EQ(texts.line(), 2);
+    EXPECT_EQ(ReadInteger(texts), 1);
+    EXPECT_EQ(ReadInteger(texts), 2);
+    ReadLineEnd(texts);
     EXPECT_TRUE(AtEndOfFile(texts));
+    EXPECT_EQ(texts.line(), 3);
+}
 
-    TextStream lines = TextStream::FromMemory("NAME\n1 2\n");
-    ReadLineEnd(lines);
-    EXPECT_TRUE(AtEndOfFile(lines));
-    EXPECT_EQ(lines.line(), 3);
+TEST(LineFeedOnlyFiles, AFileWithAnyCarriageReturnReadsAsItStands)
+{
+    // One CR LF line end: the line feeds alone stay inside the text, as before.
+    TextStream mixed = TextStream::FromMemory("NAME\nMORE\r\n1\n");
+    EXPECT_EQ(ReadText(mixed), "NAME\nMORE");
+    ReadLineEnd(mixed);
+    EXPECT_EQ(mixed.line(), 3);
+    EXPECT_EQ(ReadInteger(mixed), 1);
 }
 
 TEST(EndOfFileMark, EndsTheFileWhereItStands)
@@ -561,6 +572,18 @@ TEST_F(TextFiles, MissingFileAndDirectoryGiveTheirCodes)
     EXPECT_NE(aDirectory.error(), 0);
     TextStream writeDirectory = TextStream::OpenWrite(ProgramPath("SHAPE"));
     EXPECT_NE(writeDirectory.error(), 0);
+}
+
+TEST_F(TextFiles, AFileWithLineFeedsAloneReadsLikeItsTwin)
+{
+    std::ofstream(directory_ / "LF.TXT", std::ios::binary) << "TITLE\n7\n";
+    TextStream in = TextStream::OpenRead(ProgramPath("LF.TXT"));
+    EXPECT_EQ(ReadText(in), "TITLE");
+    ReadLineEnd(in);
+    EXPECT_EQ(ReadInteger(in), 7);
+    ReadLineEnd(in);
+    EXPECT_TRUE(AtEndOfFile(in));
+    EXPECT_EQ(in.error(), 0);
 }
 
 TEST_F(TextFiles, PipesAreRefusedRatherThanWaitedOn)

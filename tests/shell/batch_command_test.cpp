@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,21 +24,45 @@ Outcome RunBuild(const ScratchDirectory& here, const std::vector<std::string>& a
 const char* const Cube = "1 1 1 90 90 90\r\n6\r\n1 0 0 1 1\r\n-1 0 0 1 2\r\n0 1 0 1 3\r\n"
                          "0 -1 0 1 4\r\n0 0 1 1 5\r\n0 0 -1 1 6\r\n";
 
-TEST(BuildCommand, BuildsAFileAnywhereAndLeavesTheScratchFilesHere)
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(BuildCommand, BuildsAFileAnywhereAndLeavesTheFolderAsItFoundIt)
 {
     ScratchDirectory here;
     std::filesystem::create_directories(here.path() / "elsewhere" / "deeper");
     here.Write("elsewhere/deeper/cube.ind", Cube);
+    const std::vector<std::string> before = Listing(here.path());
     for (const std::string& path : {std::string("elsewhere/deeper/cube.ind"),
                                     (here.path() / "elsewhere" / "deeper" / "cube.ind").string()}) {
         const Outcome outcome = RunBuild(here, {path});
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.out, "6 faces, 6 present, 8 vertices\n");
         EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(Listing(here.path()), before);
+        EXPECT_EQ(Listing(here.path() / "elsewhere" / "deeper"), std::vector<std::string>{"cube.ind"});
     }
+}
+
+TEST(BuildCommand, DumpsLeavesTheConstructionsFilesHere)
+{
+    ScratchDirectory here;
+    std::filesystem::create_directories(here.path() / "elsewhere");
+    here.Write("elsewhere/cube.ind", Cube);
+    const Outcome outcome = RunBuild(here, {"elsewhere/cube.ind", "--dumps"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "6 faces, 6 present, 8 vertices\n");
     EXPECT_EQ(here.Read("CS_FCS1.dat").substr(0, 35), "corners after sorting\r\n1: 4 1 2 4 3");
     EXPECT_TRUE(here.Exists("CS_FCS0.dat"));
     EXPECT_EQ(here.Read("CS_VTX.dat").size(), 8u * 77u);   // x y z and " 1 1" per merged corner
+    EXPECT_FALSE(here.Exists("elsewhere/CS_VTX.dat"));
 }
 
 TEST(BuildCommand, CountsOnlyPresentFaces)
@@ -129,9 +154,9 @@ TEST(BuildCommand, AShapeFileIsReadInsteadOfBuiltAndWritesBackTheSame)
 {
     ScratchDirectory here;
     here.Write("cube.ind", Cube);
-    ASSERT_EQ(RunBuild(here, {"cube.ind", "--shp", "cube.shp"}).exitCode, 0);
+    ASSERT_EQ(RunBuild(here, {"cube.ind", "--shp", "cube.shp", "--dumps"}).exitCode, 0);
     std::filesystem::remove(here.path() / "CS_VTX.dat");
-    const Outcome outcome = RunBuild(here, {"cube.shp", "--shp", "again.shp"});
+    const Outcome outcome = RunBuild(here, {"cube.shp", "--shp", "again.shp", "--dumps"});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "6 faces, 6 present, 8 vertices\n");
     // Read, not built: no scratch file, and not magnified a second time.

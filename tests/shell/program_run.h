@@ -83,12 +83,22 @@ public:
 
     bool Exists(const std::string& relative) const { return std::filesystem::exists(directory_ / relative); }
 
-    // Runs "quanvex --play" with the script; the exit code, and standard output in out().
-    int Play(const std::string& script)
+    std::string ReadFile(const std::string& relative) const
+    {
+        std::ifstream in(directory_ / relative, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Runs "quanvex --play" with the script and, when given, a file to open at
+    // start (a path from the run's directory); the exit code, and standard
+    // output in out().
+    int Play(const std::string& script, const std::string& file = "")
     {
         WriteFile("test.play", script);
-        std::string command = "cd '" + directory_.string() + "' && '" + QUANVEX_PROGRAM +
-                              "' --play test.play > out.txt 2>&1";
+        std::string command = "cd '" + directory_.string() + "' && '" + QUANVEX_PROGRAM + "' --play test.play" +
+                              (file.empty() ? std::string() : " '" + file + "'") + " > out.txt 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(directory_ / "out.txt");
         std::stringstream text;

@@ -399,9 +399,17 @@ TEST(Program, SaysOnceWhenThereIsNoShapeDirectory)
 {
     ProgramRun run(false);
     EXPECT_EQ(run.Play("wait 10\nshot message.png\nclick 300 300\nwait 900\nshot list.png\n"), 0);
-    const std::string message = "No directory SHAPE\\ here: nothing to open";
-    EXPECT_TRUE(TextShown(run.Shot("message.png"), 120 + Toolkit::CentringOffset(120, 520, message.size()) + 1,
-                          315 + Top, LightCyan, message));
+    // The folder looked in and the ways on, over as many lines as they take.
+    const std::string message = "No folder SHAPE in " + run.directory().string() +
+                                ": start quanvex in a folder that has one, or name a description: quanvex FILE.IND";
+    const std::vector<std::string> lines = Toolkit::MessageLines(message);
+    ASSERT_GE(lines.size(), 3u);
+    ASSERT_LE(lines.size(), MessageBoxLines);
+    const Framebuffer shown = run.Shot("message.png");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(TextShown(shown, 120 + Toolkit::CentringOffset(120, 520, lines[i].size()) + 1,
+                              315 + 12 * static_cast<int>(i) + Top, LightCyan, lines[i]))
+            << lines[i];
     EXPECT_TRUE(TextShown(run.Shot("list.png"), 50, 52 + Top, Yellow, "0 files"));
 }
 

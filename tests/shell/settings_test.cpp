@@ -75,16 +75,18 @@ TEST(SettingsFile, ShortFileKeepsTheDefaultsOfTheMissingValues)
     EXPECT_EQ(r.problem, "quanvex.cfg, line 4: value missing");
 }
 
-TEST(SettingsFile, LinesEndedByLineFeedsAloneAreNamedInTheMessage)
+TEST(SettingsFile, LinesEndedByLineFeedsAloneReadAsTheirTwin)
 {
-    // The first line end is never found, so only the paper colour is read.
     std::string text = WellFormed("2", "4.0", "15.0", "3", "0.5");
     for (std::size_t at; (at = text.find('\r')) != std::string::npos;)
         text.erase(at, 1);
     SettingsFileResult r = Read(text);
     EXPECT_EQ(r.values.paperColour, 2);
-    EXPECT_FLOAT_EQ(r.values.perspectiveFactor, 3.0f);
-    EXPECT_EQ(r.problem, "quanvex.cfg, line 2: value missing (its lines end with LF alone; they must end with CR LF)");
+    EXPECT_FLOAT_EQ(r.values.perspectiveFactor, 4.0f);
+    EXPECT_FLOAT_EQ(r.values.rotationStep, 15.0f);
+    EXPECT_EQ(r.values.lineColour, 3);
+    EXPECT_FLOAT_EQ(r.values.psShadeHue, 0.5f);
+    EXPECT_TRUE(r.problem.empty()) << r.problem;
 }
 
 TEST(SettingsFile, ValueThatIsNoNumberKeepsItAndTheRestAtTheirDefaults)

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Makes the Debian package of QUANVEX with CPack into dist/, then unpacks it
+# and runs the packaged program: its --version, and its build command on a
+# packaged example. Checks that the packaged man page renders without warnings.
+#   scripts/package.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${1:-$root/build/package}
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=Release -DQUANVEX_TESTS=OFF -DQUANVEX_BENCHMARKS=OFF
+mkdir -p "$root/dist"
+(cd "$build_dir" && cpack -G DEB -B "$root/dist" >/dev/null)
+rm -rf "$root/dist/_CPack_Packages"
+package=$(ls -t "$root"/dist/quanvex_*.deb | head -1)
+echo "Made $package"
+dpkg-deb -f "$package" Package Version Architecture Depends
+
+# The package's program runs from the unpacked tree.
+check=$(mktemp -d)
+trap 'rm -rf "$check"' EXIT
+dpkg-deb -x "$package" "$check/root"
+program="$check/root/usr/bin/quanvex"
+version=$("$program" --version)
+expected="quanvex $(sed -n 's/^project(quanvex VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+if [ "$version" != "$expected" ]; then
+  echo "The packaged program says \"$version\", not \"$expected\"" >&2
+  exit 1
+fi
+mkdir "$check/work"
+counts=$(cd "$check/work" && "$program" build "$check/root/usr/share/quanvex/examples/SHAPE/QUARTZ.IND" --png quartz.png)
+if [ "$counts" != "18 faces, 18 present, 32 vertices" ] || [ "$(ls "$check/work")" != "quartz.png" ]; then
+  echo "The packaged program's build gave \"$counts\" and left: $(ls "$check/work")" >&2
+  exit 1
+fi
+for file in usr/share/man/man1/quanvex.1 usr/share/applications/quanvex.desktop \
+            usr/share/mime/packages/quanvex.xml usr/share/icons/hicolor/48x48/apps/quanvex.png \
+            usr/lib/quanvex/libquanvex_window.so; do
+  if [ ! -f "$check/root/$file" ]; then
+    echo "The package lacks /$file" >&2
+    exit 1
+  fi
+done
+warnings=$(MANWIDTH=80 man -l --warnings "$check/root/usr/share/man/man1/quanvex.1" 2>&1 >/dev/null || true)
+if [ -n "$warnings" ]; then
+  echo "The man page renders with warnings:" >&2
+  echo "$warnings" >&2
+  exit 1
+fi
+echo "The packaged quanvex runs: $version; $counts"
