@@ -1,11 +1,13 @@
 #include "cli/build_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 
 #include "cli/symmetry_options.h"
+#include "cli/export_options.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
@@ -13,6 +15,7 @@
 #include "shell/settings.h"
 #include "view/loaded_picture.h"
 #include "view/view.h"
+#include "view/view_choice.h"
 #include "view/view_settings.h"
 
 namespace quanvex {
@@ -27,6 +30,7 @@ struct BuildRequest {
     std::string shpPath;         // --shp: the shape file "write *.shp" would write after loading
     std::string pngPath;         // --png: the picture area the viewer shows after loading
     SymmetryOptions symmetry;    // --class, --space-group: the face lines stand for forms
+    ExportRequest exports;       // the view of every picture, --image, the 3D models
 };
 
 // An output that could not be written: one line naming it and why.
@@ -57,7 +61,7 @@ ViewSettings StartUpSettings(PostScriptSettings& settings)
 
 // The page the viewer writes when it is asked for one right after loading:
 // the start-up settings (with the shading hue of "quanvex.cfg"), no turn.
-int WritePage(const BuildRequest& request, const CrystalModel& model, bool magnified)
+int WritePage(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified)
 {
     PostScriptSettings settings;
     StartUpSettings(settings);
@@ -66,7 +70,11 @@ int WritePage(const BuildRequest& request, const CrystalModel& model, bool magni
     PageHooks hooks;
     hooks.readClock = LocalClock;
     // A freshly built description is not yet magnified; a shape file is.
-    const PsPageResult page = WriteLoadedPicturePs(model, magnified, settings, request.psPath, hooks);
+    const auto shown = std::make_unique<CrystalModel>(model);
+    ViewSettings view;
+    view.vertexTableScaled = magnified;
+    view = ApplyViewChoice(*shown, view, choice);
+    const PsPageResult page = WriteLoadedPicturePs(*shown, view, settings, request.psPath, hooks);
     if (!page.ok())
         return OutputFailed(page.Message());
     return ExitDone;
@@ -74,12 +82,14 @@ int WritePage(const BuildRequest& request, const CrystalModel& model, bool magni
 
 // The picture area (543 x 388) as the viewer shows it right after loading,
 // with the start-up settings of "quanvex.cfg", as a PNG file.
-int WritePicture(const BuildRequest& request, const CrystalModel& model, bool magnified)
+int WritePicture(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified)
 {
     PostScriptSettings settings;
     ViewSettings view = StartUpSettings(settings);
     view.vertexTableScaled = magnified;
-    if (!WriteLoadedPicturePng(model, view, request.pngPath))
+    const auto shown = std::make_unique<CrystalModel>(model);
+    view = ApplyViewChoice(*shown, view, choice);
+    if (!WriteLoadedPicturePng(*shown, view, request.pngPath))
         return OutputFailed("cannot write the picture " + request.pngPath);
     return ExitDone;
 }
@@ -104,8 +114,20 @@ int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magn
     return ExitDone;
 }
 
+// The publication picture and the 3D models, with the start-up settings.
+int WriteExportFiles(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                     bool magnified)
+{
+    PostScriptSettings settings;
+    ViewSettings startUp = StartUpSettings(settings);
+    return WriteExports(request.exports, choice, model, magnified, startUp, settings.psShadeHue);
+}
+
 int RunBuild(const BuildRequest& request)
 {
+    const ViewChoiceResult choice = ReadViewChoice(request.exports);
+    if (!choice.ok())
+        return UsageError("build", choice.problem);
     const ResolvedSymmetry symmetry = ResolveSymmetryOptions("build", request.symmetry);
     if (symmetry.exitCode != ExitDone)
         return symmetry.exitCode;
@@ -130,15 +152,17 @@ int RunBuild(const BuildRequest& request)
     std::printf("%d faces, %d present, %d vertices\n", model->faceCount, present, model->vertexCount);
     if (std::fflush(stdout) != 0)
         return OutputFailed("the result could not be written to standard output");
+    // Every output is tried; the exit code is the gravest of their failures.
+    int code = ExitDone;
+    const auto worst = [&code](int failed) { code = std::max(code, failed); };
     if (!request.shpPath.empty())
-        if (const int failed = WriteShape(request, *model, shapeFile); failed != ExitDone)
-            return failed;
+        worst(WriteShape(request, *model, shapeFile));
     if (!request.pngPath.empty())
-        if (const int failed = WritePicture(request, *model, shapeFile); failed != ExitDone)
-            return failed;
+        worst(WritePicture(request, choice.choice, *model, shapeFile));
     if (!request.psPath.empty())
-        return WritePage(request, *model, shapeFile);
-    return ExitDone;
+        worst(WritePage(request, choice.choice, *model, shapeFile));
+    worst(WriteExportFiles(request, choice.choice, *model, shapeFile));
+    return code;
 }
 
 } // namespace
@@ -164,6 +188,7 @@ Subcommand AddBuildCommand(CLI::App& program)
         ->option_text("TEXT")
         ->needs(ps);
     AddSymmetryOptions(*build, request->symmetry);
+    AddExportOptions(*build, request->exports);
     return {build, [request] { return RunBuild(*request); }};
 }
 

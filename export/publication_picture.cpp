@@ -56,7 +56,7 @@ constexpr double MarginOfExtent = 0.06;
 constexpr double StereoGapOfExtent = 0.15;
 constexpr double ScaleBarSpaceOfExtent = 0.12;
 constexpr double LineWidthOfSize = 1.0 / 800.0;
-constexpr double LabelSizeOfSize = 1.0 / 40.0;
+constexpr double LabelSizeOfSize = 1.0 / 50.0;
 // Of the shaded mode: the shade runs from the side away from the light to the side facing it.
 constexpr double ShadeSaturation = 0.55;
 constexpr double ShadeDarkest = 0.45;
@@ -386,16 +386,14 @@ std::string LengthText(double length)
     return std::string(text) + (length == 1.0 ? " unit" : " units");
 }
 
-void DrawScaleBar(cairo_t* cr, const std::vector<ProjectedImage>& images, const Layout& layout, const Palette& palette)
+void DrawScaleBar(cairo_t* cr, const Layout& layout, const Palette& palette)
 {
-    double extent = 0;
-    for (const ProjectedImage& image : images)
-        extent = std::max(extent, image.empty ? 0.0 : image.maxX - image.minX);
-    // The vertices are magnified: a length of the description is ModelMagnification model units.
-    const double descriptionWidth = extent / ModelMagnification;
-    if (!(descriptionWidth > 0.0) || !std::isfinite(descriptionWidth))
+    // The vertices are magnified: a length of the description is
+    // ModelMagnification model units. The bar takes about a third of the width.
+    const double pictureWidth = layout.width / layout.scale / ModelMagnification;
+    if (!(pictureWidth > 0.0) || !std::isfinite(pictureWidth))
         return;
-    const double length = RoundLength(descriptionWidth / 4.0);
+    const double length = RoundLength(pictureWidth / 3.0);
     const double barLength = length * ModelMagnification * layout.scale;
     const double size = std::max(layout.width, layout.height);
     const double x = layout.margin * layout.scale;
@@ -474,7 +472,7 @@ void DrawPublicationPicture(cairo_t* cr, const CrystalModel& model, const ViewSe
     if (images.size() > 1)
         DrawImage(cr, model, view, options, images[1], layout.origin[1], layout);
     if (options.scaleBar)
-        DrawScaleBar(cr, images, layout, palette);
+        DrawScaleBar(cr, layout, palette);
     cairo_restore(cr);
 }
 

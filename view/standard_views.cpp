@@ -151,13 +151,15 @@ std::vector<TurnStep> TurnsToFaceViewer(const Direction& direction, const Direct
     Direction d = direction, u = up, r = right;
     // About z until the direction lies in the x-z plane on the viewer's side,
     // then about y until it points straight at the viewer (-x).
-    Plan(steps, d, u, r, AxisZ, TurnOnto(d[0], d[1], 180.0));
+    // A direction straight up or down needs no turn about z.
+    if (std::hypot(d[0], d[1]) > ParallelSine * length)
+        Plan(steps, d, u, r, AxisZ, TurnOnto(d[0], d[1], 180.0));
     Plan(steps, d, u, r, AxisY, TurnOnto(d[0], d[2], 180.0));
     // Then about the line of sight until up points up (-z), or, when up lies
     // along the line of sight, right points to the right (+y).
-    const double upLength = Length(u);
-    const bool upUsable = upLength > 0.0 && AllFinite(u) &&
-                          Length(Cross(u, direction)) > ParallelSine * upLength * length;
+    const double upLength = Length(up);
+    const bool upUsable = upLength > 0.0 && AllFinite(up) &&
+                          Length(Cross(up, direction)) > ParallelSine * upLength * length;
     if (upUsable)
         Plan(steps, d, u, r, AxisX, TurnOnto(u[1], u[2], -90.0));
     else if (Length(r) > 0.0 && AllFinite(r))

@@ -9,8 +9,9 @@
 //
 // Every view is a short list of RotateModel calls, so a view is the picture the
 // turn buttons would give for the same turns, rounding and all. The start-up
-// view looks down [100] (the a edge points at the viewer) with b to the right
-// and c up; --along 1,0,0 therefore changes nothing.
+// view has c up and b to the right, and looks down the normal of (100) (for
+// cells with a at right angles to b and c that is [100], and --along 1,0,0
+// then changes nothing).
 //
 // The along and front views read the cell axes, which are never turned: they
 // belong to a model that still stands in the frame it was built in.
