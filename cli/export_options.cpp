@@ -191,6 +191,11 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request)
         choice.perspective = static_cast<float>(factor);
     }
     choice.stereo = request.stereo;
+    PictureFormat format = PictureFormat::Png;
+    if (!request.imagePath.empty() && !PictureFormatFor(request.imagePath, format)) {
+        result.problem = "--image: the name must end in .svg, .pdf or .png, found " + request.imagePath;
+        return result;
+    }
     if (!request.modelSize.empty()) {
         double length = 0;
         if (!ReadNumber(request.modelSize, length) || !(length > 0.0)) {
