@@ -175,9 +175,11 @@ Subcommand AddBuildCommand(CLI::App& program)
     build->footer(
         "Prints \"N faces, P present, V vertices\". PATH may be anywhere; a name ending in .shp is read as a\n"
         "shape file. Pictures and pages show the crystal as the viewer does right after opening it, with the\n"
-        "settings of quanvex.cfg in the current folder. With --class or --space-group each face line of the\n"
+        "settings of quanvex.cfg in the current folder, unless the view options turn it or change its look. With --class or --space-group each face line of the\n"
         "description stands for its form, expanded as `quanvex forms` writes it.\n"
-        "Exit codes: 0 done; 1 an output could not be written; 2 a usage error or PATH cannot be read.");
+        "Every output is tried; each that cannot be written is named in one line.\n"
+        "Exit codes: 0 done; 1 an output could not be written; 2 a usage error, PATH cannot be read, or a model\n"
+        "was asked of a crystal that does not close.");
     build->add_option("PATH", request->path, "the crystal description or shape file")->required()->check(NotEmpty());
     build->add_option("--png", request->pngPath, "write the viewer's picture area (543 x 388, 16 colours) as PNG")
         ->option_text("FILE");
