@@ -14,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bench/hundred_face_crystal.h"
 #include "model/crystal_builder.h"
 #include "model/face_planes.h"
 #include "model/crystal_file.h"

@@ -6,6 +6,9 @@
 //   std::string text = HundredFaceDescription();
 #pragma once
 
+#include <stdlib.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

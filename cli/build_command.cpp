@@ -1,11 +1,13 @@
 #include "cli/build_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 
 #include "cli/symmetry_options.h"
+#include "cli/export_options.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
@@ -13,6 +15,7 @@
 #include "shell/settings.h"
 #include "view/loaded_picture.h"
 #include "view/view.h"
+#include "view/view_choice.h"
 #include "view/view_settings.h"
 
 namespace quanvex {
@@ -28,6 +31,7 @@ struct BuildRequest {
     std::string pngPath;         // --png: the picture area the viewer shows after loading
     SymmetryOptions symmetry;    // --class, --space-group: the face lines stand for forms
     bool dumps = false;          // --dumps: the construction's files into the current folder
+    ExportRequest exports;       // the view of every picture, --image, the 3D models
 };
 
 // An output that could not be written: one line naming it and why.
@@ -58,7 +62,7 @@ ViewSettings StartUpSettings(PostScriptSettings& settings)
 
 // The page the viewer writes when it is asked for one right after loading:
 // the start-up settings (with the shading hue of "quanvex.cfg"), no turn.
-int WritePage(const BuildRequest& request, const CrystalModel& model, bool magnified)
+int WritePage(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified)
 {
     PostScriptSettings settings;
     StartUpSettings(settings);
@@ -67,7 +71,11 @@ int WritePage(const BuildRequest& request, const CrystalModel& model, bool magni
     PageHooks hooks;
     hooks.readClock = LocalClock;
     // A freshly built description is not yet magnified; a shape file is.
-    const PsPageResult page = WriteLoadedPicturePs(model, magnified, settings, request.psPath, hooks);
+    const auto shown = std::make_unique<CrystalModel>(model);
+    ViewSettings view;
+    view.vertexTableScaled = magnified;
+    view = ApplyViewChoice(*shown, view, choice);
+    const PsPageResult page = WriteLoadedPicturePs(*shown, view, settings, request.psPath, hooks);
     if (!page.ok())
         return OutputFailed(page.Message());
     return ExitDone;
@@ -75,12 +83,14 @@ int WritePage(const BuildRequest& request, const CrystalModel& model, bool magni
 
 // The picture area (543 x 388) as the viewer shows it right after loading,
 // with the start-up settings of "quanvex.cfg", as a PNG file.
-int WritePicture(const BuildRequest& request, const CrystalModel& model, bool magnified)
+int WritePicture(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified)
 {
     PostScriptSettings settings;
     ViewSettings view = StartUpSettings(settings);
     view.vertexTableScaled = magnified;
-    if (!WriteLoadedPicturePng(model, view, request.pngPath))
+    const auto shown = std::make_unique<CrystalModel>(model);
+    view = ApplyViewChoice(*shown, view, choice);
+    if (!WriteLoadedPicturePng(*shown, view, request.pngPath))
         return OutputFailed("cannot write the picture " + request.pngPath);
     return ExitDone;
 }
@@ -99,8 +109,20 @@ int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magn
     return ExitDone;
 }
 
+// The publication picture and the 3D models, with the start-up settings.
+int WriteExportFiles(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                     bool magnified)
+{
+    PostScriptSettings settings;
+    ViewSettings startUp = StartUpSettings(settings);
+    return WriteExports(request.exports, choice, model, magnified, startUp, settings.psShadeHue);
+}
+
 int RunBuild(const BuildRequest& request)
 {
+    const ViewChoiceResult choice = ReadViewChoice(request.exports);
+    if (!choice.ok())
+        return UsageError("build", choice.problem);
     const ResolvedSymmetry symmetry = ResolveSymmetryOptions("build", request.symmetry);
     if (symmetry.exitCode != ExitDone)
         return symmetry.exitCode;
@@ -127,15 +149,17 @@ int RunBuild(const BuildRequest& request)
     std::printf("%d faces, %d present, %d vertices\n", model->faceCount, present, model->vertexCount);
     if (std::fflush(stdout) != 0)
         return OutputFailed("the result could not be written to standard output");
+    // Every output is tried; the exit code is the gravest of their failures.
+    int code = ExitDone;
+    const auto worst = [&code](int failed) { code = std::max(code, failed); };
     if (!request.shpPath.empty())
-        if (const int failed = WriteShape(request, *model, shapeFile); failed != ExitDone)
-            return failed;
+        worst(WriteShape(request, *model, shapeFile));
     if (!request.pngPath.empty())
-        if (const int failed = WritePicture(request, *model, shapeFile); failed != ExitDone)
-            return failed;
+        worst(WritePicture(request, choice.choice, *model, shapeFile));
     if (!request.psPath.empty())
-        return WritePage(request, *model, shapeFile);
-    return ExitDone;
+        worst(WritePage(request, choice.choice, *model, shapeFile));
+    worst(WriteExportFiles(request, choice.choice, *model, shapeFile));
+    return code;
 }
 
 } // namespace
@@ -148,11 +172,14 @@ Subcommand AddBuildCommand(CLI::App& program)
     build->footer(
         "Prints \"N faces, P present, V vertices\". PATH may be anywhere; a name ending in .shp is read as a\n"
         "shape file. Pictures and pages show the crystal as the viewer does right after opening it, with the\n"
-        "settings of quanvex.cfg in the current folder. With --class or --space-group each face line of the\n"
-        "description stands for its form, expanded as `quanvex forms` writes it.\n"
+        "settings of quanvex.cfg in the current folder, unless the view options turn it or change its look.\n"
+        "With --class or --space-group each face line of the description stands for its form, expanded as\n"
+        "`quanvex forms` writes it.\n"
         "Nothing else is written: the construction's scratch files stay in a private temporary folder\n"
         "unless --dumps asks for them.\n"
-        "Exit codes: 0 done; 1 an output could not be written; 2 a usage error or PATH cannot be read.");
+        "Every output is tried; each that cannot be written is named in one line.\n"
+        "Exit codes: 0 done; 1 an output could not be written; 2 a usage error, PATH cannot be read, or a model\n"
+        "was asked of a crystal that does not close.");
     build->add_option("PATH", request->path, "the crystal description or shape file")->required()->check(NotEmpty());
     build->add_option("--png", request->pngPath, "write the viewer's picture area (543 x 388, 16 colours) as PNG")
         ->option_text("FILE");
@@ -166,6 +193,7 @@ Subcommand AddBuildCommand(CLI::App& program)
     build->add_flag("--dumps", request->dumps,
                     "leave the construction's files CS_VTX.dat, CS_FCS0.dat and CS_FCS1.dat in the current "
                     "folder, as the viewer does");
+    AddExportOptions(*build, request->exports);
     return {build, [request] { return RunBuild(*request); }};
 }
 

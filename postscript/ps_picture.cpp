@@ -315,9 +315,17 @@ PsPageResult WriteLoadedPicturePs(const CrystalModel& model, bool vertexTableSca
                                   const PostScriptSettings& settings, std::string_view path,
                                   const PageHooks& hooks)
 {
-    auto copy = std::make_unique<CrystalModel>(model);
     ViewSettings view;
     view.vertexTableScaled = vertexTableScaled;
+    return WriteLoadedPicturePs(model, view, settings, path, hooks);
+}
+
+PsPageResult WriteLoadedPicturePs(const CrystalModel& model, const ViewSettings& startUp,
+                                  const PostScriptSettings& settings, std::string_view path,
+                                  const PageHooks& hooks)
+{
+    auto copy = std::make_unique<CrystalModel>(model);
+    ViewSettings view = startUp;
     ScaleVertexTableOnce(*copy, view);
     view.postScriptOutput = true;
     return WritePageFile(path, *copy, view, settings, PanNone, hooks);

@@ -69,6 +69,14 @@ PsPageResult WriteLoadedPicturePs(const CrystalModel& model, bool vertexTableSca
                                   const PostScriptSettings& settings, std::string_view path,
                                   const PageHooks& hooks);
 
+// The same page of a model already made ready for it (magnified unless
+// view.vertexTableScaled is false, turned as wanted), with the view's settings
+// instead of the defaults; postScriptOutput is set for the page. The caller's
+// model is not changed.
+PsPageResult WriteLoadedPicturePs(const CrystalModel& model, const ViewSettings& view,
+                                  const PostScriptSettings& settings, std::string_view path,
+                                  const PageHooks& hooks);
+
 // The fill value of a shaded face from its normal, lit from the front, the
 // right and above on the page: 0.3 to 0.9 by shade level.
 float PsShadeValue(float nx, float ny, float nz);

@@ -16,7 +16,6 @@ constexpr float SingleZoomInBound = 1500.0f;
 constexpr float StereoZoomInBound = 500.0f;
 constexpr long double ZoomOutBound = 1.4L;
 constexpr std::int16_t StereoSeparationStep = 20;
-constexpr float StereoStartAngle = 3.0f;
 
 // One component of a turned vector: each partial sum is held as a 32-bit
 // float, as the stored coordinates are.

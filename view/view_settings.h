@@ -23,6 +23,8 @@ inline constexpr float ModelMagnification = 5.0f;
 
 inline constexpr float DefaultMonoScale = 10.0f;
 inline constexpr float DefaultStereoScale = 1.0f;
+// The angle between the two images of a stereo pair when stereo is switched on.
+inline constexpr float StereoStartAngle = 3.0f;
 
 // Named after the entries of the render-mode menu: "transparent", "solid",
 // "shading", "user colors". Other values draw nothing.

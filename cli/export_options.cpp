@@ -1,0 +1,249 @@
+#include "cli/export_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "cli/command.h"
+#include "export/glb_writer.h"
+#include "export/obj_writer.h"
+#include "export/publication_picture.h"
+#include "export/solid.h"
+#include "export/stl_writer.h"
+#include "view/view.h"
+
+namespace quanvex {
+namespace {
+
+constexpr int SmallestPictureSize = 16;
+constexpr int LargestPictureSize = 16384;
+
+// A finite decimal number, the whole text.
+bool ReadNumber(std::string_view text, double& value)
+{
+    const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    return error == std::errc() && end == last && first != last && std::isfinite(value);
+}
+
+// "1,0,-1" as three numbers.
+bool ReadTriple(const std::string& text, std::array<double, 3>& triple)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 2) == (comma == std::string::npos))
+            return false;
+        const std::string_view item = std::string_view(text).substr(start, i < 2 ? comma - start : std::string::npos);
+        if (!ReadNumber(item, triple[i]))
+            return false;
+        start = comma + 1;
+    }
+    return true;
+}
+
+std::optional<RenderMode> ModeNamed(const std::string& name)
+{
+    if (name == "outline") return RenderMode::Transparent;
+    if (name == "visible") return RenderMode::Solid;
+    if (name == "shaded") return RenderMode::Shading;
+    if (name == "colours") return RenderMode::UserColours;
+    return std::nullopt;
+}
+
+PictureBackground BackgroundNamed(const std::string& name)
+{
+    if (name == "black") return PictureBackground::Black;
+    if (name == "none") return PictureBackground::None;
+    return PictureBackground::White;
+}
+
+void Report(const std::string& problem)
+{
+    std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
+}
+
+// The picture of the chosen view, on a copy of the model.
+std::string WriteImage(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                       bool magnified, const ViewSettings& startUp, float shadeHue)
+{
+    const auto shown = std::make_unique<CrystalModel>(model);
+    ViewSettings view = startUp;
+    view.vertexTableScaled = magnified;
+    view = ApplyViewChoice(*shown, view, choice);
+    PictureOptions options;
+    options.size = request.size;
+    options.background = BackgroundNamed(request.background);
+    options.scaleBar = request.scaleBar;
+    options.shadeHue = shadeHue;
+    return WritePublicationPicture(*shown, view, options, request.imagePath);
+}
+
+} // namespace
+
+void AddExportOptions(CLI::App& build, ExportRequest& request)
+{
+    const std::string views = "View (every picture: --png, --ps, --image)";
+    build.add_option("--turn", request.turn,
+                     "turn the crystal as the turn buttons do: AXIS:DEGREES,... with AXIS x, y or z "
+                     "(the first button turns about y, the second about z, the third about x), "
+                     "positive as a left click")
+        ->option_text("SPEC")
+        ->group(views);
+    CLI::Option* along = build.add_option("--along", request.along,
+                                          "look down the lattice direction [uvw] (it points at the viewer)")
+                             ->option_text("U,V,W")
+                             ->group(views);
+    CLI::Option* front = build.add_option("--front", request.front, "turn the face (hkl) to the viewer")
+                             ->option_text("H,K,L")
+                             ->group(views);
+    along->excludes(front);
+    build.add_flag("--clinographic", request.clinographic,
+                   "the textbook clinographic view: turned 18°26' about the vertical, the eye raised 9°28'")
+        ->group(views);
+    build.add_option("--mode", request.mode, "the render mode")
+        ->option_text("outline|visible|shaded|colours")
+        ->check(CLI::IsMember({"outline", "visible", "shaded", "colours"}))
+        ->group(views);
+    build.add_flag("--labels", request.labels, "label the faces with their Miller indices")->group(views);
+    build.add_option("--perspective", request.perspective,
+                     "central projection, the eye F times 45 model units away (the viewer's perspective factor)")
+        ->option_text("F")
+        ->group(views);
+    build.add_flag("--stereo", request.stereo, "a stereo pair, as the stereo switch shows it")->group(views);
+
+    const std::string pictures = "Pictures for reports";
+    CLI::Option* image = build.add_option("--image", request.imagePath,
+                                          "write a picture with smooth shades and antialiased lines, "
+                                          "SVG, PDF or PNG by the name's ending")
+                             ->option_text("FILE")
+                             ->check(NotEmpty())
+                             ->group(pictures);
+    build.add_option("--size", request.size, "longest side: pixels of a PNG, points of SVG and PDF (default 1600)")
+        ->option_text("PX")
+        ->check(CLI::Range(SmallestPictureSize, LargestPictureSize))
+        ->needs(image)
+        ->group(pictures);
+    build.add_option("--background", request.background, "the paper (default white)")
+        ->option_text("white|black|none")
+        ->check(CLI::IsMember({"white", "black", "none"}))
+        ->needs(image)
+        ->group(pictures);
+    build.add_flag("--scale-bar", request.scaleBar, "draw a scale bar in the description's length unit")
+        ->needs(image)
+        ->group(pictures);
+
+    const std::string models = "3D models (in the description's length unit, not turned)";
+    build.add_option("--stl", request.stlPath, "write a binary STL model")
+                           ->option_text("FILE")
+                           ->check(NotEmpty())
+                           ->group(models);
+    build.add_option("--obj", request.objPath,
+                                        "write a Wavefront OBJ model and its materials (FILE with .mtl)")
+                           ->option_text("FILE")
+                           ->check(NotEmpty())
+                           ->group(models);
+    build.add_option("--glb", request.glbPath, "write a binary glTF 2.0 model")
+                           ->option_text("FILE")
+                           ->check(NotEmpty())
+                           ->group(models);
+    build.add_option("--model-size", request.modelSize,
+                     "scale the model so that its largest width is L (e.g. millimetres)")
+        ->option_text("L")
+        ->group(models);
+}
+
+ViewChoiceResult ReadViewChoice(const ExportRequest& request)
+{
+    ViewChoiceResult result;
+    ViewChoice& choice = result.choice;
+    if (!request.turn.empty()) {
+        const TurnSpecResult turns = ParseTurnSpec(request.turn);
+        if (!turns.ok()) {
+            result.problem = "--turn: " + turns.problem;
+            return result;
+        }
+        choice.turns = turns.steps;
+    }
+    for (const auto& [text, target, name] :
+         {std::tuple{&request.along, &choice.along, "--along U,V,W"}, std::tuple{&request.front, &choice.front, "--front H,K,L"}}) {
+        if (text->empty())
+            continue;
+        std::array<double, 3> triple{};
+        if (!ReadTriple(*text, triple) || (triple[0] == 0 && triple[1] == 0 && triple[2] == 0)) {
+            result.problem = std::string(name) + ": write three numbers, not all 0, such as 1,0,-1; found " + *text;
+            return result;
+        }
+        *target = triple;
+    }
+    choice.clinographic = request.clinographic;
+    if (!request.mode.empty())
+        choice.mode = ModeNamed(request.mode);
+    choice.labels = request.labels;
+    if (!request.perspective.empty()) {
+        double factor = 0;
+        if (!ReadNumber(request.perspective, factor) || !PerspectiveFactorAccepted(static_cast<float>(factor))) {
+            result.problem = "--perspective: the factor must be a number above 0, found " + request.perspective;
+            return result;
+        }
+        choice.perspective = static_cast<float>(factor);
+    }
+    choice.stereo = request.stereo;
+    PictureFormat format = PictureFormat::Png;
+    if (!request.imagePath.empty() && !PictureFormatFor(request.imagePath, format)) {
+        result.problem = "--image: the name must end in .svg, .pdf or .png, found " + request.imagePath;
+        return result;
+    }
+    if (!request.modelSize.empty()) {
+        double length = 0;
+        if (!ReadNumber(request.modelSize, length) || !(length > 0.0)) {
+            result.problem = "--model-size: the size must be a length above 0, found " + request.modelSize;
+            return result;
+        }
+        if (request.stlPath.empty() && request.objPath.empty() && request.glbPath.empty()) {
+            result.problem = "--model-size goes with --stl, --obj or --glb";
+            return result;
+        }
+    }
+    return result;
+}
+
+int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                 bool magnified, const ViewSettings& startUp, float shadeHue)
+{
+    int code = ExitDone;
+    const auto failed = [&code](const std::string& problem) {
+        Report(problem);
+        if (code == ExitDone)
+            code = ExitOutputNotWritten;
+    };
+    if (!request.imagePath.empty())
+        if (const std::string problem = WriteImage(request, choice, model, magnified, startUp, shadeHue);
+            !problem.empty())
+            failed(problem);
+
+    if (request.stlPath.empty() && request.objPath.empty() && request.glbPath.empty())
+        return code;
+    double modelSize = 0.0;
+    if (!request.modelSize.empty())
+        ReadNumber(request.modelSize, modelSize);
+    const SolidResult made = MakeSolid(model, magnified, modelSize);
+    if (!made.ok()) {
+        Report(made.problem + "; no model written");
+        return ExitBadInput;
+    }
+    if (!request.stlPath.empty())
+        if (const std::string problem = WriteStlFile(made.solid, request.stlPath); !problem.empty())
+            failed(problem);
+    if (!request.objPath.empty())
+        if (const std::string problem = WriteObjFiles(made.solid, request.objPath); !problem.empty())
+            failed(problem);
+    if (!request.glbPath.empty())
+        if (const std::string problem = WriteGlbFile(made.solid, request.glbPath); !problem.empty())
+            failed(problem);
+    return code;
+}
+
+} // namespace quanvex

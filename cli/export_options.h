@@ -1,0 +1,73 @@
+// The build command's view options (for every picture it writes) and its
+// publication pictures and 3D models:
+//
+//   quanvex build PATH [--turn SPEC] [--along U,V,W | --front H,K,L] [--clinographic]
+//       [--mode outline|visible|shaded|colours] [--labels] [--perspective F] [--stereo]
+//       [--image FILE.svg|.pdf|.png [--size PX] [--background white|black|none] [--scale-bar]]
+//       [--stl FILE] [--obj FILE] [--glb FILE] [--model-size L]
+//
+//   auto exports = std::make_shared<ExportRequest>();
+//   AddExportOptions(*build, *exports);
+//   ...after parsing:
+//   ViewChoiceResult view = ReadViewChoice(*exports);
+//   if (!view.ok()) return UsageError("build", view.problem);
+//   int code = WriteExports(*exports, view.choice, model, magnified, startUp, hue);
+//
+// The view options change no default: without them every picture is the
+// start-up picture.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "model/crystal_model.h"
+#include "view/view_choice.h"
+#include "view/view_settings.h"
+
+namespace quanvex {
+
+struct ExportRequest {
+    // How every picture looks.
+    std::string turn;
+    std::string along;
+    std::string front;
+    bool clinographic = false;
+    std::string mode;
+    bool labels = false;
+    std::string perspective;
+    bool stereo = false;
+    // The publication picture.
+    std::string imagePath;
+    int size = 1600;
+    std::string background = "white";
+    bool scaleBar = false;
+    // The 3D models.
+    std::string stlPath;
+    std::string objPath;
+    std::string glbPath;
+    std::string modelSize;
+};
+
+void AddExportOptions(CLI::App& build, ExportRequest& request);
+
+struct ViewChoiceResult {
+    ViewChoice choice;
+    std::string problem;   // a usage problem of the view options, or empty
+    bool ok() const { return problem.empty(); }
+};
+
+// The view the options ask for, or what is wrong with them (a turn list,
+// direction, plane or perspective factor that cannot be read, a --model-size
+// that is not a length above 0).
+ViewChoiceResult ReadViewChoice(const ExportRequest& request);
+
+// Writes the picture and the models asked for, each as a whole or not at all.
+// Every output is tried: one that cannot be written prints one line naming
+// the file and why. The models of a crystal that does not close are not
+// written: one line names the open direction. Returns ExitDone, ExitBadInput
+// when the crystal does not close, else ExitOutputNotWritten when an output failed.
+int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                 bool magnified, const ViewSettings& startUp, float shadeHue);
+
+} // namespace quanvex

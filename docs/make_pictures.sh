@@ -1,0 +1,11 @@
+#!/bin/sh
+# Regenerates the pictures of the README from the bundled examples:
+#   docs/make_pictures.sh [PATH-TO-quanvex]     (default: build/shell/quanvex)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+program=${1:-"$here/../build/shell/quanvex"}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"   # the construction leaves its scratch files where it runs
+"$program" build "$here/../examples/SHAPE/QUARTZ.IND" --clinographic --labels --mode shaded \
+    --image "$here/quartz.png" --size 600 --scale-bar >/dev/null

@@ -1,0 +1,523 @@
+#include "export/publication_picture.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "export/miller_label.h"
+#include "export/solid.h"
+#include "platform/graphics.h"
+#include "platform/replace_file.h"
+#include "view/screen_renderer.h"
+#include "view/view.h"
+
+namespace quanvex {
+
+namespace {
+
+struct Colour {
+    double r = 0, g = 0, b = 0;
+};
+
+struct Flat {
+    double x = 0, y = 0;   // model units, x to the right, y downwards
+};
+
+struct ImageFace {
+    int face = 0;
+    std::vector<int> corners;   // vertex numbers, counter-clockwise from outside
+    bool facing = false;        // turned to the viewer
+    double depth = 0;           // mean distance into the screen
+};
+
+// One image of the crystal projected onto the picture plane.
+struct ProjectedImage {
+    std::array<Flat, MaxVertices + 1> points{};
+    std::vector<ImageFace> faces;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool empty = true;
+};
+
+struct Layout {
+    double scale = 1;                  // picture units per model unit
+    std::array<Flat, 2> origin{};      // where model point (0, 0) of each image lands
+    double margin = 0;                 // model units
+    int width = 1, height = 1;
+};
+
+// Fractions of the picture's longest side and of the crystal's extent.
+constexpr double MarginOfExtent = 0.06;
+constexpr double StereoGapOfExtent = 0.15;
+constexpr double ScaleBarSpaceOfExtent = 0.12;
+constexpr double LineWidthOfSize = 1.0 / 800.0;
+constexpr double LabelSizeOfSize = 1.0 / 50.0;
+// Of the shaded mode: the shade runs from the side away from the light to the side facing it.
+constexpr double ShadeSaturation = 0.55;
+constexpr double ShadeDarkest = 0.45;
+constexpr double ShadeRange = 0.5;
+
+ProjectedImage Project(const CrystalModel& model, const ViewSettings& view)
+{
+    ProjectedImage image;
+    const double eye = EyeDistance(view);
+    const int vertexCount = std::clamp<int>(model.vertexCount, 0, MaxVertices);
+    std::array<bool, MaxVertices + 1> inFront{};
+    for (int v = 1; v <= vertexCount; ++v) {
+        const Vertex& p = model.vertexTable[static_cast<std::size_t>(v)];
+        double factor = 1.0;
+        if (view.perspectiveOn) {
+            const double depth = eye + p.x;
+            inFront[static_cast<std::size_t>(v)] = depth > 0.0;
+            factor = depth > 0.0 ? eye / depth : 0.0;
+        } else {
+            inFront[static_cast<std::size_t>(v)] = true;
+        }
+        image.points[static_cast<std::size_t>(v)] = {p.y * factor, p.z * factor};
+    }
+    const int faceCount = std::clamp<int>(model.faceCount, 0, MaxFaces);
+    for (int f = 1; f <= faceCount; ++f) {
+        ImageFace face;
+        face.face = f;
+        face.corners = OutwardCorners(model, f);
+        if (face.corners.empty())
+            continue;
+        double area = 0, depth = 0;
+        bool usable = true;
+        for (std::size_t k = 0; k < face.corners.size(); ++k) {
+            const auto v = static_cast<std::size_t>(face.corners[k]);
+            const Flat& a = image.points[v];
+            const Flat& b = image.points[static_cast<std::size_t>(face.corners[(k + 1) % face.corners.size()])];
+            area += a.x * b.y - b.x * a.y;
+            depth += model.vertexTable[v].x;
+            usable = usable && inFront[v];
+        }
+        if (!usable)
+            continue;
+        // Seen from the viewer (y to the right, z down), a face turned to the
+        // viewer runs clockwise: its signed area is negative.
+        face.facing = area < 0.0;
+        face.depth = depth / static_cast<double>(face.corners.size());
+        for (int v : face.corners) {
+            const Flat& p = image.points[static_cast<std::size_t>(v)];
+            if (image.empty) {
+                image.minX = image.maxX = p.x;
+                image.minY = image.maxY = p.y;
+                image.empty = false;
+            }
+            image.minX = std::min(image.minX, p.x);
+            image.maxX = std::max(image.maxX, p.x);
+            image.minY = std::min(image.minY, p.y);
+            image.maxY = std::max(image.maxY, p.y);
+        }
+        image.faces.push_back(std::move(face));
+    }
+    // Back to front: the face furthest into the screen first.
+    std::stable_sort(image.faces.begin(), image.faces.end(),
+                     [](const ImageFace& a, const ImageFace& b) { return a.depth > b.depth; });
+    return image;
+}
+
+// The images of the picture: one, or the left and the right eye's of a pair.
+std::vector<ProjectedImage> ProjectImages(const CrystalModel& model, const ViewSettings& view)
+{
+    std::vector<ProjectedImage> images;
+    images.push_back(Project(model, view));
+    if (view.stereoOn) {
+        // The right eye sees the model turned as the screen's right image does.
+        auto turned = std::make_unique<CrystalModel>(model);
+        RotateModel(*turned, AxisZ, TurnPositive, view.stereoAngle);
+        images.push_back(Project(*turned, view));
+    }
+    return images;
+}
+
+Layout MakeLayout(const std::vector<ProjectedImage>& images, const PictureOptions& options)
+{
+    double width = 0, height = 0;
+    for (const ProjectedImage& image : images) {
+        width += image.empty ? 0.0 : image.maxX - image.minX;
+        height = std::max(height, image.empty ? 0.0 : image.maxY - image.minY);
+    }
+    double extent = std::max(width, height);
+    if (!(extent > 0.0) || !std::isfinite(extent))
+        extent = 1.0;
+    const double gap = images.size() > 1 ? StereoGapOfExtent * extent : 0.0;
+    width += gap;
+    Layout layout;
+    layout.margin = MarginOfExtent * extent;
+    const double bar = options.scaleBar ? ScaleBarSpaceOfExtent * extent : 0.0;
+    const double totalWidth = std::max(width, 1.0e-9 * extent) + 2 * layout.margin;
+    const double totalHeight = std::max(height, 1.0e-9 * extent) + 2 * layout.margin + bar;
+    layout.scale = options.size / std::max(totalWidth, totalHeight);
+    layout.width = std::max(1, static_cast<int>(std::lround(totalWidth * layout.scale)));
+    layout.height = std::max(1, static_cast<int>(std::lround(totalHeight * layout.scale)));
+    double left = layout.margin;
+    for (std::size_t i = 0; i < images.size() && i < layout.origin.size(); ++i) {
+        const ProjectedImage& image = images[i];
+        const double imageHeight = image.empty ? 0.0 : image.maxY - image.minY;
+        const double top = layout.margin + (height - imageHeight) / 2.0;
+        layout.origin[i] = {(left - image.minX) * layout.scale, (top - image.minY) * layout.scale};
+        left += (image.empty ? 0.0 : image.maxX - image.minX) + gap;
+    }
+    return layout;
+}
+
+Colour FromPalette(int colour)
+{
+    const Rgb& rgb = StandardPalette[static_cast<std::size_t>(PaletteIndex(colour))];
+    return {rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0};
+}
+
+Colour FromHsv(double hue, double saturation, double value)
+{
+    hue = hue - std::floor(hue);
+    const double h = hue * 6.0;
+    const int sector = static_cast<int>(h) % 6;
+    const double f = h - std::floor(h);
+    const double p = value * (1 - saturation), q = value * (1 - saturation * f),
+                 t = value * (1 - saturation * (1 - f));
+    switch (sector) {
+    case 0: return {value, t, p};
+    case 1: return {q, value, p};
+    case 2: return {p, value, t};
+    case 3: return {p, q, value};
+    case 4: return {t, p, value};
+    default: return {value, p, q};
+    }
+}
+
+double Luminance(const Colour& c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+void SetColour(cairo_t* cr, const Colour& c)
+{
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+struct Palette {
+    Colour paper;   // the visible mode's faces
+    Colour edge;    // lines and labels outside faces
+};
+
+Palette PaletteFor(PictureBackground background)
+{
+    if (background == PictureBackground::Black)
+        return {{0, 0, 0}, {0.9, 0.9, 0.9}};
+    return {{1, 1, 1}, {0.1, 0.1, 0.1}};
+}
+
+Colour FaceFill(const CrystalModel& model, const ViewSettings& view, const Palette& palette,
+                const PictureOptions& options, int face)
+{
+    switch (view.renderMode) {
+    case RenderMode::UserColours:
+        return FromPalette(model.faceColour[static_cast<std::size_t>(face)]);
+    case RenderMode::Shading: {
+        const FacePlane& plane = model.planeList[static_cast<std::size_t>(face)];
+        const double cosine = LightCosine(plane.nx, plane.ny, plane.nz, ScreenLight);
+        return FromHsv(options.shadeHue, ShadeSaturation, ShadeDarkest + ShadeRange * (cosine + 1.0) / 2.0);
+    }
+    default:
+        return palette.paper;
+    }
+}
+
+void TracePolygon(cairo_t* cr, const ProjectedImage& image, const Flat& origin, double scale, const std::vector<int>& corners)
+{
+    cairo_new_path(cr);
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Flat& p = image.points[static_cast<std::size_t>(corners[k])];
+        const double x = origin.x + p.x * scale, y = origin.y + p.y * scale;
+        if (k == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+Flat Centroid(const ProjectedImage& image, const std::vector<int>& corners)
+{
+    double area = 0, cx = 0, cy = 0;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Flat& a = image.points[static_cast<std::size_t>(corners[k])];
+        const Flat& b = image.points[static_cast<std::size_t>(corners[(k + 1) % corners.size()])];
+        const double cross = a.x * b.y - b.x * a.y;
+        area += cross;
+        cx += (a.x + b.x) * cross;
+        cy += (a.y + b.y) * cross;
+    }
+    if (std::fabs(area) < 1.0e-12) {
+        Flat mean;
+        for (int v : corners) {
+            mean.x += image.points[static_cast<std::size_t>(v)].x / static_cast<double>(corners.size());
+            mean.y += image.points[static_cast<std::size_t>(v)].y / static_cast<double>(corners.size());
+        }
+        return mean;
+    }
+    return {cx / (3.0 * area), cy / (3.0 * area)};
+}
+
+// The label centred on (x, y): the digits of each index, a bar over the
+// negative ones, a small space between indices of more than one digit.
+void DrawLabel(cairo_t* cr, const std::vector<LabelIndex>& label, double x, double y, double size)
+{
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t digit;
+    cairo_text_extents(cr, "0", &digit);
+    const double gap = Separated(label) ? 0.25 * size : 0.0;
+    double width = 0;
+    for (const LabelIndex& index : label) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, index.digits.c_str(), &extents);
+        width += extents.x_advance;
+    }
+    width += gap * static_cast<double>(label.size() - 1);
+    const double digitHeight = -digit.y_bearing;
+    double pen = x - width / 2.0;
+    const double baseline = y + digitHeight / 2.0;
+    for (const LabelIndex& index : label) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, index.digits.c_str(), &extents);
+        cairo_move_to(cr, pen, baseline);
+        cairo_show_text(cr, index.digits.c_str());
+        if (index.overbar) {
+            const double barY = baseline - digitHeight - 0.12 * size;
+            cairo_new_path(cr);
+            cairo_set_line_width(cr, 0.07 * size);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_move_to(cr, pen + 0.08 * extents.x_advance, barY);
+            cairo_line_to(cr, pen + 0.92 * extents.x_advance, barY);
+            cairo_stroke(cr);
+        }
+        pen += extents.x_advance + gap;
+    }
+}
+
+void DrawEdges(cairo_t* cr, const ProjectedImage& image, const Flat& origin, double scale, double lineWidth,
+               const Colour& colour)
+{
+    // Each edge once, solid when a face turned to the viewer has it.
+    std::map<std::pair<int, int>, bool> edges;
+    for (const ImageFace& face : image.faces)
+        for (std::size_t k = 0; k < face.corners.size(); ++k) {
+            const int a = face.corners[k], b = face.corners[(k + 1) % face.corners.size()];
+            bool& front = edges[{std::min(a, b), std::max(a, b)}];
+            front = front || face.facing;
+        }
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const bool front : {false, true}) {
+        const double dashes[2] = {4.0 * lineWidth, 3.0 * lineWidth};
+        cairo_set_dash(cr, dashes, front ? 0 : 2, 0.0);
+        for (const auto& [ends, isFront] : edges) {
+            if (isFront != front)
+                continue;
+            const Flat& a = image.points[static_cast<std::size_t>(ends.first)];
+            const Flat& b = image.points[static_cast<std::size_t>(ends.second)];
+            cairo_move_to(cr, origin.x + a.x * scale, origin.y + a.y * scale);
+            cairo_line_to(cr, origin.x + b.x * scale, origin.y + b.y * scale);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+}
+
+void DrawImage(cairo_t* cr, const CrystalModel& model, const ViewSettings& view, const PictureOptions& options,
+               const ProjectedImage& image, const Flat& origin, const Layout& layout)
+{
+    const Palette palette = PaletteFor(options.background);
+    const double size = std::max(layout.width, layout.height);
+    const double lineWidth = size * LineWidthOfSize;
+    const bool filled = view.renderMode != RenderMode::Transparent;
+    if (filled) {
+        cairo_set_line_width(cr, lineWidth);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (const ImageFace& face : image.faces) {
+            if (!face.facing)
+                continue;
+            TracePolygon(cr, image, origin, layout.scale, face.corners);
+            SetColour(cr, FaceFill(model, view, palette, options, face.face));
+            cairo_fill_preserve(cr);
+            SetColour(cr, palette.edge);
+            cairo_stroke(cr);
+        }
+    } else {
+        DrawEdges(cr, image, origin, layout.scale, lineWidth, palette.edge);
+    }
+    if (!view.labelAll)
+        return;
+    const bool fourIndices = UsesFourIndices(model.cell);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    for (const ImageFace& face : image.faces) {
+        if (!face.facing)
+            continue;
+        const Colour fill = filled ? FaceFill(model, view, palette, options, face.face) : palette.paper;
+        SetColour(cr, Luminance(fill) >= 0.5 ? Colour{0.05, 0.05, 0.05} : Colour{1, 1, 1});
+        const Flat centre = Centroid(image, face.corners);
+        DrawLabel(cr, MillerLabel(model.faceList[static_cast<std::size_t>(face.face)], fourIndices),
+                  origin.x + centre.x * layout.scale, origin.y + centre.y * layout.scale, size * LabelSizeOfSize);
+    }
+}
+
+// 1, 2 or 5 times a power of ten, at most value.
+double RoundLength(double value)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (double step : {5.0, 2.0, 1.0})
+        if (step * power <= value)
+            return step * power;
+    return power;
+}
+
+std::string LengthText(double length)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", length);
+    return std::string(text) + (length == 1.0 ? " unit" : " units");
+}
+
+void DrawScaleBar(cairo_t* cr, const Layout& layout, const Palette& palette)
+{
+    // The vertices are magnified: a length of the description is
+    // ModelMagnification model units. The bar takes about a third of the width.
+    const double pictureWidth = layout.width / layout.scale / ModelMagnification;
+    if (!(pictureWidth > 0.0) || !std::isfinite(pictureWidth))
+        return;
+    const double length = RoundLength(pictureWidth / 3.0);
+    const double barLength = length * ModelMagnification * layout.scale;
+    const double size = std::max(layout.width, layout.height);
+    const double x = layout.margin * layout.scale;
+    const double y = layout.height - layout.margin * layout.scale;
+    SetColour(cr, palette.edge);
+    cairo_set_line_width(cr, 2.0 * size * LineWidthOfSize);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + barLength, y);
+    cairo_stroke(cr);
+    const double tick = 0.5 * size * LabelSizeOfSize;
+    for (const double end : {x, x + barLength}) {
+        cairo_move_to(cr, end, y - tick);
+        cairo_line_to(cr, end, y + tick);
+        cairo_stroke(cr);
+    }
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size * LabelSizeOfSize);
+    cairo_move_to(cr, x + barLength + tick * 2.0, y + tick * 0.7);
+    cairo_show_text(cr, LengthText(length).c_str());
+}
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::string LowerExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+} // namespace
+
+bool PictureFormatFor(const std::string& path, PictureFormat& format)
+{
+    const std::string extension = LowerExtension(path);
+    if (extension == ".svg")
+        format = PictureFormat::Svg;
+    else if (extension == ".pdf")
+        format = PictureFormat::Pdf;
+    else if (extension == ".png")
+        format = PictureFormat::Png;
+    else
+        return false;
+    return true;
+}
+
+PictureExtent MeasurePicture(const CrystalModel& model, const ViewSettings& view, const PictureOptions& options)
+{
+    const Layout layout = MakeLayout(ProjectImages(model, view), options);
+    return {layout.width, layout.height};
+}
+
+void DrawPublicationPicture(cairo_t* cr, const CrystalModel& model, const ViewSettings& view,
+                            const PictureOptions& options)
+{
+    const std::vector<ProjectedImage> images = ProjectImages(model, view);
+    const Layout layout = MakeLayout(images, options);
+    const Palette palette = PaletteFor(options.background);
+    cairo_save(cr);
+    if (options.background != PictureBackground::None) {
+        SetColour(cr, palette.paper);
+        cairo_paint(cr);
+    }
+    // The left eye's image (the model as it stands) on the left.
+    DrawImage(cr, model, view, options, images[0], layout.origin[0], layout);
+    if (images.size() > 1)
+        DrawImage(cr, model, view, options, images[1], layout.origin[1], layout);
+    if (options.scaleBar)
+        DrawScaleBar(cr, layout, palette);
+    cairo_restore(cr);
+}
+
+std::string EncodePublicationPicture(const CrystalModel& model, const ViewSettings& view,
+                                     const PictureOptions& options, PictureFormat format)
+{
+    const PictureExtent extent = MeasurePicture(model, view, options);
+    std::string bytes;
+    cairo_surface_t* surface = nullptr;
+    switch (format) {
+    case PictureFormat::Svg:
+        surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes, extent.width, extent.height);
+        break;
+    case PictureFormat::Pdf:
+        surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, extent.width, extent.height);
+        break;
+    case PictureFormat::Png:
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, extent.width, extent.height);
+        break;
+    }
+    cairo_t* cr = cairo_create(surface);
+    DrawPublicationPicture(cr, model, view, options);
+    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (format == PictureFormat::Png && ok) {
+        cairo_surface_flush(surface);
+        ok = cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_finish(surface);
+    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok ? bytes : std::string();
+}
+
+std::string WritePublicationPicture(const CrystalModel& model, const ViewSettings& view,
+                                    const PictureOptions& options, const std::string& path)
+{
+    PictureFormat format = PictureFormat::Png;
+    if (!PictureFormatFor(path, format))
+        return path + ": the name must end in .svg, .pdf or .png";
+    const std::string bytes = EncodePublicationPicture(model, view, options, format);
+    if (bytes.empty())
+        return path + ": the picture could not be drawn";
+    const std::string reason = ReplaceFile(path, bytes);
+    return reason.empty() ? reason : path + ": " + reason;
+}
+
+} // namespace quanvex

@@ -1,0 +1,117 @@
+#include "export/solid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "model/crystal_closure.h"
+#include "view/view_settings.h"
+
+namespace quanvex {
+
+namespace {
+
+Point3 At(const Vertex& v)
+{
+    return {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
+}
+
+// The area vector of a polygon (Newell's method): it points to the side from
+// which the polygon runs counter-clockwise.
+Point3 AreaVector(const CrystalModel& model, const std::vector<int>& corners)
+{
+    Point3 sum{0.0, 0.0, 0.0};
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Point3 a = At(model.vertexTable[static_cast<std::size_t>(corners[k])]);
+        const Point3 b = At(model.vertexTable[static_cast<std::size_t>(corners[(k + 1) % corners.size()])]);
+        sum[0] += (a[1] - b[1]) * (a[2] + b[2]);
+        sum[1] += (a[2] - b[2]) * (a[0] + b[0]);
+        sum[2] += (a[0] - b[0]) * (a[1] + b[1]);
+    }
+    return sum;
+}
+
+} // namespace
+
+int PaletteIndex(int colour)
+{
+    return colour & 0x0F;
+}
+
+std::vector<int> OutwardCorners(const CrystalModel& model, int face)
+{
+    if (face < 1 || face > std::min<int>(model.faceCount, MaxFaces) || !model.faceVisible[face])
+        return {};
+    const CornerList& list = model.cornerLists[static_cast<std::size_t>(face)];
+    if (list.count < 3 || list.count > MaxCornersPerFace)
+        return {};
+    const int vertexCount = std::clamp<int>(model.vertexCount, 0, MaxVertices);
+    std::vector<int> corners;
+    for (int k = 1; k <= list.count; ++k) {
+        const int v = list.corner[static_cast<std::size_t>(k)];
+        if (v < 1 || v > vertexCount)
+            return {};
+        corners.push_back(v);
+    }
+    const FacePlane& plane = model.planeList[static_cast<std::size_t>(face)];
+    const Point3 area = AreaVector(model, corners);
+    if (area[0] * plane.nx + area[1] * plane.ny + area[2] * plane.nz < 0.0)
+        std::reverse(corners.begin(), corners.end());
+    return corners;
+}
+
+SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double modelSize)
+{
+    SolidResult result;
+    if (const std::optional<std::string> open = OpenCrystalWarning(model)) {
+        result.problem = *open;
+        return result;
+    }
+    const double unit = vertexTableScaled ? 1.0 / static_cast<double>(ModelMagnification) : 1.0;
+    std::map<int, std::uint32_t> index;   // vertex number -> position in the solid
+    const int faceCount = std::clamp<int>(model.faceCount, 0, MaxFaces);
+    for (int f = 1; f <= faceCount; ++f) {
+        const std::vector<int> corners = OutwardCorners(model, f);
+        if (corners.empty())
+            continue;
+        SolidFace face;
+        face.face = f;
+        face.colour = PaletteIndex(model.faceColour[static_cast<std::size_t>(f)]);
+        const FacePlane& plane = model.planeList[static_cast<std::size_t>(f)];
+        const double length = std::sqrt(static_cast<double>(plane.nx) * plane.nx +
+                                         static_cast<double>(plane.ny) * plane.ny +
+                                         static_cast<double>(plane.nz) * plane.nz);
+        if (length > 0.0)
+            face.normal = {plane.nx / length, plane.ny / length, plane.nz / length};
+        for (int v : corners) {
+            auto [at, added] = index.try_emplace(v, static_cast<std::uint32_t>(result.solid.vertices.size()));
+            if (added) {
+                const Point3 p = At(model.vertexTable[static_cast<std::size_t>(v)]);
+                result.solid.vertices.push_back({p[0] * unit, p[1] * unit, p[2] * unit});
+            }
+            face.corners.push_back(at->second);
+        }
+        result.solid.faces.push_back(std::move(face));
+    }
+    if (result.solid.faces.empty()) {
+        result.problem = "the crystal has no faces with corners";
+        return result;
+    }
+    if (modelSize > 0.0) {
+        Point3 low = result.solid.vertices.front(), high = low;
+        for (const Point3& p : result.solid.vertices)
+            for (std::size_t i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], p[i]);
+                high[i] = std::max(high[i], p[i]);
+            }
+        const double width = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+        if (width > 0.0)
+            for (Point3& p : result.solid.vertices)
+                for (double& c : p)
+                    c *= modelSize / width;
+    }
+    return result;
+}
+
+} // namespace quanvex

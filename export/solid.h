@@ -1,0 +1,58 @@
+// The built polyhedron as a solid for 3D model files: its corners in the
+// description's length unit and the model frame (not magnified, not turned),
+// and its faces as corner lists wound counter-clockwise seen from outside.
+//
+//   SolidResult made = MakeSolid(model, /*vertexTableScaled=*/false, /*modelSize=*/0.0);
+//   if (!made.ok()) refuse(made.problem);   // "the faces do not close the crystal towards [0 0 -1]"
+//   for (const SolidFace& face : made.solid.faces) ... made.solid.vertices[face.corners[k]] ...
+//
+// Corners are shared between the faces that meet in them (the vertex table is
+// merged), so a closed crystal gives a watertight solid.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/crystal_model.h"
+
+namespace quanvex {
+
+using Point3 = std::array<double, 3>;
+
+struct SolidFace {
+    int face = 0;                        // the face's number in the model
+    int colour = 0;                      // palette colour 0..15
+    Point3 normal{};                     // outward unit normal
+    std::vector<std::uint32_t> corners;  // indices into Solid::vertices, counter-clockwise from outside
+};
+
+struct Solid {
+    std::vector<Point3> vertices;        // only the corners some face uses
+    std::vector<SolidFace> faces;
+};
+
+struct SolidResult {
+    Solid solid;
+    std::string problem;   // empty when the solid was made
+    bool ok() const { return problem.empty(); }
+};
+
+// The present faces with 3 to MaxCornersPerFace corners. vertexTableScaled
+// says the vertices are magnified (a shape file); they are divided back.
+// modelSize above 0 scales the solid so that its largest width (the longest
+// side of its box along x, y and z) is modelSize. A crystal that is not closed,
+// has no faces or no corners gives no solid and says why.
+SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double modelSize);
+
+// The corner numbers (vertex numbers of the model) of a face in the order that
+// runs counter-clockwise seen from outside, judged against the face's normal.
+// Empty for a face that is not present or has fewer than 3 or more than
+// MaxCornersPerFace corners, or one naming a vertex outside the table.
+std::vector<int> OutwardCorners(const CrystalModel& model, int face);
+
+// The palette colour of a face, its low four bits as the screen takes them.
+int PaletteIndex(int colour);
+
+} // namespace quanvex

@@ -1,0 +1,296 @@
+// The 3D model files: the solid they share, binary STL, OBJ with materials and
+// binary glTF, checked by reading them back and with admesh and assimp.
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/glb_writer.h"
+#include "export/obj_writer.h"
+#include "export/solid.h"
+#include "export/stl_writer.h"
+#include "model/crystal_builder.h"
+#include "model/shape_file.h"
+#include "platform/graphics.h"
+#include "tests/export/run_tool.h"
+#include "tests/model/scratch_directory.h"
+#include "view/view.h"
+
+namespace quanvex {
+namespace {
+
+using testing::RunTool;
+using testing::ScratchDirectory;
+
+std::string ExamplePath(const std::string& name)
+{
+    return (std::filesystem::path(QUANVEX_SOURCE_DIR) / "examples/SHAPE" / name).string();
+}
+
+std::vector<std::string> Examples()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUANVEX_SOURCE_DIR) / "examples/SHAPE"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::unique_ptr<CrystalModel> Built(const std::string& example)
+{
+    ScratchDirectory here;
+    auto model = std::make_unique<CrystalModel>();
+    const LoadResult result = BuildCrystalAt(*model, ExamplePath(example));
+    EXPECT_TRUE(result.ok()) << result.error.Message();
+    return model;
+}
+
+// The volume of the polyhedron from its planes: a pyramid from the centre
+// over each face, area times distance over 3.
+double VolumeFromPlanes(const CrystalModel& model)
+{
+    double volume = 0;
+    for (int f = 1; f <= model.faceCount; ++f) {
+        const std::vector<int> corners = OutwardCorners(model, f);
+        if (corners.empty())
+            continue;
+        double ax = 0, ay = 0, az = 0;
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const Vertex& a = model.vertexTable[corners[k]];
+            const Vertex& b = model.vertexTable[corners[(k + 1) % corners.size()]];
+            ax += (double(a.y) - b.y) * (double(a.z) + b.z);
+            ay += (double(a.z) - b.z) * (double(a.x) + b.x);
+            az += (double(a.x) - b.x) * (double(a.y) + b.y);
+        }
+        const FacePlane& p = model.planeList[f];
+        const double area = std::sqrt(ax * ax + ay * ay + az * az) / 2.0;
+        volume += area * p.distance / 3.0;
+    }
+    return volume;
+}
+
+struct StlTriangle {
+    float normal[3];
+    float corner[3][3];
+};
+
+std::vector<StlTriangle> ReadStl(const std::string& bytes)
+{
+    std::vector<StlTriangle> triangles;
+    if (bytes.size() < 84)
+        return triangles;
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, 4);
+    EXPECT_EQ(bytes.size(), 84u + 50u * count);
+    for (std::uint32_t t = 0; t < count && 84 + 50 * (t + 1) <= bytes.size(); ++t) {
+        StlTriangle triangle{};
+        std::memcpy(&triangle, bytes.data() + 84 + 50 * t, 48);
+        triangles.push_back(triangle);
+    }
+    return triangles;
+}
+
+TEST(Solid, EveryExampleGivesAClosedCorrectlyWoundStl)
+{
+    for (const std::string& example : Examples()) {
+        SCOPED_TRACE(example);
+        auto model = Built(example);
+        const SolidResult made = MakeSolid(*model, false, 0.0);
+        ASSERT_TRUE(made.ok()) << made.problem;
+        std::size_t expectedTriangles = 0;
+        for (const SolidFace& face : made.solid.faces)
+            expectedTriangles += face.corners.size() - 2;
+        const std::vector<StlTriangle> triangles = ReadStl(EncodeBinaryStl(made.solid));
+        ASSERT_EQ(triangles.size(), expectedTriangles);
+
+        // Signed volume by the divergence theorem; each directed edge once, its reverse once.
+        double volume = 0;
+        std::map<std::pair<std::vector<float>, std::vector<float>>, int> edges;
+        for (const StlTriangle& t : triangles) {
+            const auto& a = t.corner[0];
+            const auto& b = t.corner[1];
+            const auto& c = t.corner[2];
+            volume += (double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
+                       double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+                       double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0])) / 6.0;
+            for (int k = 0; k < 3; ++k) {
+                const auto& p = t.corner[k];
+                const auto& q = t.corner[(k + 1) % 3];
+                ++edges[{{p[0], p[1], p[2]}, {q[0], q[1], q[2]}}];
+            }
+            // The stored normal agrees with the winding.
+            const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+            const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+            const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+            EXPECT_GE(nx * t.normal[0] + ny * t.normal[1] + nz * t.normal[2], 0.0);
+        }
+        const double expected = VolumeFromPlanes(*model);
+        EXPECT_NEAR(volume, expected, 1e-4 * expected);
+        for (const auto& [edge, count] : edges) {
+            EXPECT_EQ(count, 1);
+            const auto reverse = edges.find({edge.second, edge.first});
+            EXPECT_TRUE(reverse != edges.end() && reverse->second == 1);
+        }
+    }
+}
+
+TEST(Solid, IsInTheDescriptionsUnitAndScaledByTheModelSize)
+{
+    auto model = Built("CUBE.IND");   // faces at distance 1: a cube of edge 2
+    auto magnified = std::make_unique<CrystalModel>(*model);
+    ViewSettings view;
+    ScaleVertexTableOnce(*magnified, view);
+    for (const auto& [solid, size, edge] :
+         {std::tuple{MakeSolid(*model, false, 0.0), 0.0, 2.0}, std::tuple{MakeSolid(*magnified, true, 0.0), 0.0, 2.0},
+          std::tuple{MakeSolid(*model, false, 50.0), 50.0, 50.0}}) {
+        ASSERT_TRUE(solid.ok());
+        EXPECT_EQ(solid.solid.vertices.size(), 8u);
+        EXPECT_EQ(solid.solid.faces.size(), 6u);
+        double low = 1e9, high = -1e9;
+        for (const Point3& p : solid.solid.vertices)
+            for (double c : p) {
+                low = std::min(low, c);
+                high = std::max(high, c);
+            }
+        EXPECT_NEAR(high - low, edge, 1e-5) << size;
+    }
+}
+
+TEST(Solid, AnOpenCrystalGivesNoSolidAndNamesTheDirection)
+{
+    ScratchDirectory here;
+    here.Write("open.ind", "1 1 1 90 90 90\r\n3\r\n1 0 0 1 1\r\n0 1 0 1 2\r\n0 0 1 1 3\r\n");
+    auto model = std::make_unique<CrystalModel>();
+    ASSERT_TRUE(BuildCrystalAt(*model, "open.ind").ok());
+    const SolidResult made = MakeSolid(*model, false, 0.0);
+    EXPECT_FALSE(made.ok());
+    EXPECT_EQ(made.problem, "the faces do not close the crystal towards [0 0 -1]");
+}
+
+TEST(ObjFile, HasSharedCornersOnePolygonPerFaceAndPaletteMaterials)
+{
+    auto model = Built("QUARTZ.IND");
+    const SolidResult made = MakeSolid(*model, false, 0.0);
+    ASSERT_TRUE(made.ok());
+    const ObjText text = EncodeObj(made.solid, "quartz.mtl");
+    std::istringstream obj(text.obj);
+    std::string line;
+    int vertices = 0, polygons = 0, corners = 0;
+    std::set<std::string> used;
+    while (std::getline(obj, line)) {
+        if (line.rfind("v ", 0) == 0)
+            ++vertices;
+        if (line.rfind("usemtl ", 0) == 0)
+            used.insert(line.substr(7));
+        if (line.rfind("f ", 0) == 0) {
+            ++polygons;
+            corners += static_cast<int>(std::count(line.begin(), line.end(), ' '));
+        }
+    }
+    EXPECT_NE(text.obj.find("\nmtllib quartz.mtl\n"), std::string::npos);
+    EXPECT_EQ(vertices, model->vertexCount);      // every corner once
+    EXPECT_EQ(polygons, 18);
+    int expectedCorners = 0;
+    for (int f = 1; f <= model->faceCount; ++f)
+        expectedCorners += model->cornerLists[f].count;
+    EXPECT_EQ(corners, expectedCorners);
+    // Quartz uses colours 3, 7 and 11; light grey is AAAAAA and light cyan 55FFFF.
+    EXPECT_EQ(used, (std::set<std::string>{"colour_3", "colour_7", "colour_11"}));
+    EXPECT_NE(text.mtl.find("newmtl colour_7\nKa 0 0 0\nKd 0.666666667 0.666666667 0.666666667\n"), std::string::npos)
+        << text.mtl;
+    EXPECT_NE(text.mtl.find("newmtl colour_11\nKa 0 0 0\nKd 0.333333333 1 1\n"), std::string::npos) << text.mtl;
+    EXPECT_EQ(MaterialPathFor("out/quartz.obj"), "out/quartz.mtl");
+    EXPECT_EQ(MaterialPathFor("out.d/quartz"), "out.d/quartz.mtl");
+}
+
+TEST(GlbFile, ReadsBackWithOnePrimitivePerColourAndAllTriangles)
+{
+    auto model = Built("QUARTZ.IND");
+    const SolidResult made = MakeSolid(*model, false, 0.0);
+    ASSERT_TRUE(made.ok());
+    const std::string bytes = EncodeGlb(made.solid);
+    ASSERT_FALSE(bytes.empty());
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model gltf;
+    std::string error, warning;
+    ASSERT_TRUE(loader.LoadBinaryFromMemory(&gltf, &error, &warning,
+                                            reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            static_cast<unsigned int>(bytes.size())))
+        << error;
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(gltf.meshes.size(), 1u);
+    ASSERT_EQ(gltf.meshes[0].primitives.size(), 3u);   // colours 3, 7 and 11
+    std::size_t indices = 0, expected = 0;
+    for (const SolidFace& face : made.solid.faces)
+        expected += 3 * (face.corners.size() - 2);
+    for (const tinygltf::Primitive& primitive : gltf.meshes[0].primitives) {
+        EXPECT_EQ(primitive.mode, TINYGLTF_MODE_TRIANGLES);
+        indices += gltf.accessors[static_cast<std::size_t>(primitive.indices)].count;
+        EXPECT_EQ(primitive.attributes.count("NORMAL"), 1u);
+        const tinygltf::Accessor& position = gltf.accessors[static_cast<std::size_t>(primitive.attributes.at("POSITION"))];
+        EXPECT_EQ(position.minValues.size(), 3u);
+    }
+    EXPECT_EQ(indices, expected);
+    ASSERT_EQ(gltf.materials.size(), 3u);
+    EXPECT_EQ(gltf.materials[1].name, "colour_7");
+    const std::vector<double>& grey = gltf.materials[1].pbrMetallicRoughness.baseColorFactor;
+    EXPECT_NEAR(grey[0], 0.4019, 1e-3);   // AA in linear light
+    ASSERT_EQ(gltf.nodes.size(), 1u);
+    EXPECT_EQ(gltf.nodes[0].rotation, (std::vector<double>{0.5, 0.5, -0.5, 0.5}));
+}
+
+TEST(ModelFiles, AdmeshAndAssimpReadThem)
+{
+    auto model = Built("GARNET.IND");
+    const SolidResult made = MakeSolid(*model, false, 0.0);
+    ASSERT_TRUE(made.ok());
+    ScratchDirectory here;
+    ASSERT_EQ(WriteStlFile(made.solid, "garnet.stl"), "");
+    ASSERT_EQ(WriteObjFiles(made.solid, "garnet.obj"), "");
+    ASSERT_EQ(WriteGlbFile(made.solid, "garnet.glb"), "");
+
+    const auto [admeshCode, admesh] = RunTool("admesh garnet.stl");
+    EXPECT_EQ(admeshCode, 0) << admesh;
+    for (const char* line : {"Number of parts       :     1", "Degenerate facets     :     0", "Edges fixed           :     0",
+                             "Facets removed        :     0", "Facets added          :     0", "Facets reversed       :     0",
+                             "Backwards edges       :     0"})
+        EXPECT_NE(admesh.find(line), std::string::npos) << line << "\n" << admesh;
+
+    for (const char* file : {"garnet.obj", "garnet.glb"}) {
+        const auto [assimpCode, info] = RunTool(std::string("assimp info ") + file);
+        EXPECT_EQ(assimpCode, 0) << info;
+        EXPECT_NE(info.find("Importing file ...                   OK"), std::string::npos) << info;
+        EXPECT_NE(info.find("Primitive Types:    triangles"), std::string::npos) << info;
+    }
+}
+
+TEST(ModelFiles, AFileThatCannotBeWrittenNamesItselfAndLeavesNothing)
+{
+    auto model = Built("CUBE.IND");
+    const SolidResult made = MakeSolid(*model, false, 0.0);
+    ScratchDirectory here;
+    EXPECT_EQ(WriteStlFile(made.solid, "missing/cube.stl").rfind("missing/cube.stl: ", 0), 0u);
+    EXPECT_EQ(WriteGlbFile(made.solid, "missing/cube.glb").rfind("missing/cube.glb: ", 0), 0u);
+    EXPECT_EQ(WriteObjFiles(made.solid, "missing/cube.obj").rfind("missing/cube.mtl: ", 0), 0u);
+    std::filesystem::create_directory("ro");
+    std::filesystem::create_directory("ro/cube.obj");   // a folder stands where the OBJ goes
+    const std::string problem = WriteObjFiles(made.solid, "ro/cube.obj");
+    EXPECT_EQ(problem.rfind("ro/cube.obj: ", 0), 0u) << problem;
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("ro"))
+        ++files;
+    EXPECT_EQ(files, 2) << "the folder and the material library, no temporary left";
+}
+
+} // namespace
+} // namespace quanvex

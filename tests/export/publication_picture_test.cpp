@@ -1,0 +1,213 @@
+// Pictures for reports: SVG, PDF and PNG from the one drawing routine, read
+// with the tools people read them with (rsvg-convert, Ghostscript) and parsed.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "export/miller_label.h"
+#include "export/publication_picture.h"
+#include "model/crystal_builder.h"
+#include "tests/export/run_tool.h"
+#include "tests/model/scratch_directory.h"
+#include "view/view_choice.h"
+
+namespace quanvex {
+namespace {
+
+using testing::RunTool;
+using testing::ScratchDirectory;
+
+struct Shown {
+    std::unique_ptr<CrystalModel> model = std::make_unique<CrystalModel>();
+    ViewSettings view;
+};
+
+Shown Show(const std::string& example, const ViewChoice& choice)
+{
+    ScratchDirectory here;
+    Shown shown;
+    const LoadResult result = BuildCrystalAt(
+        *shown.model, (std::filesystem::path(QUANVEX_SOURCE_DIR) / "examples/SHAPE" / example).string());
+    EXPECT_TRUE(result.ok()) << result.error.Message();
+    shown.view = ApplyViewChoice(*shown.model, ViewSettings{}, choice);
+    return shown;
+}
+
+ViewChoice Clinographic(RenderMode mode, bool labels = false)
+{
+    ViewChoice choice;
+    choice.clinographic = true;
+    choice.mode = mode;
+    choice.labels = labels;
+    return choice;
+}
+
+// The faces the viewer would fill: present and turned to it (nx below 0).
+int FacesTurnedToTheViewer(const CrystalModel& model)
+{
+    int count = 0;
+    for (int f = 1; f <= model.faceCount; ++f)
+        count += model.faceVisible[f] && model.cornerLists[f].count >= 3 && model.planeList[f].nx < -1e-6f;
+    return count;
+}
+
+// The SVG's drawing without the glyph definitions.
+std::string Drawing(const std::string& svg)
+{
+    const std::size_t defsEnd = svg.find("</defs>");
+    return defsEnd == std::string::npos ? svg : svg.substr(defsEnd);
+}
+
+int Count(const std::string& text, const std::regex& pattern)
+{
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+TEST(MillerLabel, BarsNegativeIndicesAndWritesFourForHexagonalAxes)
+{
+    EXPECT_EQ(LabelText(MillerLabel({1, 0, -1, 1}, false)), "10-1");
+    EXPECT_EQ(LabelText(MillerLabel({1, 0, 1, 1}, true)), "10-11");
+    EXPECT_EQ(LabelText(MillerLabel({-1, 2, 0, 1}, true)), "-12-10");
+    const std::vector<LabelIndex> label = MillerLabel({0, -1, 1, 1}, true);
+    ASSERT_EQ(label.size(), 4u);
+    EXPECT_TRUE(label[1].overbar);
+    EXPECT_EQ(label[1].digits, "1");
+    EXPECT_FALSE(label[2].overbar);
+    EXPECT_FALSE(Separated(label));
+    EXPECT_TRUE(Separated(MillerLabel({1, 12, 3, 1}, false)));
+
+    EXPECT_TRUE(UsesFourIndices(Cell{4.913f, 4.913f, 5.405f, 90, 90, 120}));
+    EXPECT_FALSE(UsesFourIndices(Cell{5.64f, 5.64f, 5.64f, 90, 90, 90}));
+    EXPECT_FALSE(UsesFourIndices(Cell{5.0f, 5.2f, 5.4f, 90, 90, 120}));
+    EXPECT_FALSE(UsesFourIndices(Cell{5.0f, 5.0f, 5.0f, 60, 60, 60}));   // rhombohedral axes keep three
+}
+
+TEST(PublicationPicture, SvgHasOneFilledPolygonPerFaceTurnedToTheViewer)
+{
+    for (const char* example : {"CUBE.IND", "QUARTZ.IND", "GARNET.IND"})
+        for (RenderMode mode : {RenderMode::Solid, RenderMode::Shading, RenderMode::UserColours}) {
+            SCOPED_TRACE(std::string(example) + " mode " + std::to_string(static_cast<int>(mode)));
+            const Shown shown = Show(example, Clinographic(mode));
+            const std::string svg =
+                EncodePublicationPicture(*shown.model, shown.view, PictureOptions{}, PictureFormat::Svg);
+            const std::string drawing = Drawing(svg);
+            const std::regex filled(R"(<path [^>]*fill:rgb[^>]*d="M [^"]*Z)");
+            // The white paper is painted as a rectangle, not a path.
+            EXPECT_EQ(Count(drawing, filled), FacesTurnedToTheViewer(*shown.model));
+        }
+    // The outline mode fills nothing and dashes the edges behind.
+    const Shown outline = Show("CUBE.IND", Clinographic(RenderMode::Transparent));
+    const std::string svg = Drawing(EncodePublicationPicture(*outline.model, outline.view, PictureOptions{}, PictureFormat::Svg));
+    EXPECT_EQ(Count(svg, std::regex(R"(<path [^>]*fill:rgb)")), 0);
+    EXPECT_EQ(Count(svg, std::regex("stroke-dasharray")), 3);   // the three edges meeting in the hidden corner
+    EXPECT_EQ(Count(svg, std::regex(R"(<path [^>]*stroke:rgb)")), 12);
+}
+
+TEST(PublicationPicture, LabelsAreWrittenAsGlyphsWithBarsOverNegativeIndices)
+{
+    // Quartz in hexagonal axes: four digits a label. Seen from the front,
+    // 5 faces are turned to the viewer.
+    ViewChoice choice;
+    choice.front = {{1, 0, 0}};
+    choice.labels = true;
+    choice.mode = RenderMode::UserColours;
+    const Shown shown = Show("QUARTZ.IND", choice);
+    const std::string drawing =
+        Drawing(EncodePublicationPicture(*shown.model, shown.view, PictureOptions{}, PictureFormat::Svg));
+    const int faces = FacesTurnedToTheViewer(*shown.model);
+    int digits = 0, bars = 0;
+    for (int f = 1; f <= shown.model->faceCount; ++f) {
+        if (!(shown.model->planeList[f].nx < -1e-6f))
+            continue;
+        for (const LabelIndex& index : MillerLabel(shown.model->faceList[f], true)) {
+            digits += static_cast<int>(index.digits.size());
+            bars += index.overbar;
+        }
+    }
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(digits, 4 * faces);
+    EXPECT_EQ(Count(drawing, std::regex("<use xlink:href=\"#glyph")), digits);
+    // Each bar is a short stroked line: one "M x y L x y" path of its own.
+    const int edgesAndBars = Count(drawing, std::regex(R"(<path [^>]*stroke:rgb[^>]*d="M [-0-9.]+ [-0-9.]+ L [-0-9.]+ [-0-9.]+ ")"));
+    EXPECT_EQ(edgesAndBars, bars);
+}
+
+TEST(PublicationPicture, RsvgConvertAndGhostscriptReadThem)
+{
+    ScratchDirectory here;
+    ViewChoice choice = Clinographic(RenderMode::Shading, true);
+    const Shown shown = Show("QUARTZ.IND", choice);
+    PictureOptions options;
+    options.size = 400;
+    options.scaleBar = true;
+    ASSERT_EQ(WritePublicationPicture(*shown.model, shown.view, options, "quartz.svg"), "");
+    ASSERT_EQ(WritePublicationPicture(*shown.model, shown.view, options, "quartz.PDF"), "");
+
+    const auto [rsvg, rsvgSaid] = RunTool("rsvg-convert -o rendered.png quartz.svg");
+    EXPECT_EQ(rsvg, 0) << rsvgSaid;
+    EXPECT_EQ(rsvgSaid, "");
+    EXPECT_TRUE(here.Exists("rendered.png"));
+
+    const auto [gs, gsSaid] = RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -sOutputFile=pdf.png quartz.PDF");
+    EXPECT_EQ(gs, 0) << gsSaid;
+    EXPECT_EQ(gsSaid, "");
+    EXPECT_TRUE(here.Exists("pdf.png"));
+    // The labels and the scale bar are text in the PDF: hkil of quartz's faces.
+    const auto [text, words] = RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- quartz.PDF");
+    EXPECT_EQ(text, 0);
+    for (const char* word : {"1010", "1011", "0110", "units"})
+        EXPECT_NE(words.find(word), std::string::npos) << word << "\n" << words;
+}
+
+TEST(PublicationPicture, PngTakesTheSizeAndTheBackground)
+{
+    ScratchDirectory here;
+    const Shown shown = Show("QUARTZ.IND", Clinographic(RenderMode::Shading));
+    for (const auto& [background, corner] :
+         {std::pair{PictureBackground::White, 0xFFFFFFFFu}, std::pair{PictureBackground::Black, 0xFF000000u},
+          std::pair{PictureBackground::None, 0x00000000u}}) {
+        PictureOptions options;
+        options.size = 300;
+        options.background = background;
+        ASSERT_EQ(WritePublicationPicture(*shown.model, shown.view, options, "quartz.png"), "");
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, "quartz.png"));
+        EXPECT_EQ(std::max(image.width, image.height), 300u);
+        EXPECT_LT(image.width, image.height);   // quartz stands upright
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+        const std::uint32_t first = pixels[0] | pixels[1] << 8 | pixels[2] << 16 | std::uint32_t(pixels[3]) << 24;
+        EXPECT_EQ(first, corner);
+    }
+    EXPECT_EQ(WritePublicationPicture(*shown.model, shown.view, PictureOptions{}, "quartz.gif"),
+              "quartz.gif: the name must end in .svg, .pdf or .png");
+    EXPECT_EQ(WritePublicationPicture(*shown.model, shown.view, PictureOptions{}, "missing/quartz.png")
+                  .rfind("missing/quartz.png: ", 0),
+              0u);
+}
+
+TEST(PublicationPicture, AStereoPairStandsSideBySide)
+{
+    ViewChoice choice = Clinographic(RenderMode::Solid);
+    const Shown single = Show("CUBE.IND", choice);
+    choice.stereo = true;
+    const Shown pair = Show("CUBE.IND", choice);
+    const PictureExtent one = MeasurePicture(*single.model, single.view, PictureOptions{});
+    const PictureExtent two = MeasurePicture(*pair.model, pair.view, PictureOptions{});
+    EXPECT_EQ(two.width, 1600);
+    EXPECT_GT(two.width * one.height, 2 * one.width * two.height) << "more than twice as wide for its height";
+    const std::string drawing =
+        Drawing(EncodePublicationPicture(*pair.model, pair.view, PictureOptions{}, PictureFormat::Svg));
+    EXPECT_EQ(Count(drawing, std::regex(R"(<path [^>]*fill:rgb)")), 6);
+}
+
+} // namespace
+} // namespace quanvex

@@ -1,0 +1,159 @@
+// The build command's view options, pictures and 3D models, run as a user
+// runs them: the program in a directory of its own.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "tests/shell/program_run.h"
+#include "view/screen_renderer.h"
+
+namespace quanvex {
+namespace {
+
+using testing::ProgramRun;
+
+std::string ReadSource(const std::string& relative)
+{
+    std::ifstream in(std::filesystem::path(QUANVEX_SOURCE_DIR) / relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string err;
+};
+
+Outcome Build(const ProgramRun& run, const std::string& arguments)
+{
+    const std::string command = "cd '" + run.directory().string() + "' && '" + QUANVEX_PROGRAM + "' build " +
+                                arguments + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream in(run.directory() / "err.txt");
+    std::stringstream err;
+    err << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+}
+
+// The picture area of a --png picture as palette colours; empty when unreadable.
+std::vector<int> ReadPictureArea(const std::filesystem::path& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()) || image.width != PictureWidth ||
+        image.height != PictureHeight)
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    std::vector<int> colours;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        int found = -1;
+        for (int c = 0; c < 16; ++c) {
+            const Rgb& p = StandardPalette[static_cast<std::size_t>(c)];
+            if (p.r == rgb[i] && p.g == rgb[i + 1] && p.b == rgb[i + 2])
+                found = c;
+        }
+        colours.push_back(found);
+    }
+    return colours;
+}
+
+class BuildExports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run.WriteFile("SHAPE/QUARTZ.IND", ReadSource("examples/SHAPE/QUARTZ.IND"));
+        run.WriteFile("quanvex.cfg", ReadSource("examples/quanvex.cfg"));
+    }
+    ProgramRun run;
+};
+
+// The turn buttons: first (about y), second (about z), third (about x).
+constexpr const char* ChooseOnlyFile = "click 60 98\nwait 10\n";
+constexpr const char* FirstButtonLeft = "click 40 65 left\nwait 500\n";
+constexpr const char* SecondButtonRight = "click 40 98 right\nwait 500\n";
+constexpr const char* ThirdButtonLeft = "click 40 131 left\nwait 500\n";
+constexpr const char* ChooseUserColours = "click 230 462\nwait 500\nclick 230 440\nwait 500\n";
+constexpr const char* StereoSwitch = "click 12 380\nwait 900\n";
+
+TEST_F(BuildExports, TurnedPictureEqualsTheSessionWithTheSameClicks)
+{
+    struct Case {
+        std::string clicks;
+        std::string options;
+    };
+    for (const Case& c : {Case{FirstButtonLeft, "--turn y:30"},
+                          Case{std::string(FirstButtonLeft) + SecondButtonRight + ThirdButtonLeft + ChooseUserColours,
+                               "--turn y:30,z:-30,x:30 --mode colours"},
+                          Case{std::string(SecondButtonRight) + StereoSwitch, "--stereo --turn z:-30"}}) {
+        SCOPED_TRACE(c.options);
+        ASSERT_EQ(run.Play(std::string(ChooseOnlyFile) + c.clicks + "shot played.png\n"), 0) << run.out();
+        const Framebuffer played = run.Shot("played.png");
+        const Outcome built = Build(run, "SHAPE/QUARTZ.IND --png built.png " + c.options);
+        ASSERT_EQ(built.exitCode, 0) << built.err;
+        const std::vector<int> picture = ReadPictureArea(run.directory() / "built.png");
+        ASSERT_EQ(picture.size(), static_cast<std::size_t>(PictureWidth * PictureHeight));
+        int differing = 0;
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x)
+                differing += picture[static_cast<std::size_t>(y * PictureWidth + x)] !=
+                             played.Pixel(PictureLeft + x, PictureTop + y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST_F(BuildExports, WritesEveryOutputItCanAndNamesTheOneItCannot)
+{
+    const Outcome outcome = Build(run, "SHAPE/QUARTZ.IND --image missing/quartz.svg --stl quartz.stl --obj quartz.obj "
+                                       "--glb missing/quartz.glb --png quartz.png --ps quartz.ps --front 1,0,1 --labels");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err.rfind("quanvex build: missing/quartz.svg: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find("\nquanvex build: missing/quartz.glb: "), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2);
+    for (const char* written : {"quartz.stl", "quartz.obj", "quartz.mtl", "quartz.png", "quartz.ps"})
+        EXPECT_TRUE(run.Exists(written)) << written;
+}
+
+TEST_F(BuildExports, AnOpenCrystalGetsNoModelAndExit2)
+{
+    run.WriteFile("open.ind", "1 1 1 90 90 90\r\n3\r\n1 0 0 1 1\r\n0 1 0 1 2\r\n0 0 1 1 3\r\n");
+    const Outcome outcome = Build(run, "open.ind --stl open.stl --glb open.glb --image open.svg");
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err,
+              "open.ind: warning: the faces do not close the crystal towards [0 0 -1]\n"
+              "quanvex build: the faces do not close the crystal towards [0 0 -1]; no model written\n");
+    EXPECT_FALSE(run.Exists("open.stl"));
+    EXPECT_FALSE(run.Exists("open.glb"));
+}
+
+TEST_F(BuildExports, ModelsPicturesAndOptionsTheCommandLineGives)
+{
+    Outcome outcome = Build(run, "SHAPE/QUARTZ.IND --stl q.stl --model-size 40 --image q.pdf --size 300 "
+                                 "--background none --scale-bar --along=-1,0,0 --perspective 2 --mode outline");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(run.Exists("q.stl"));
+    EXPECT_TRUE(run.Exists("q.pdf"));
+
+    for (const char* refused : {"--turn w:30 --png x.png", "--along 1,0 --png x.png", "--front 0,0,0 --png x.png",
+                                "--along 1,0,0 --front 1,0,0 --png x.png", "--mode pretty --png x.png",
+                                "--size 400", "--background none", "--model-size 10",
+                                "--stl x.stl --model-size -1", "--perspective 0 --png x.png",
+                                "--image x.gif", "--size 2 --image x.png"}) {
+        outcome = Build(run, std::string("SHAPE/QUARTZ.IND ") + refused);
+        EXPECT_EQ(outcome.exitCode, 2) << refused;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << refused << "\n" << outcome.err;
+        EXPECT_FALSE(run.Exists("x.png")) << refused;
+    }
+}
+
+} // namespace
+} // namespace quanvex
