@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -504,6 +505,10 @@ std::string EncodePublicationPicture(const CrystalModel& model, const ViewSettin
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
+    // cairo and fontconfig keep the fonts they found for the whole process;
+    // a picture gives them back, so nothing of them outlives it.
+    cairo_debug_reset_static_data();
+    FcFini();
     return ok ? bytes : std::string();
 }
 

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include <iterator>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "export/miller_label.h"
@@ -64,9 +66,44 @@ std::string Drawing(const std::string& svg)
     return defsEnd == std::string::npos ? svg : svg.substr(defsEnd);
 }
 
-int Count(const std::string& text, const std::regex& pattern)
+int Occurrences(const std::string& text, const std::string& part)
 {
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The path elements of a drawing: the text of each from "<path " to ">".
+std::vector<std::string> Paths(const std::string& drawing)
+{
+    std::vector<std::string> paths;
+    for (std::size_t at = drawing.find("<path "); at != std::string::npos; at = drawing.find("<path ", at + 1))
+        paths.push_back(drawing.substr(at, drawing.find('>', at) - at));
+    return paths;
+}
+
+int PathsWith(const std::string& drawing, const std::string& part)
+{
+    int count = 0;
+    for (const std::string& path : Paths(drawing))
+        count += path.find(part) != std::string::npos;
+    return count;
+}
+
+// Stroked paths of one straight line alone: d="M x y L x y ".
+int SingleLines(const std::string& drawing)
+{
+    int count = 0;
+    for (const std::string& path : Paths(drawing)) {
+        const std::size_t d = path.find(" d=\"");
+        if (path.find("stroke:rgb") == std::string::npos || d == std::string::npos)
+            continue;
+        std::istringstream words(path.substr(d + 4, path.find('"', d + 4) - d - 4));
+        std::vector<std::string> tokens{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        count += tokens.size() == 6 && tokens[0] == "M" && tokens[3] == "L";
+    }
+    return count;
 }
 
 TEST(MillerLabel, BarsNegativeIndicesAndWritesFourForHexagonalAxes)
@@ -97,16 +134,15 @@ TEST(PublicationPicture, SvgHasOneFilledPolygonPerFaceTurnedToTheViewer)
             const std::string svg =
                 EncodePublicationPicture(*shown.model, shown.view, PictureOptions{}, PictureFormat::Svg);
             const std::string drawing = Drawing(svg);
-            const std::regex filled(R"(<path [^>]*fill:rgb[^>]*d="M [^"]*Z)");
             // The white paper is painted as a rectangle, not a path.
-            EXPECT_EQ(Count(drawing, filled), FacesTurnedToTheViewer(*shown.model));
+            EXPECT_EQ(PathsWith(drawing, "fill:rgb"), FacesTurnedToTheViewer(*shown.model));
         }
     // The outline mode fills nothing and dashes the edges behind.
     const Shown outline = Show("CUBE.IND", Clinographic(RenderMode::Transparent));
     const std::string svg = Drawing(EncodePublicationPicture(*outline.model, outline.view, PictureOptions{}, PictureFormat::Svg));
-    EXPECT_EQ(Count(svg, std::regex(R"(<path [^>]*fill:rgb)")), 0);
-    EXPECT_EQ(Count(svg, std::regex("stroke-dasharray")), 3);   // the three edges meeting in the hidden corner
-    EXPECT_EQ(Count(svg, std::regex(R"(<path [^>]*stroke:rgb)")), 12);
+    EXPECT_EQ(PathsWith(svg, "fill:rgb"), 0);
+    EXPECT_EQ(PathsWith(svg, "stroke-dasharray"), 3);   // the three edges meeting in the hidden corner
+    EXPECT_EQ(PathsWith(svg, "stroke:rgb"), 12);
 }
 
 TEST(PublicationPicture, LabelsAreWrittenAsGlyphsWithBarsOverNegativeIndices)
@@ -132,10 +168,10 @@ TEST(PublicationPicture, LabelsAreWrittenAsGlyphsWithBarsOverNegativeIndices)
     }
     EXPECT_GT(faces, 0);
     EXPECT_EQ(digits, 4 * faces);
-    EXPECT_EQ(Count(drawing, std::regex("<use xlink:href=\"#glyph")), digits);
-    // Each bar is a short stroked line: one "M x y L x y" path of its own.
-    const int edgesAndBars = Count(drawing, std::regex(R"(<path [^>]*stroke:rgb[^>]*d="M [-0-9.]+ [-0-9.]+ L [-0-9.]+ [-0-9.]+ ")"));
-    EXPECT_EQ(edgesAndBars, bars);
+    EXPECT_EQ(Occurrences(drawing, "<use xlink:href=\"#glyph"), digits);
+    // Each bar is a short stroked line: one "M x y L x y" path of its own
+    // (the faces' outlines are closed polygons).
+    EXPECT_EQ(SingleLines(drawing), bars);
 }
 
 TEST(PublicationPicture, RsvgConvertAndGhostscriptReadThem)
@@ -206,7 +242,7 @@ TEST(PublicationPicture, AStereoPairStandsSideBySide)
     EXPECT_GT(two.width * one.height, 2 * one.width * two.height) << "more than twice as wide for its height";
     const std::string drawing =
         Drawing(EncodePublicationPicture(*pair.model, pair.view, PictureOptions{}, PictureFormat::Svg));
-    EXPECT_EQ(Count(drawing, std::regex(R"(<path [^>]*fill:rgb)")), 6);
+    EXPECT_EQ(PathsWith(drawing, "fill:rgb"), 6);
 }
 
 } // namespace
