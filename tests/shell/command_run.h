@@ -12,37 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/command_run.h"
 #include "tests/model/scratch_directory.h"
 
 namespace quanvex::testing {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = CommandOutcome;
 
-inline std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
+// Runs "quanvex COMMAND ARGUMENTS..." in the scratch directory; what it prints
+// is caught beside the directory, so the directory holds only what it left.
 inline Outcome RunCommand(const ScratchDirectory& here, const std::string& command,
-                          const std::vector<std::string>& arguments)
+                          std::vector<std::string> arguments)
 {
-    std::string line = "cd " + Quoted(here.path().string()) + " && " + Quoted(QUANVEX_PROGRAM) + " " + command;
-    for (const std::string& argument : arguments)
-        line += " " + Quoted(argument);
-    line += " >stdout.txt 2>stderr.txt";
-    const int status = std::system(line.c_str());
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = here.Read("stdout.txt");
-    outcome.err = here.Read("stderr.txt");
-    return outcome;
+    arguments.insert(arguments.begin(), command);
+    return RunCommand(here, arguments);
 }
 
 } // namespace quanvex::testing

@@ -100,7 +100,7 @@ TEST(MeasureCommand, BundledExamplesAsJsonLinesReadByPython)
                "    assert c['present'] == sum(f['present'] for f in c['face_list'])\n"
                "    assert all(e['faces'][0] < e['faces'][1] for e in c['edges'])\n"
                "    print(c['file'].split('/')[-1], c['faces'], round(c['volume'], 3))\n");
-    const int status = std::system(("cd " + testing::Quoted(here.path().string()) +
+    const int status = std::system(("cd " + testing::ShellQuoted(here.path().string()) +
                                     " && python3 check.py > python.txt 2>&1").c_str());
     EXPECT_EQ(status, 0) << here.Read("python.txt");
     EXPECT_EQ(Lines(here.Read("python.txt")).size(), arguments.size() - 1);
@@ -140,8 +140,8 @@ TEST(MeasureCommand, OutputThatCannotBeWrittenExitsWith1)
 {
     ScratchDirectory here;
     here.Write("cube.ind", Cube);
-    const std::string line = "cd " + testing::Quoted(here.path().string()) + " && " +
-                             testing::Quoted(QUANVEX_PROGRAM) + " measure cube.ind --json >/dev/full 2>stderr.txt";
+    const std::string line = "cd " + testing::ShellQuoted(here.path().string()) + " && " +
+                             testing::ShellQuoted(QUANVEX_PROGRAM) + " measure cube.ind --json >/dev/full 2>stderr.txt";
     const int status = std::system(line.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(here.Read("stderr.txt"), "quanvex measure: the results could not be written to standard output\n");
