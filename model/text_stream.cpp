@@ -2,9 +2,12 @@
 
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -29,10 +32,23 @@ struct TextStream::Impl {
     Impl(Mode startMode, bool inMemory) : mode(startMode), memory(inMemory) {}
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
-    ~Impl()
+    // A stream that is not closed still delivers what it was given.
+    ~Impl() { CloseFile(); }
+
+    // Delivers the last characters, cuts a rewritten file to them and closes
+    // the file; false when any of it failed.
+    bool CloseFile()
     {
-        if (file != nullptr)
-            std::fclose(file);
+        if (file == nullptr)
+            return true;
+        Deliver();
+        bool delivered = error == 0;
+        if (cutAtClose && (std::fflush(file) != 0 || ::ftruncate(::fileno(file), static_cast<off_t>(written)) != 0))
+            delivered = false;
+        if (std::fclose(file) != 0)
+            delivered = false;
+        file = nullptr;
+        return delivered;
     }
 
     // Moves past one character, counting lines: a carriage return ends a line,
@@ -57,9 +73,24 @@ struct TextStream::Impl {
                 error = ErrorDiskFull;
             return;
         }
-        if (std::fwrite(text.data(), 1, text.size(), file) != text.size())
-            error = ErrorDiskFull;
+        // Gathered here and handed to stdio in large pieces: a file is written
+        // a few characters at a time, and each stdio call has its cost.
+        pending.append(text);
+        if (pending.size() >= PendingLimit)
+            Deliver();
     }
+
+    // Hands the gathered characters to stdio; a shortfall is a full disk.
+    void Deliver()
+    {
+        if (pending.empty() || file == nullptr)
+            return;
+        if (std::fwrite(pending.data(), 1, pending.size(), file) != pending.size())
+            error = ErrorDiskFull;
+        written += pending.size();
+        pending.clear();
+    }
+    static constexpr std::size_t PendingLimit = 1 << 16;
 
     Mode mode;
     bool memory;
@@ -70,6 +101,9 @@ struct TextStream::Impl {
     std::string lastToken;
     std::size_t capacity = std::numeric_limits<std::size_t>::max();
     std::FILE* file = nullptr;
+    std::string pending;         // characters not yet handed to stdio
+    std::size_t written = 0;     // characters handed to stdio
+    bool cutAtClose = false;     // a rewritten file loses what lies past them
 };
 
 namespace {
@@ -218,8 +252,10 @@ struct DecimalDigits {
     }
 };
 
-// Widening a float to long double is exact, and glibc prints a long double with
-// correctly rounded digits (ties to even), which gives the 18 digits exactly.
+// Widening a float to double is exact, and to_chars gives the correctly
+// rounded digits (ties to even, as printf), so the 18 digits are exact. It is
+// several times faster than printing, which every construction does hundreds
+// of times.
 DecimalDigits ExactDigits(float value)
 {
     DecimalDigits result;
@@ -227,7 +263,10 @@ DecimalDigits ExactDigits(float value)
     if (value == 0)
         return result;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(static_cast<long double>(value)));
+    const std::to_chars_result printed = std::to_chars(buffer, buffer + sizeof buffer - 1,
+                                                       std::fabs(static_cast<double>(value)),
+                                                       std::chars_format::scientific, SignificantDigits - 1);
+    *printed.ptr = '\0';
     // buffer: d.ddddddddddddddddde+XX
     result.digits[0] = buffer[0];
     for (int i = 1; i < SignificantDigits; ++i)
@@ -268,9 +307,10 @@ std::string ScientificText(DecimalDigits decimal, int width)
         text += decimal.Digit(i);
     text += 'E';
     text += decimal.exponent >= 0 ? '+' : '-';
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "%04d", std::abs(decimal.exponent));
-    text += exponent;
+    // Four digits: a float's exponent never needs more.
+    const int exponent = std::abs(decimal.exponent);
+    for (int place = 1000; place >= 1; place /= 10)
+        text += static_cast<char>('0' + exponent / place % 10);
     return text;
 }
 
@@ -501,6 +541,38 @@ TextStream TextStream::OpenWrite(std::string_view path)
     return TextStream(std::move(state));
 }
 
+TextStream TextStream::OpenRewrite(std::string_view path)
+{
+    const std::string hostPath = HostPath(path);
+    auto state = std::make_unique<Impl>(Impl::Mode::Write, false);
+    if (UnusableHostPath(hostPath)) {
+        state->error = ErrorPathNotFound;
+        return TextStream(std::move(state));
+    }
+    struct stat status {};
+    const bool exists = ::stat(hostPath.c_str(), &status) == 0;
+    if (exists && (S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+        state->error = ErrorAccessDenied;
+        return TextStream(std::move(state));
+    }
+    // Only an ordinary file can be cut; anything else is opened as OpenWrite does.
+    if (exists && !S_ISREG(status.st_mode))
+        return OpenWrite(path);
+    const int descriptor = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        state->error = OpenErrorCode(errno, hostPath);
+        return TextStream(std::move(state));
+    }
+    state->file = ::fdopen(descriptor, "wb");
+    if (state->file == nullptr) {
+        ::close(descriptor);
+        state->error = ErrorTooManyOpenFiles;
+        return TextStream(std::move(state));
+    }
+    state->cutAtClose = true;
+    return TextStream(std::move(state));
+}
+
 TextStream TextStream::FromMemory(std::string bytes)
 {
     auto state = std::make_unique<Impl>(Impl::Mode::Read, true);
@@ -534,11 +606,8 @@ bool TextStream::Close()
         return false;
     Impl& state = *impl_;
     // fclose delivers what stdio still holds; its failure is a write failure.
-    if (state.file != nullptr) {
-        if (std::fclose(state.file) != 0 && state.error == 0)
-            state.error = ErrorDiskFull;
-        state.file = nullptr;
-    }
+    if (!state.CloseFile() && state.error == 0)
+        state.error = ErrorDiskFull;
     if (!state.memory)
         state.bytes.clear();
     state.mode = Impl::Mode::Closed;

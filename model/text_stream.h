@@ -45,6 +45,12 @@ public:
     // separate directories and names match existing files in any case.
     static TextStream OpenRead(std::string_view path);
     static TextStream OpenWrite(std::string_view path);
+    // For scratch files rewritten on every construction: the file is written
+    // over in place and cut to what was written when it is closed, instead of
+    // being emptied first. Emptying a file that holds data makes the file
+    // system write the new text out to disk at once when it is closed (ext4
+    // guards replaced files so), and the construction waited for that.
+    static TextStream OpenRewrite(std::string_view path);
     static TextStream FromMemory(std::string bytes);
     // A memory stream for writing; more than capacity characters is a full disk.
     static TextStream ToMemory(std::size_t capacity = std::numeric_limits<std::size_t>::max());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
@@ -605,6 +606,42 @@ TEST_F(TextFiles, CloseReportsAFailedFlush)
     WriteText(out, "a few characters that stay in the buffer until closing");
     EXPECT_FALSE(out.Close());
     EXPECT_EQ(out.error(), ErrorDiskFull);
+}
+
+// A rewritten scratch file ends up holding exactly the new text, whatever it
+// held before, as if it had been emptied first.
+TEST_F(TextFiles, RewrittenFileHoldsExactlyTheNewText)
+{
+    const struct {
+        const char* before;   // nullptr: no file yet
+        const char* text;
+    } cases[] = {
+        {nullptr, "new\r\n"},
+        {"a much longer old text\r\nof two lines\r\n", "short\r\n"},
+        {"old\r\n", "a longer new text\r\n"},
+        {"old text\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = directory_ / "CS_VTX.dat";
+        std::filesystem::remove(file);
+        if (c.before != nullptr)
+            std::ofstream(file, std::ios::binary) << c.before;
+        TextStream out = TextStream::OpenRewrite(ProgramPath("CS_VTX.dat"));
+        ASSERT_EQ(out.error(), 0);
+        WriteText(out, c.text);
+        EXPECT_TRUE(out.Close());
+        std::ifstream in(file, std::ios::binary);
+        const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(held, c.text) << (c.before != nullptr ? c.before : "(no file)");
+    }
+
+    EXPECT_NE(TextStream::OpenRewrite(ProgramPath("SHAPE")).error(), 0);
+    EXPECT_EQ(TextStream::OpenRewrite(ProgramPath("NODIR\\CS_VTX.dat")).error(), ErrorPathNotFound);
+    if (std::filesystem::exists("/dev/full")) {
+        TextStream full = TextStream::OpenRewrite("\\dev\\full");
+        WriteText(full, "more than the device takes");
+        EXPECT_FALSE(full.Close());
+    }
 }
 
 TEST_F(TextFiles, EndOfFileMarkInAFileEndsIt)
