@@ -201,7 +201,7 @@ bool DumpCorners(int which, std::span<const FaceCorners> faces)
 {
     if (which != 1 && which != 2)
         return true;
-    TextStream out = TextStream::OpenWrite(which == 1 ? CornersBeforeSortingFile : CornersAfterSortingFile);
+    TextStream out = TextStream::OpenRewrite(which == 1 ? CornersBeforeSortingFile : CornersAfterSortingFile);
     WriteText(out, which == 1 ? "corners before sorting" : "corners after sorting");
     WriteLineEnd(out);
     for (std::size_t i = 1; i < faces.size(); ++i) {

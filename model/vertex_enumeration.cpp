@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "model/text_stream.h"
 #include "model/triple_pruning.h"
@@ -27,24 +28,76 @@ Vertex FromTriple(const Matrix3& inverse, Real di, Real dj, Real dk)
 
 bool SamePoint(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// Points accepted so far, found again by their exact coordinates. Many
-// triples can meet at one corner, so a search through all of them would grow
-// with the square of the count. -0 and +0 are the same coordinate.
-class ExactPointSet {
+// A point by the bits of its coordinates; -0 and +0 are the same coordinate.
+std::array<std::uint32_t, 3> PointKey(const Vertex& p)
+{
+    auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value == 0.0f ? 0.0f : value); };
+    return {bits(p.x), bits(p.y), bits(p.z)};
+}
+
+struct PointKeyHash {
+    std::size_t operator()(const std::array<std::uint32_t, 3>& k) const
+    {
+        // The points of one corner differ in their last bits only: every bit
+        // has to reach the whole hash (splitmix64's finaliser).
+        std::uint64_t h = (std::uint64_t{k[0]} << 32 | k[1]) ^ (std::uint64_t{k[2]} * 0x9E3779B97F4A7C15u);
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+// Points tried so far and whether they passed the inside test, found again by
+// their exact coordinates. Many triples can meet at one corner and round to
+// the same few points; each point is tested against the planes once, and a
+// search through all points would grow with the square of their count. -0 and
+// +0 are the same coordinate (they pass the inside test alike). Open
+// addressing keeps a look-up to one place in memory: at a corner of many
+// planes there are a hundred thousand of them.
+class TriedPoints {
 public:
-    bool Insert(const Vertex& p) { return points_.insert(Key(p)).second; }
+    enum class Verdict : std::uint8_t { New, Accepted, Rejected };
+
+    Verdict Find(const Vertex& p) const { return slots_[SlotOf(PointKey(p))].verdict; }
+
+    // p must be new.
+    void Add(const Vertex& p, bool inside)
+    {
+        if (2 * (count_ + 1) > slots_.size())
+            Grow();
+        const std::array<std::uint32_t, 3> key = PointKey(p);
+        Slot& slot = slots_[SlotOf(key)];
+        slot = {key, inside ? Verdict::Accepted : Verdict::Rejected};
+        ++count_;
+    }
 
 private:
-    struct KeyHash {
-        std::size_t operator()(const std::array<std::uint32_t, 3>& k) const
-        {
-            return (std::size_t{k[0]} * 0x9E3779B1u) ^ (std::size_t{k[1]} * 0x85EBCA77u) ^ (std::size_t{k[2]} * 0xC2B2AE3Du);
-        }
+    struct Slot {
+        std::array<std::uint32_t, 3> key{};
+        Verdict verdict = Verdict::New;
     };
-    static std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value == 0.0f ? 0.0f : value); }
-    static std::array<std::uint32_t, 3> Key(const Vertex& p) { return {Bits(p.x), Bits(p.y), Bits(p.z)}; }
 
-    std::unordered_set<std::array<std::uint32_t, 3>, KeyHash> points_;
+    // The slot holding key, or the empty one where it would go.
+    std::size_t SlotOf(const std::array<std::uint32_t, 3>& key) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t index = PointKeyHash{}(key) & mask;
+        while (slots_[index].verdict != Verdict::New && slots_[index].key != key)
+            index = (index + 1) & mask;
+        return index;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.verdict != Verdict::New)
+                slots_[SlotOf(slot.key)] = slot;
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(256);   // a power of two, at most half full
+    std::size_t count_ = 0;
 };
 
 void WritePoint(TextStream& out, const Vertex& p)
@@ -80,7 +133,7 @@ std::optional<std::vector<Vertex>> ReadScratchPoints(std::span<const Vertex> exp
 
 bool WriteMergedScratch(std::span<const Vertex> points)
 {
-    TextStream out = TextStream::OpenWrite(VertexScratchFile);
+    TextStream out = TextStream::OpenRewrite(VertexScratchFile);
     for (const Vertex& p : points) {
         WritePoint(out, p);
         WriteText(out, " 1 1");
@@ -126,61 +179,98 @@ bool InsideAllPlanes(const CrystalModel& model, const Vertex& p)
 
 namespace {
 
-std::vector<PlaneTriple> AllTriples(int n)
+// The point of three planes, or nothing when their normals are singular.
+std::optional<Vertex> PointOfTriple(const CrystalModel& model, int i, int j, int k)
 {
-    std::vector<PlaneTriple> triples;
-    for (int i = 1; i <= n - 2; ++i)
-        for (int j = i + 1; j <= n - 1; ++j)
-            for (int k = j + 1; k <= n; ++k)
-                triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
-                                   static_cast<std::int16_t>(k)});
-    return triples;
+    const FacePlane& pi = model.planeList[i];
+    const FacePlane& pj = model.planeList[j];
+    const FacePlane& pk = model.planeList[k];
+    const Matrix3 normals{{{pi.nx, pi.ny, pi.nz}, {pj.nx, pj.ny, pj.nz}, {pk.nx, pk.ny, pk.nz}}};
+    const std::optional<Matrix3> inverse = InvertUnlessSingular(normals);
+    if (!inverse)
+        return std::nullopt;
+    return FromTriple(*inverse, pi.distance, pj.distance, pk.distance);
 }
 
-// The triples in the order given; the corners as EnumerateVertices describes.
-CornerCandidates EnumerateVerticesOf(const CrystalModel& model, const std::vector<PlaneTriple>& triples)
-{
-    CornerCandidates candidates;
-    ExactPointSet accepted;
-    TextStream out = TextStream::OpenWrite(VertexScratchFile);
-    for (const PlaneTriple& triple : triples) {
-        const int i = triple.i, j = triple.j, k = triple.k;
-        const FacePlane& pi = model.planeList[i];
-        const FacePlane& pj = model.planeList[j];
-        const FacePlane& pk = model.planeList[k];
-        const Matrix3 normals{{{pi.nx, pi.ny, pi.nz}, {pj.nx, pj.ny, pj.nz}, {pk.nx, pk.ny, pk.nz}}};
-        const std::optional<Matrix3> inverse = InvertUnlessSingular(normals);
-        if (!inverse)
-            continue;
-        const Vertex p = FromTriple(*inverse, pi.distance, pj.distance, pk.distance);
-        if (!InsideAllPlanes(model, p))
-            continue;
-        if (!accepted.Insert(p))
-            continue;   // exactly a corner found before
-        candidates.corners.push_back({p, i, j, k});
-        WritePoint(out, p);
+// Collects the accepted candidates and writes their lines to CS_VTX.dat.
+class CandidateWriter {
+public:
+    CandidateWriter() : out_(TextStream::OpenRewrite(VertexScratchFile)) {}
+
+    void Accept(const Vertex& p, int i, int j, int k)
+    {
+        candidates_.corners.push_back({p, i, j, k});
+        WritePoint(out_, p);
         for (int plane : {i, j, k}) {
-            WriteChar(out, ' ');
-            WriteInteger(out, plane, 0);
+            WriteChar(out_, ' ');
+            WriteInteger(out_, plane, 0);
         }
-        WriteLineEnd(out);
+        WriteLineEnd(out_);
     }
-    candidates.scratchWritten = out.Close();
-    return candidates;
+
+    CornerCandidates Finish()
+    {
+        candidates_.scratchWritten = out_.Close();
+        return std::move(candidates_);
+    }
+
+private:
+    TextStream out_;
+    CornerCandidates candidates_;
+};
+
+// The triples given, in their order, each point tested once.
+template <typename ForEachTriple>
+CornerCandidates EnumerateRemembering(const CrystalModel& model, ForEachTriple forEachTriple)
+{
+    CandidateWriter writer;
+    TriedPoints tried;
+    forEachTriple([&](int i, int j, int k) {
+        const std::optional<Vertex> p = PointOfTriple(model, i, j, k);
+        // A point tried before is either outside or exactly a corner found before.
+        if (!p || tried.Find(*p) != TriedPoints::Verdict::New)
+            return;
+        const bool inside = InsideAllPlanes(model, *p);
+        tried.Add(*p, inside);
+        if (inside)
+            writer.Accept(*p, i, j, k);
+    });
+    return writer.Finish();
 }
 
 } // namespace
 
 CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model)
 {
-    return EnumerateVerticesOf(model, AllTriples(model.faceCount));
+    // Kept as plain as the rule it follows: every triple, every inside test.
+    CandidateWriter writer;
+    std::unordered_set<std::array<std::uint32_t, 3>, PointKeyHash> accepted;
+    const int n = model.faceCount;
+    for (int i = 1; i <= n - 2; ++i)
+        for (int j = i + 1; j <= n - 1; ++j)
+            for (int k = j + 1; k <= n; ++k) {
+                const std::optional<Vertex> p = PointOfTriple(model, i, j, k);
+                if (p && InsideAllPlanes(model, *p) && accepted.insert(PointKey(*p)).second)
+                    writer.Accept(*p, i, j, k);
+            }
+    return writer.Finish();
 }
 
 CornerCandidates EnumerateVertices(const CrystalModel& model)
 {
-    if (std::optional<std::vector<PlaneTriple>> pruned = TriplesThatMayMeetInside(model))
-        return EnumerateVerticesOf(model, *pruned);
-    return EnumerateVerticesOfAllTriples(model);
+    const std::optional<std::vector<PlaneTriple>> pruned = TriplesThatMayMeetInside(model);
+    if (pruned)
+        return EnumerateRemembering(model, [&](auto&& tryTriple) {
+            for (const PlaneTriple& t : *pruned)
+                tryTriple(t.i, t.j, t.k);
+        });
+    const int n = model.faceCount;
+    return EnumerateRemembering(model, [&](auto&& tryTriple) {
+        for (int i = 1; i <= n - 2; ++i)
+            for (int j = i + 1; j <= n - 1; ++j)
+                for (int k = j + 1; k <= n; ++k)
+                    tryTriple(i, j, k);
+    });
 }
 
 std::vector<Vertex> MergeNearDuplicates(std::span<const Vertex> points)

@@ -53,15 +53,12 @@ bool InsideAllPlanes(const CrystalModel& model, const Vertex& p);
 // before. Writes CS_VTX.dat: x, y, z in the scientific form of width 23 and the
 // three plane numbers.
 // Only the triples whose point can pass the inside test are tried (see
-// model/triple_pruning.h); the result is that of trying every triple.
-// Only the triples whose point can pass the inside test are tried (see
-// model/triple_pruning.h); the result is that of trying every triple.
+// model/triple_pruning.h), and a point that several triples round to alike is
+// tested against the planes once; the result is that of trying every triple.
 CornerCandidates EnumerateVertices(const CrystalModel& model);
 
-// The same by trying every triple: the reference EnumerateVertices is held to.
-CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model);
-
-// The same by trying every triple: the reference EnumerateVertices is held to.
+// The same by trying every triple and testing every point: the reference
+// EnumerateVertices is held to.
 CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model);
 
 // Near-duplicates (all three coordinate differences below MergeTolerance) are
