@@ -36,10 +36,72 @@ bool LeavesOpen(const std::vector<Vec>& normals, const Vec& u)
     return true;
 }
 
-std::optional<Vec> FindOpenDirection(const std::vector<Vec>& normals)
+// A quick proof that no direction is open, from a few of the normals: those
+// farthest along the axes and the cube diagonals, kept at least 0.01 apart
+// (unit vectors that far apart span triangles whose planes are computed
+// safely). When the origin lies at least ClosedMargin inside every plane that
+// supports their convex hull, each unit direction u has some normal with
+// n.u >= ClosedMargin, far above Tiny: the search below would find nothing.
+// False says only that this proof did not succeed.
+constexpr double ClosedMargin = 1e-3;
+
+bool SurelyClosed(const std::vector<Vec>& normals)
+{
+    static constexpr double Directions[14][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},  {0, -1, 0},  {0, 0, 1},
+                                                 {0, 0, -1}, {1, 1, 1},  {1, 1, -1}, {1, -1, 1},  {1, -1, -1},
+                                                 {-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1}};
+    std::vector<Vec> few;
+    for (const auto& direction : Directions) {
+        const Vec d{direction[0], direction[1], direction[2]};
+        const Vec* farthest = &normals.front();
+        for (const Vec& n : normals)
+            if (Dot(n, d) > Dot(*farthest, d))
+                farthest = &n;
+        bool apart = true;
+        for (const Vec& kept : few) {
+            const Vec gap{kept[0] - (*farthest)[0], kept[1] - (*farthest)[1], kept[2] - (*farthest)[2]};
+            apart = apart && Dot(gap, gap) >= 1e-4;
+        }
+        if (apart)
+            few.push_back(*farthest);
+    }
+    constexpr double OnPlane = 1e-12;   // roundings of the products below
+    bool supported = false;
+    for (std::size_t a = 0; a < few.size(); ++a)
+        for (std::size_t b = a + 1; b < few.size(); ++b)
+            for (std::size_t c = b + 1; c < few.size(); ++c) {
+                const Vec& pa = few[a];
+                const Vec ab{few[b][0] - pa[0], few[b][1] - pa[1], few[b][2] - pa[2]};
+                const Vec ac{few[c][0] - pa[0], few[c][1] - pa[1], few[c][2] - pa[2]};
+                const Vec w = Cross(ab, ac);
+                const double length = Length(w);
+                bool below = true, above = true;   // every point on one side of the plane
+                for (const Vec& p : few) {
+                    const double side = Dot(w, p) - Dot(w, pa);
+                    below = below && side <= OnPlane * length;
+                    above = above && side >= -OnPlane * length;
+                }
+                if (below && above)
+                    return false;   // all in one plane: no room about the origin
+                if (!below && !above)
+                    continue;
+                supported = true;
+                // The origin's distance inside this supporting plane.
+                const double inside = (below ? Dot(w, pa) : -Dot(w, pa)) / length;
+                if (!(inside >= ClosedMargin))
+                    return false;
+            }
+    return supported;
+}
+
+enum class QuickProof { Try, Skip };
+
+std::optional<Vec> FindOpenDirection(const std::vector<Vec>& normals, QuickProof quick)
 {
     if (normals.empty())
         return Vec{1, 0, 0};
+    if (quick == QuickProof::Try && SurelyClosed(normals))
+        return std::nullopt;
     // Normals that span less than space leave a whole line open: any direction
     // across all of them.
     std::optional<Vec> across;
@@ -111,9 +173,7 @@ std::string LatticeDirectionText(const CrystalModel& model, const Vec& direction
     return text;
 }
 
-} // namespace
-
-std::optional<std::string> OpenDirection(const CrystalModel& model)
+std::optional<std::string> OpenDirectionFound(const CrystalModel& model, QuickProof quick)
 {
     std::vector<Vec> normals;
     for (int f = 1; f <= model.faceCount; ++f) {
@@ -122,10 +182,22 @@ std::optional<std::string> OpenDirection(const CrystalModel& model)
         if (Length(n) > Tiny)
             normals.push_back(Unit(n));
     }
-    const std::optional<Vec> open = FindOpenDirection(normals);
+    const std::optional<Vec> open = FindOpenDirection(normals, quick);
     if (!open)
         return std::nullopt;
     return LatticeDirectionText(model, *open);
+}
+
+} // namespace
+
+std::optional<std::string> OpenDirection(const CrystalModel& model)
+{
+    return OpenDirectionFound(model, QuickProof::Try);
+}
+
+std::optional<std::string> OpenDirectionBySearchAlone(const CrystalModel& model)
+{
+    return OpenDirectionFound(model, QuickProof::Skip);
 }
 
 std::optional<std::string> OpenCrystalWarning(const CrystalModel& model)

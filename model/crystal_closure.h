@@ -17,7 +17,12 @@ namespace quanvex {
 
 // A direction in which the faces leave the crystal open, or nothing when they
 // close it. Faces without a normal bound nothing and are left out.
+// Closed crystals are mostly recognised at once from a few of their normals
+// (see crystal_closure.cpp); the others are searched pair by pair.
 std::optional<std::string> OpenDirection(const CrystalModel& model);
+
+// The same by the pair search alone: the reference OpenDirection is held to.
+std::optional<std::string> OpenDirectionBySearchAlone(const CrystalModel& model);
 
 // The warning for a crystal without faces, an open crystal or closed faces
 // that leave no room for a crystal (no corners), or nothing. Reads the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace quanvex {
 namespace {
@@ -42,22 +43,81 @@ struct Plane {
     bool bounds = false;   // a zero normal bounds nothing and is in no triple
 };
 
+// A convex polygon and a ball about it, so that most planes can be seen to
+// miss it (or keep it whole) with one product instead of one per corner.
+struct Polygon {
+    std::vector<Vec> corners;
+    Vec centre{0, 0, 0};
+    double radius = 0;
+
+    void Bound()
+    {
+        centre = {0, 0, 0};
+        for (const Vec& c : corners)
+            for (int q = 0; q < 3; ++q)
+                centre[q] += c[q];
+        const double share = corners.empty() ? 0 : 1.0 / double(corners.size());
+        for (int q = 0; q < 3; ++q)
+            centre[q] *= share;
+        double farthest = 0;
+        for (const Vec& c : corners) {
+            const Vec d{c[0] - centre[0], c[1] - centre[1], c[2] - centre[2]};
+            farthest = std::max(farthest, Dot(d, d));
+        }
+        // Widened by more than the roundings of the products above.
+        radius = std::sqrt(farthest) * (1 + Relative) + Relative * std::sqrt(Dot(centre, centre));
+    }
+
+    // The range of normal.x - limit over the polygon lies within
+    // [middle - reachOf, middle + reachOf].
+    double Middle(const Vec& normal, double limit) const { return Dot(normal, centre) - limit; }
+    double Reach(const Vec& normal) const { return radius * std::sqrt(Dot(normal, normal)); }
+};
+
 // Keeps the part of a convex polygon with normal.x <= limit.
-void Clip(std::vector<Vec>& polygon, const Vec& normal, double limit, std::vector<Vec>& kept)
+void Clip(Polygon& polygon, const Vec& normal, double limit, std::vector<Vec>& kept, std::vector<double>& sides)
 {
-    kept.clear();
-    const std::size_t m = polygon.size();
+    // The whole polygon on the kept side: nothing to cut.
+    if (polygon.Middle(normal, limit) + polygon.Reach(normal) <= 0)
+        return;
+    const std::size_t m = polygon.corners.size();
+    sides.resize(m);
+    double highest = -INFINITY;
     for (std::size_t a = 0; a < m; ++a) {
-        const Vec& p = polygon[a];
-        const Vec& q = polygon[(a + 1) % m];
-        const double sp = Dot(normal, p) - limit;
-        const double sq = Dot(normal, q) - limit;
+        sides[a] = Dot(normal, polygon.corners[a]) - limit;
+        highest = std::max(highest, sides[a]);
+    }
+    if (highest <= 0)
+        return;
+    kept.clear();
+    for (std::size_t a = 0; a < m; ++a) {
+        const Vec& p = polygon.corners[a];
+        const Vec& q = polygon.corners[(a + 1) % m];
+        const double sp = sides[a];
+        const double sq = sides[(a + 1) % m];
         if (sp <= 0)
             kept.push_back(p);
         if ((sp < 0 && sq > 0) || (sp > 0 && sq < 0))
             kept.push_back(Along(p, q, sp / (sp - sq)));
     }
-    polygon.swap(kept);
+    polygon.corners.swap(kept);
+    polygon.Bound();
+}
+
+// True when the plane passes within slack of the polygon (some corners on
+// each side of it, or on it).
+bool Crosses(const Polygon& polygon, const Plane& plane, double slack)
+{
+    if (polygon.corners.empty() ||
+        std::fabs(polygon.Middle(plane.normal, plane.distance)) > polygon.Reach(plane.normal) + slack)
+        return false;
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const Vec& corner : polygon.corners) {
+        const double side = Dot(plane.normal, corner) - plane.distance;
+        lowest = std::min(lowest, side);
+        highest = std::max(highest, side);
+    }
+    return lowest <= slack && highest >= -slack;
 }
 
 // A square in the plane of face i about the foot of the origin, with half
@@ -126,16 +186,44 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
     const double halfSide = 2 * (std::sqrt(3.0) * reach + largestDistance) + 1;
     const double slack = ClipSlack * (1 + halfSide);
 
-    std::vector<Vec> polygon, strip, kept;
+    // Clipping by the planes most like face i first shrinks its polygon to
+    // about its final size at once; most later planes then keep it whole.
+    std::vector<std::pair<double, int>> byLikeness;   // (-n_i.n_f, f)
+    byLikeness.reserve(n);
+    // The normals side by side, for the search of ill-conditioned triples.
+    std::vector<double> nx(n + 1), ny(n + 1), nz(n + 1);
+    for (int f = 1; f <= n; ++f) {
+        nx[f] = planes[f].normal[0];
+        ny[f] = planes[f].normal[1];
+        nz[f] = planes[f].normal[2];
+    }
+    std::vector<double> determinants(n + 1);
+
+    Polygon polygon, strip;
+    std::vector<Vec> kept;
+    std::vector<double> sides;
+    auto addTriple = [&](int i, int j, int k) {
+        triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), static_cast<std::int16_t>(k)});
+    };
     for (int i = 1; i <= n - 2; ++i) {
         const Plane& pi = planes[i];
         if (!pi.bounds)
             continue;
         // Face i's polygon in the widened crystal.
-        polygon = SquareInPlane(pi, halfSide);
-        for (int f = 1; f <= n && !polygon.empty(); ++f)
+        polygon.corners = SquareInPlane(pi, halfSide);
+        polygon.Bound();
+        byLikeness.clear();
+        for (int f = 1; f <= n; ++f)
             if (f != i && planes[f].bounds)
-                Clip(polygon, planes[f].normal, planes[f].distance + widening + slack, kept);
+                byLikeness.push_back({-Dot(pi.normal, planes[f].normal), f});
+        // Only the most alike need to come first; their order does not matter.
+        const std::size_t first = std::min<std::size_t>(byLikeness.size(), 16);
+        std::nth_element(byLikeness.begin(), byLikeness.begin() + first, byLikeness.end());
+        for (const auto& [likeness, f] : byLikeness) {
+            Clip(polygon, planes[f].normal, planes[f].distance + widening + slack, kept, sides);
+            if (polygon.corners.empty())
+                break;
+        }
 
         for (int j = i + 1; j <= n - 1; ++j) {
             const Plane& pj = planes[j];
@@ -149,51 +237,40 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
             // The part of the polygon within rounding of plane j: the line of
             // i and j inside the widened crystal.
             // Most lines miss the polygon: all its corners on one side.
-            double lowest = INFINITY, highest = -INFINITY;
-            for (const Vec& corner : polygon) {
-                const double side = Dot(pj.normal, corner) - pj.distance;
-                lowest = std::min(lowest, side);
-                highest = std::max(highest, side);
-            }
-            strip.clear();
-            if (lowest <= slack && highest >= -slack) {
+            strip.corners.clear();
+            if (Crosses(polygon, pj, slack)) {
                 strip = polygon;
-                Clip(strip, pj.normal, pj.distance + slack, kept);
-                if (!strip.empty())
-                    Clip(strip, {-pj.normal[0], -pj.normal[1], -pj.normal[2]}, slack - pj.distance, kept);
+                Clip(strip, pj.normal, pj.distance + slack, kept, sides);
+                if (!strip.corners.empty())
+                    Clip(strip, {-pj.normal[0], -pj.normal[1], -pj.normal[2]}, slack - pj.distance, kept, sides);
             }
-            if (strip.empty()) {
+
+            // |determinant| of every third plane, in one pass the compiler
+            // can vectorise; zero normals give 0 and are skipped below.
+            int illConditioned = 0;
+            for (int k = j + 1; k <= n; ++k) {
+                determinants[k] = std::fabs(nx[k] * line[0] + ny[k] * line[1] + nz[k] * line[2]);
+                illConditioned += (determinants[k] >= SurelySingular) & (determinants[k] < SurelyWellConditioned);
+            }
+
+            if (strip.corners.empty()) {
                 // Only the triples too ill-conditioned for the bounds remain.
-                for (int k = j + 1; k <= n; ++k) {
-                    const double determinant = std::fabs(Dot(planes[k].normal, line));
-                    if (determinant >= SurelySingular && determinant < SurelyWellConditioned && planes[k].bounds)
-                        triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
-                                           static_cast<std::int16_t>(k)});
-                }
+                for (int k = j + 1; k <= n && illConditioned > 0; ++k)
+                    if (determinants[k] >= SurelySingular && determinants[k] < SurelyWellConditioned &&
+                        planes[k].bounds)
+                        addTriple(i, j, k);
                 continue;
             }
 
             for (int k = j + 1; k <= n; ++k) {
                 const Plane& pk = planes[k];
-                if (!pk.bounds)
+                const double determinant = determinants[k];
+                if (!pk.bounds || determinant < SurelySingular)
                     continue;
-                const double determinant = std::fabs(Dot(pk.normal, line));
-                if (determinant < SurelySingular)
-                    continue;
-                bool keep = determinant < SurelyWellConditioned;
-                if (!keep && !strip.empty()) {
-                    // Plane k must cross the strip.
-                    double low = INFINITY, high = -INFINITY;
-                    for (const Vec& corner : strip) {
-                        const double side = Dot(pk.normal, corner) - pk.distance;
-                        low = std::min(low, side);
-                        high = std::max(high, side);
-                    }
-                    keep = low <= slack && high >= -slack;
-                }
-                if (keep)
-                    triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
-                                       static_cast<std::int16_t>(k)});
+                // Plane k must cross the strip, unless the triple is too
+                // ill-conditioned for the bounds.
+                if (determinant < SurelyWellConditioned || Crosses(strip, pk, slack))
+                    addTriple(i, j, k);
             }
         }
     }
