@@ -250,7 +250,7 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
             int illConditioned = 0;
             for (int k = j + 1; k <= n; ++k) {
                 determinants[k] = std::fabs(nx[k] * line[0] + ny[k] * line[1] + nz[k] * line[2]);
-                illConditioned += (determinants[k] >= SurelySingular) & (determinants[k] < SurelyWellConditioned);
+                illConditioned += int(determinants[k] >= SurelySingular) * int(determinants[k] < SurelyWellConditioned);
             }
 
             if (strip.corners.empty()) {
