@@ -507,6 +507,11 @@ TextStream TextStream::OpenRead(std::string_view path)
         state->error = OpenErrorCode(errno, hostPath);
         return TextStream(std::move(state));
     }
+    // Room for the whole file at once: growing the text piece by piece
+    // copied it over and over.
+    struct stat opened {};
+    if (::fstat(::fileno(file), &opened) == 0 && opened.st_size > 0)
+        state->bytes.reserve(static_cast<std::size_t>(opened.st_size));
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
