@@ -10,7 +10,7 @@ shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build_dir=${2:-$root/build/fuzz}
-targets=(fuzz_numbers fuzz_crystal fuzz_enumeration fuzz_shape_file fuzz_settings fuzz_script)
+targets=(fuzz_numbers fuzz_crystal fuzz_enumeration fuzz_shape_file fuzz_settings fuzz_script fuzz_forms)
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not found: fuzzing skipped"
