@@ -14,6 +14,7 @@ packages=(
   libcairo2-dev libtinygltf-dev libqhull-dev
   admesh assimp-utils librsvg2-bin
   dpkg-dev file
+  hyperfine
 )
 
 missing=()
