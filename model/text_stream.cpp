@@ -439,8 +439,14 @@ ParsedReal RealFromText(std::string_view text)
         return failAt(index);
     number += 'e';
     number += std::to_string(static_cast<long long>(exponent) - decimalsAfterPoint);
-    // strtof rounds the exact decimal value to the nearest float; a value
-    // beyond the float range is a bad number rather than an infinity.
+    // from_chars rounds the exact decimal value to the nearest float, as
+    // strtof does, and much faster; values beyond the float range are left to
+    // strtof, which gives 0 or the nearest tiny value below it. A value beyond
+    // the float range above is a bad number rather than an infinity.
+    float quick = 0;
+    const std::from_chars_result parsed = std::from_chars(number.data(), number.data() + number.size(), quick);
+    if (parsed.ec == std::errc() && parsed.ptr == number.data() + number.size())
+        return {quick, 0};
     const float value = std::strtof(number.c_str(), nullptr);
     if (std::isinf(value))
         return failAt(text.size() - 1);
