@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "cli/command.h"
-#include "export/glb_writer.h"
 #include "export/obj_writer.h"
-#include "export/publication_picture.h"
+#include "export/picture_module_loader.h"
+#include "export/picture_options.h"
 #include "export/solid.h"
 #include "export/stl_writer.h"
 #include "view/view.h"
@@ -65,10 +65,33 @@ void Report(const std::string& problem)
     std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
 }
 
+// The picture module, opened when the first output that needs it is written.
+class PictureModule {
+public:
+    // The module's writers, or nullptr with the reason in problem.
+    const PictureWriters* Writers(std::string& problem)
+    {
+        if (!tried_) {
+            tried_ = true;
+            opened_ = OpenPictureModule();
+        }
+        problem = opened_.error;
+        return opened_.writers.get();
+    }
+
+private:
+    bool tried_ = false;
+    PictureModuleResult opened_;
+};
+
 // The picture of the chosen view, on a copy of the model.
 std::string WriteImage(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                       bool magnified, const ViewSettings& startUp, float shadeHue)
+                       bool magnified, const ViewSettings& startUp, float shadeHue, PictureModule& module)
 {
+    std::string problem;
+    const PictureWriters* writers = module.Writers(problem);
+    if (writers == nullptr)
+        return request.imagePath + ": " + problem;
     const auto shown = std::make_unique<CrystalModel>(model);
     ViewSettings view = startUp;
     view.vertexTableScaled = magnified;
@@ -78,7 +101,7 @@ std::string WriteImage(const ExportRequest& request, const ViewChoice& choice, c
     options.background = BackgroundNamed(request.background);
     options.scaleBar = request.scaleBar;
     options.shadeHue = shadeHue;
-    return WritePublicationPicture(*shown, view, options, request.imagePath);
+    return writers->writePicture(*shown, view, options, request.imagePath);
 }
 
 } // namespace
@@ -219,8 +242,9 @@ int WriteExports(const ExportRequest& request, const ViewChoice& choice, const C
         if (code == ExitDone)
             code = ExitOutputNotWritten;
     };
+    PictureModule module;
     if (!request.imagePath.empty())
-        if (const std::string problem = WriteImage(request, choice, model, magnified, startUp, shadeHue);
+        if (const std::string problem = WriteImage(request, choice, model, magnified, startUp, shadeHue, module);
             !problem.empty())
             failed(problem);
 
@@ -240,9 +264,15 @@ int WriteExports(const ExportRequest& request, const ViewChoice& choice, const C
     if (!request.objPath.empty())
         if (const std::string problem = WriteObjFiles(made.solid, request.objPath); !problem.empty())
             failed(problem);
-    if (!request.glbPath.empty())
-        if (const std::string problem = WriteGlbFile(made.solid, request.glbPath); !problem.empty())
+    if (!request.glbPath.empty()) {
+        std::string problem;
+        if (const PictureWriters* writers = module.Writers(problem); writers != nullptr)
+            problem = writers->writeGlb(made.solid, request.glbPath);
+        else
+            problem = request.glbPath + ": " + problem;
+        if (!problem.empty())
             failed(problem);
+    }
     return code;
 }
 

@@ -24,24 +24,11 @@
 
 #include <cairo.h>
 
+#include "export/picture_options.h"
 #include "model/crystal_model.h"
 #include "view/view_settings.h"
 
 namespace quanvex {
-
-enum class PictureBackground { White, Black, None };
-enum class PictureFormat { Svg, Pdf, Png };
-
-struct PictureOptions {
-    int size = 1600;                        // longest side: pixels of a PNG, points of SVG and PDF
-    PictureBackground background = PictureBackground::White;
-    bool scaleBar = false;                  // a bar in the description's length unit
-    float shadeHue = 0.0f;                  // 0..1, the hue of the shaded mode
-};
-
-// The format named by a path's extension (.svg, .pdf, .png in any case), or
-// false when it names none of them.
-bool PictureFormatFor(const std::string& path, PictureFormat& format);
 
 // Width and height of the picture (pixels or points), its longest side options.size.
 struct PictureExtent {

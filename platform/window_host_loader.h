@@ -5,8 +5,8 @@
 //   if (!opened.host) { std::cerr << "quanvex: " << opened.error << "\n"; return 1; }
 //   Platform platform(*opened.host);
 //
-// The module is looked for beside the program first, then in
-// ../lib/quanvex/ relative to it (where an installation puts it).
+// The module is looked for (platform/program_module.h) beside the program
+// first, then in ../lib/quanvex/ relative to it (where an installation puts it).
 #pragma once
 
 #include <memory>

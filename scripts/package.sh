@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of QUANVEX with CPack into dist/, then unpacks it
 # and runs the packaged program: its --version, and its build command on a
-# packaged example. Checks that the packaged man page renders without warnings.
+# packaged example, with a picture and a glTF model from the packaged picture
+# module. Checks that the packaged man page renders without warnings.
 #   scripts/package.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,14 +28,15 @@ if [ "$version" != "$expected" ]; then
   exit 1
 fi
 mkdir "$check/work"
-counts=$(cd "$check/work" && "$program" build "$check/root/usr/share/quanvex/examples/SHAPE/QUARTZ.IND" --png quartz.png)
-if [ "$counts" != "18 faces, 18 present, 32 vertices" ] || [ "$(ls "$check/work")" != "quartz.png" ]; then
+counts=$(cd "$check/work" && "$program" build "$check/root/usr/share/quanvex/examples/SHAPE/QUARTZ.IND" \
+           --png quartz.png --image quartz.svg --glb quartz.glb)
+if [ "$counts" != "18 faces, 18 present, 32 vertices" ] || [ "$(ls "$check/work" | tr '\n' ' ')" != "quartz.glb quartz.png quartz.svg " ]; then
   echo "The packaged program's build gave \"$counts\" and left: $(ls "$check/work")" >&2
   exit 1
 fi
 for file in usr/share/man/man1/quanvex.1 usr/share/applications/quanvex.desktop \
             usr/share/mime/packages/quanvex.xml usr/share/icons/hicolor/48x48/apps/quanvex.png \
-            usr/lib/quanvex/libquanvex_window.so; do
+            usr/lib/quanvex/libquanvex_window.so usr/lib/quanvex/libquanvex_pictures.so; do
   if [ ! -f "$check/root/$file" ]; then
     echo "The package lacks /$file" >&2
     exit 1

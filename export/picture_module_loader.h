@@ -1,0 +1,44 @@
+// The publication pictures (cairo) and the binary glTF models (tinygltf) live
+// in a shared module that the program opens only when it writes one, so that
+// other runs map none of cairo's and tinygltf's libraries.
+//
+//   PictureModuleResult opened = OpenPictureModule();
+//   if (!opened.writers) return path + ": " + opened.error;
+//   std::string reason = opened.writers->writePicture(model, view, options, path);
+//
+// The module is looked for as platform/program_module.h says: beside the
+// program, then in ../lib/quanvex/.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "export/picture_options.h"
+#include "export/solid.h"
+#include "model/crystal_model.h"
+#include "view/view_settings.h"
+
+namespace quanvex {
+
+inline constexpr const char* PictureModuleName = "libquanvex_pictures.so";
+// The module's one entry point, extern "C":
+//   const quanvex::PictureWriters* quanvex_picture_writers();
+inline constexpr const char* PictureModuleEntry = "quanvex_picture_writers";
+
+// The writers of the module, as WritePublicationPicture and WriteGlbFile:
+// each gives "" when written, otherwise "PATH: why not".
+struct PictureWriters {
+    std::string (*writePicture)(const CrystalModel& model, const ViewSettings& view, const PictureOptions& options,
+                                const std::string& path);
+    std::string (*writeGlb)(const Solid& solid, const std::string& path);
+};
+
+struct PictureModuleResult {
+    // Keeps the module loaded while held.
+    std::shared_ptr<const PictureWriters> writers;
+    std::string error;   // when writers is empty: what went wrong, in one line
+};
+
+PictureModuleResult OpenPictureModule();
+
+} // namespace quanvex

@@ -1,0 +1,34 @@
+// Opens one of the program's shared modules, so that the libraries only some
+// runs need (the window's, the pictures') are mapped only by those runs.
+//
+//   OpenedModule opened = OpenProgramModule({"libquanvex_window.so", "window module",
+//                                            "quanvex_open_window_host"});
+//   if (!opened.entry) { std::cerr << "quanvex: " << opened.error << "\n"; return 1; }
+//   auto open = reinterpret_cast<Host* (*)(...)>(opened.entry);
+//   // keep opened.module as long as anything of the module's code is in use
+//
+// A module is looked for beside the program first, then in ../lib/quanvex/
+// relative to it (where an installation puts it).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace quanvex {
+
+struct ProgramModule {
+    const char* fileName;   // "libquanvex_window.so"
+    const char* kind;       // "window module": how messages name it
+    const char* entry;      // the extern "C" symbol the program calls
+};
+
+struct OpenedModule {
+    // The module stays loaded while some copy of this is held.
+    std::shared_ptr<void> module;
+    void* entry = nullptr;   // the entry point; nullptr when the module cannot be used
+    std::string error;       // when entry is nullptr: what went wrong, in one line
+};
+
+OpenedModule OpenProgramModule(const ProgramModule& wanted);
+
+} // namespace quanvex
