@@ -11,6 +11,7 @@
 #include "crystallography/point_group.h"
 #include "crystallography/reflection_conditions.h"
 #include "crystallography/space_group.h"
+#include "crystallography/spglib_database.h"
 #include "model/crystal_file.h"
 #include "model/text_stream.h"
 
@@ -23,7 +24,7 @@ const MillerIndex TenForms[] = {{1, 0, 0}, {1, 1, 1}, {1, 1, 0}, {2, 1, 0}, {2, 
 // The orbits of ten forms of m-3m, 6 to 48 faces each (246 in all).
 void BM_ExpandTenFormsOfM3m(benchmark::State& state)
 {
-    const PointGroup cubic = *FindPointGroup("m-3m");
+    const PointGroup cubic = *FindPointGroup(SpglibDatabase(), "m-3m");
     for (auto _ : state)
         for (const MillerIndex& form : TenForms)
             benchmark::DoNotOptimize(ExpandForm(cubic, form));
@@ -39,7 +40,7 @@ void BM_ExpandTenFormLinesToADescription(benchmark::State& state)
         "12 12 12 90 90 90\r\n10\r\n1 0 0 1 1\r\n1 1 1 1.1 2\r\n1 1 0 1.2 3\r\n2 1 0 1.3 4\r\n2 1 1 1.4 5\r\n"
         "2 2 1 1.5 6\r\n-1 0 0 1 7\r\n0 -1 -1 1 8\r\n1 -1 1 1 9\r\n0 1 2 1 10\r\n");
     ReadCrystalDescription(*source, in, "bench.ind");
-    const PointGroup cubic = *FindPointGroup("m-3m");
+    const PointGroup cubic = *FindPointGroup(SpglibDatabase(), "m-3m");
     for (auto _ : state) {
         const ExpandedForms full = ExpandForms(*source, cubic, "bench.ind");
         benchmark::DoNotOptimize(FormsDescriptionText(source->cell, full.rows));
@@ -50,14 +51,14 @@ BENCHMARK(BM_ExpandTenFormLinesToADescription);
 void BM_FindPointGroup(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindPointGroup("m-3m"));
+        benchmark::DoNotOptimize(FindPointGroup(SpglibDatabase(), "m-3m"));
 }
 BENCHMARK(BM_FindPointGroup);
 
 void BM_FindSpaceGroup(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindSpaceGroup("Ia-3d"));
+        benchmark::DoNotOptimize(FindSpaceGroup(SpglibDatabase(), "Ia-3d"));
 }
 BENCHMARK(BM_FindSpaceGroup);
 
@@ -66,7 +67,7 @@ const Cell TwentyAngstroms = {20, 20, 20, 90, 90, 90};
 // Donnay-Harker: all 96 operations of Ia-3d decide the absences.
 void BM_HabitOfA20AngstromCellInIa3d(benchmark::State& state)
 {
-    const SpaceGroup garnet = *FindSpaceGroup("Ia-3d");
+    const SpaceGroup garnet = *FindSpaceGroup(SpglibDatabase(), "Ia-3d");
     const ReflectionConditions conditions = SpaceGroupConditions(garnet);
     for (auto _ : state)
         benchmark::DoNotOptimize(PredictHabit(TwentyAngstroms, garnet.pointGroup, conditions, 6));
@@ -76,7 +77,7 @@ BENCHMARK(BM_HabitOfA20AngstromCellInIa3d);
 // Bravais-Friedel with a primitive lattice: every direction is a candidate.
 void BM_HabitOfA20AngstromCellPrimitive(benchmark::State& state)
 {
-    const PointGroup cubic = *FindPointGroup("m-3m");
+    const PointGroup cubic = *FindPointGroup(SpglibDatabase(), "m-3m");
     const ReflectionConditions conditions = CentringConditions(Centring::P);
     for (auto _ : state)
         benchmark::DoNotOptimize(PredictHabit(TwentyAngstroms, cubic, conditions, 6));

@@ -1,6 +1,9 @@
 #include "cli/symmetry_options.h"
 
+#include <cstdio>
+
 #include "crystallography/expanded_crystal.h"
+#include "crystallography/space_group_module_loader.h"
 #include "model/crystal_builder.h"
 
 namespace quanvex {
@@ -25,7 +28,14 @@ ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const Sy
     ResolvedSymmetry resolved;
     if (!options.given())
         return resolved;
-    SymmetryChoice choice = ResolveSymmetry(options.classSymbol, options.spaceGroupSymbol);
+    SpaceGroupModuleResult opened = OpenSpaceGroupModule();
+    if (!opened.database) {
+        std::fprintf(stderr, "quanvex %s: %s\n", commandName.c_str(), opened.error.c_str());
+        resolved.exitCode = ExitOutputNotWritten;
+        return resolved;
+    }
+    resolved.database = std::move(opened.database);
+    SymmetryChoice choice = ResolveSymmetry(*resolved.database, options.classSymbol, options.spaceGroupSymbol);
     if (!choice.ok()) {
         resolved.exitCode = UsageError(commandName, choice.problem);
         return resolved;

@@ -10,13 +10,17 @@
 //
 // The two options exclude each other; neither given means the face lines are
 // faces. An unknown symbol is a usage error (exit 2) whose line lists the
-// accepted crystal classes.
+// accepted crystal classes. The symbols are looked up in the space-group
+// module, opened only when one of the options is given; without a usable
+// module one line says why and the command ends with exit code 1.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/command.h"
+#include "crystallography/space_group_database.h"
 #include "crystallography/symmetry_choice.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
@@ -38,6 +42,8 @@ void AddSymmetryOptions(CLI::App& command, SymmetryOptions& options);
 struct ResolvedSymmetry {
     int exitCode = ExitDone;
     std::optional<SymmetryChoice> choice;   // nothing when neither option was given
+    // The space-group module stays loaded until the command is done with the choice.
+    std::shared_ptr<const SpaceGroupDatabase> database;
 };
 
 ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const SymmetryOptions& options);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 
-#include "crystallography/spglib_database.h"
 
 namespace quanvex {
 namespace {
@@ -74,7 +73,7 @@ std::string Key(std::string_view symbol)
     return key;
 }
 
-PointGroup MakePointGroup(const ClassSetting& setting)
+PointGroup MakePointGroup(const SpaceGroupDatabase& database, const ClassSetting& setting)
 {
     PointGroup group;
     group.symbol = setting.symbol;
@@ -82,9 +81,9 @@ PointGroup MakePointGroup(const ClassSetting& setting)
     group.system = setting.system;
     // The primitive space group of the class has the class's rotations and no
     // other operations; its standard setting is the class's setting.
-    if (const std::optional<int> hall = FindHallNumber(std::string("P") + setting.symbol)) {
+    if (const std::optional<int> hall = database.findHallNumber(std::string("P") + setting.symbol)) {
         std::vector<IntMatrix3> rotations;
-        for (const SymmetryOperation& operation : SettingOperations(*hall))
+        for (const SymmetryOperation& operation : database.settingOperations(*hall))
             rotations.push_back(operation.rotation);
         group.rotations = DistinctRotations(std::move(rotations));
     }
@@ -111,19 +110,20 @@ std::vector<IntMatrix3> DistinctRotations(std::vector<IntMatrix3> rotations)
     return rotations;
 }
 
-std::optional<PointGroup> FindPointGroup(std::string_view symbol)
+std::optional<PointGroup> FindPointGroup(const SpaceGroupDatabase& database, std::string_view symbol)
 {
     const ClassSetting* setting = FindSetting(Key(symbol));
     if (setting == nullptr)
         return std::nullopt;
-    return MakePointGroup(*setting);
+    return MakePointGroup(database, *setting);
 }
 
-std::optional<PointGroup> PointGroupOfRotations(const std::vector<IntMatrix3>& rotations)
+std::optional<PointGroup> PointGroupOfRotations(const SpaceGroupDatabase& database,
+                                                const std::vector<IntMatrix3>& rotations)
 {
     const std::vector<IntMatrix3> wanted = DistinctRotations(rotations);
     for (const ClassSetting& setting : ClassSettings) {
-        PointGroup group = MakePointGroup(setting);
+        PointGroup group = MakePointGroup(database, setting);
         if (group.rotations == wanted)
             return group;
     }

@@ -1,6 +1,6 @@
 // The 32 crystal classes, by their Hermann-Mauguin and Schoenflies symbols.
 //
-//   std::optional<PointGroup> group = FindPointGroup("m-3m");   // or "Oh"
+//   std::optional<PointGroup> group = FindPointGroup(database, "m-3m");   // or "Oh"
 //   group->rotations.size();                                    // 48
 //   std::string list = AcceptedPointGroupSymbols();             // for a refusal
 //
@@ -10,6 +10,8 @@
 // are the other settings; -42m and -4m2, -6m2 and -62m likewise (D2d is -42m,
 // D3h is -6m2). The rotations come from the database: they are those of the
 // primitive space group of the class, P + its symbol.
+//
+// The database is the space-group settings' (crystallography/space_group_database.h).
 #pragma once
 
 #include <optional>
@@ -17,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crystallography/space_group_database.h"
 #include "crystallography/symmetry_operation.h"
 
 namespace quanvex {
@@ -31,12 +34,13 @@ struct PointGroup {
 };
 
 // Case, blanks and the order of the two symbol kinds do not matter.
-std::optional<PointGroup> FindPointGroup(std::string_view symbol);
+std::optional<PointGroup> FindPointGroup(const SpaceGroupDatabase& database, std::string_view symbol);
 
 // The class whose rotations are exactly these (in any order, repeats allowed),
 // as a space group's operations give them; nothing when no class in the
 // settings above has them.
-std::optional<PointGroup> PointGroupOfRotations(const std::vector<IntMatrix3>& rotations);
+std::optional<PointGroup> PointGroupOfRotations(const SpaceGroupDatabase& database,
+                                                const std::vector<IntMatrix3>& rotations);
 
 // The rotations sorted, each once: the form in which PointGroup keeps them.
 std::vector<IntMatrix3> DistinctRotations(std::vector<IntMatrix3> rotations);

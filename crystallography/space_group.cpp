@@ -1,32 +1,31 @@
 #include "crystallography/space_group.h"
 
-#include "crystallography/spglib_database.h"
 
 namespace quanvex {
 
-std::optional<SpaceGroup> FindSpaceGroup(std::string_view symbol)
+std::optional<SpaceGroup> FindSpaceGroup(const SpaceGroupDatabase& database, std::string_view symbol)
 {
-    const std::optional<int> hall = FindHallNumber(symbol);
+    const std::optional<int> hall = database.findHallNumber(symbol);
     if (!hall)
         return std::nullopt;
-    const SettingInfo info = DescribeSetting(*hall);
+    const SettingInfo info = database.describeSetting(*hall);
     SpaceGroup group;
     group.number = info.number;
     group.symbol = info.shortSymbol;
     group.fullSymbol = info.fullSymbol;
-    group.operations = SettingOperations(*hall);
+    group.operations = database.settingOperations(*hall);
     if (group.operations.empty())
         return std::nullopt;
 
     std::vector<IntMatrix3> rotations;
     for (const SymmetryOperation& operation : group.operations)
         rotations.push_back(operation.rotation);
-    if (std::optional<PointGroup> known = PointGroupOfRotations(rotations)) {
+    if (std::optional<PointGroup> known = PointGroupOfRotations(database, rotations)) {
         group.pointGroup = std::move(*known);
     } else {
         group.pointGroup.symbol = info.pointGroup;
         group.pointGroup.schoenflies = info.pointGroupSchoenflies;
-        if (const std::optional<PointGroup> plain = FindPointGroup(info.pointGroup))
+        if (const std::optional<PointGroup> plain = FindPointGroup(database, info.pointGroup))
             group.pointGroup.system = plain->system;
         group.pointGroup.rotations = DistinctRotations(std::move(rotations));
     }

@@ -1,10 +1,10 @@
 // Space groups by their symbols, with their operations and their class.
 //
-//   std::optional<SpaceGroup> garnet = FindSpaceGroup("Ia-3d");
+//   std::optional<SpaceGroup> garnet = FindSpaceGroup(database, "Ia-3d");
 //   garnet->operations.size();          // 96, the centring translations included
 //   garnet->pointGroup.symbol;          // "m-3m"
 //
-// Any symbol the database knows is taken (see FindHallNumber): a short symbol
+// Any symbol the database knows is taken (see SpaceGroupDatabase::findHallNumber): a short symbol
 // gives the standard setting, with hexagonal axes for R. The class is named in
 // the settings of FindPointGroup; a setting outside them (a full symbol with
 // unique axis c, say) keeps its own rotations under the plain class symbol.
@@ -28,6 +28,6 @@ struct SpaceGroup {
     PointGroup pointGroup;
 };
 
-std::optional<SpaceGroup> FindSpaceGroup(std::string_view symbol);
+std::optional<SpaceGroup> FindSpaceGroup(const SpaceGroupDatabase& database, std::string_view symbol);
 
 } // namespace quanvex

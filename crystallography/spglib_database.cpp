@@ -25,8 +25,6 @@ std::optional<int> StandardSettingOfNumber(int number)
     return std::nullopt;
 }
 
-} // namespace
-
 SettingInfo DescribeSetting(int hallNumber)
 {
     const SpglibSpacegroupType type = spg_get_spacegroup_type(hallNumber);
@@ -75,6 +73,14 @@ std::optional<int> FindHallNumber(std::string_view symbol)
         if (SymbolKey(spg_get_spacegroup_type(hall).international_full) == key)
             return hall;
     return std::nullopt;
+}
+
+} // namespace
+
+const SpaceGroupDatabase& SpglibDatabase()
+{
+    static constexpr SpaceGroupDatabase spglib{DescribeSetting, SettingOperations, FindHallNumber};
+    return spglib;
 }
 
 } // namespace quanvex

@@ -2,7 +2,8 @@
 
 namespace quanvex {
 
-SymmetryChoice ResolveSymmetry(std::string_view classSymbol, std::string_view spaceGroupSymbol)
+SymmetryChoice ResolveSymmetry(const SpaceGroupDatabase& database, std::string_view classSymbol,
+                               std::string_view spaceGroupSymbol)
 {
     SymmetryChoice choice;
     if (classSymbol.empty() == spaceGroupSymbol.empty()) {
@@ -10,14 +11,14 @@ SymmetryChoice ResolveSymmetry(std::string_view classSymbol, std::string_view sp
         return choice;
     }
     if (!classSymbol.empty()) {
-        if (std::optional<PointGroup> group = FindPointGroup(classSymbol))
+        if (std::optional<PointGroup> group = FindPointGroup(database, classSymbol))
             choice.pointGroup = std::move(*group);
         else
             choice.problem = "unknown crystal class '" + std::string(classSymbol) +
                              "'; the classes are " + AcceptedPointGroupSymbols();
         return choice;
     }
-    if (std::optional<SpaceGroup> group = FindSpaceGroup(spaceGroupSymbol)) {
+    if (std::optional<SpaceGroup> group = FindSpaceGroup(database, spaceGroupSymbol)) {
         choice.pointGroup = group->pointGroup;
         choice.spaceGroup = std::move(*group);
     } else {

@@ -1,7 +1,7 @@
 // The symmetry a user names for a command: a crystal class, or a space group
 // that brings its class and its absences.
 //
-//   SymmetryChoice choice = ResolveSymmetry("", "Ia-3d");
+//   SymmetryChoice choice = ResolveSymmetry(database, "", "Ia-3d");
 //   if (!choice.ok()) refuse(choice.problem);   // one line, lists the accepted classes
 //   ExpandForms(source, choice.pointGroup, path);
 //   if (choice.spaceGroup) ... SpaceGroupConditions(*choice.spaceGroup)
@@ -24,6 +24,7 @@ struct SymmetryChoice {
 };
 
 // Exactly one of the two symbols is given (the other empty).
-SymmetryChoice ResolveSymmetry(std::string_view classSymbol, std::string_view spaceGroupSymbol);
+SymmetryChoice ResolveSymmetry(const SpaceGroupDatabase& database, std::string_view classSymbol,
+                               std::string_view spaceGroupSymbol);
 
 } // namespace quanvex

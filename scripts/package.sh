@@ -2,7 +2,7 @@
 # Makes the Debian package of QUANVEX with CPack into dist/, then unpacks it
 # and runs the packaged program: its --version, and its build command on a
 # packaged example, with a picture and a glTF model from the packaged picture
-# module. Checks that the packaged man page renders without warnings.
+# module, and its forms command from the packaged space-group module. Checks that the packaged man page renders without warnings.
 #   scripts/package.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,9 +34,16 @@ if [ "$counts" != "18 faces, 18 present, 32 vertices" ] || [ "$(ls "$check/work"
   echo "The packaged program's build gave \"$counts\" and left: $(ls "$check/work")" >&2
   exit 1
 fi
+# The space-group module: the cube's form {100} in m-3m has its six faces.
+faces=$("$program" forms "$check/root/usr/share/quanvex/examples/SHAPE/CUBE.IND" --class m-3m | sed -n 2p | tr -d '\r ')
+if [ "$faces" != "6" ]; then
+  echo "The packaged program's forms gave \"$faces\" faces, not 6" >&2
+  exit 1
+fi
 for file in usr/share/man/man1/quanvex.1 usr/share/applications/quanvex.desktop \
             usr/share/mime/packages/quanvex.xml usr/share/icons/hicolor/48x48/apps/quanvex.png \
-            usr/lib/quanvex/libquanvex_window.so usr/lib/quanvex/libquanvex_pictures.so; do
+            usr/lib/quanvex/libquanvex_window.so usr/lib/quanvex/libquanvex_pictures.so \
+            usr/lib/quanvex/libquanvex_spacegroups.so; do
   if [ ! -f "$check/root/$file" ]; then
     echo "The package lacks /$file" >&2
     exit 1

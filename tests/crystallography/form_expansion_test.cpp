@@ -10,6 +10,7 @@
 #include "crystallography/form_expansion.h"
 #include "crystallography/lattice_fit.h"
 #include "crystallography/point_group.h"
+#include "crystallography/spglib_database.h"
 #include "model/crystal_file.h"
 
 namespace quanvex {
@@ -17,7 +18,7 @@ namespace {
 
 PointGroup Class(const char* symbol)
 {
-    const std::optional<PointGroup> group = FindPointGroup(symbol);
+    const std::optional<PointGroup> group = FindPointGroup(SpglibDatabase(), symbol);
     EXPECT_TRUE(group) << symbol;
     return group.value_or(PointGroup{});
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/model/scratch_directory.h"
@@ -63,16 +64,30 @@ TEST(WindowModule, AMissingModuleIsNamedAndTheWindowRunEndsWith1)
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
 }
 
-// Libraries only the picture module brings in.
+// Libraries only the picture module brings in, and only the space-group module.
 const std::vector<std::string> PictureLibraries = {"libquanvex_pictures", "libcairo", "libfontconfig",
                                                    "libtinygltf", "libpixman", "libfreetype"};
+const std::vector<std::string> SpaceGroupLibraries = {"libquanvex_spacegroups", "libsymspg", "libgomp"};
 
 std::string BundledQuartz()
 {
     return std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/QUARTZ.IND";
 }
 
-TEST(PictureModule, TheProgramNeedsNoPictureOrWindowLibrary)
+// The names of the libraries among text that are found in it.
+std::vector<std::string> Found(const std::string& text, const std::vector<std::string>& libraries)
+{
+    std::vector<std::string> found;
+    for (const std::string& library : libraries)
+        if (text.find(library) != std::string::npos)
+            found.push_back(library);
+    return found;
+}
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+TEST(ProgramModules, TheProgramNeedsNoLibraryOfAModule)
 {
     ScratchDirectory here;
     const Outcome outcome =
@@ -80,12 +95,12 @@ TEST(PictureModule, TheProgramNeedsNoPictureOrWindowLibrary)
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     const std::string needed = here.Read("needed.txt");
     EXPECT_NE(needed.find("(NEEDED)"), std::string::npos) << needed;
-    for (const std::string& library : PictureLibraries)
-        EXPECT_EQ(needed.find(library), std::string::npos) << library << " in\n" << needed;
+    EXPECT_THAT(Found(needed, PictureLibraries), IsEmpty()) << needed;
+    EXPECT_THAT(Found(needed, SpaceGroupLibraries), IsEmpty()) << needed;
     EXPECT_EQ(needed.find("libSDL2"), std::string::npos) << needed;
 }
 
-TEST(PictureModule, OtherOutputsMapNoPictureLibrary)
+TEST(ProgramModules, OtherOutputsMapNoLibraryOfAModule)
 {
     ScratchDirectory here;
     const Outcome outcome =
@@ -95,8 +110,9 @@ TEST(PictureModule, OtherOutputsMapNoPictureLibrary)
     for (const char* written : {"q.png", "q.shp", "q.ps", "q.stl", "q.obj", "q.mtl"})
         EXPECT_TRUE(here.Exists(written)) << written;
     EXPECT_NE(outcome.err.find("libpng"), std::string::npos) << "the loader's list is there";
-    for (const std::string& library : PictureLibraries)
-        EXPECT_EQ(outcome.err.find(library), std::string::npos) << library;
+    EXPECT_THAT(Found(outcome.err, PictureLibraries), IsEmpty());
+    EXPECT_THAT(Found(outcome.err, SpaceGroupLibraries), IsEmpty());
+    EXPECT_EQ(outcome.err.find("libquanvex_window"), std::string::npos);
 }
 
 TEST(PictureModule, APictureOrAGlbModelOpensTheModule)
@@ -106,7 +122,8 @@ TEST(PictureModule, APictureOrAGlbModelOpensTheModule)
         const Outcome outcome = RunInScratch(
             here, "LD_DEBUG=files '" + std::string(QUANVEX_PROGRAM) + "' build '" + BundledQuartz() + "' " + output);
         EXPECT_EQ(outcome.exitCode, 0) << output;
-        EXPECT_NE(outcome.err.find("libquanvex_pictures.so"), std::string::npos) << output;
+        EXPECT_THAT(Found(outcome.err, PictureLibraries), ElementsAreArray(PictureLibraries)) << output;
+        EXPECT_THAT(Found(outcome.err, SpaceGroupLibraries), IsEmpty()) << output;
     }
     EXPECT_EQ(here.Read("q.svg").rfind("<?xml", 0), 0u);
     EXPECT_EQ(here.Read("q.glb").rfind("glTF", 0), 0u);
@@ -149,6 +166,45 @@ TEST(PictureModule, AMissingOrBrokenModuleFailsItsOutputsOnly)
         EXPECT_FALSE(here.Exists("c.glb")) << each.what;
         EXPECT_TRUE(here.Exists("c.stl") && here.Exists("c.obj")) << each.what;
     }
+}
+
+TEST(SpaceGroupModule, ASymbolOpensTheModule)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    here.Write("form.ind", "1 1 1 90 90 90\r\n1\r\n1 0 0 1 1\r\n");
+    for (const std::string& arguments : {std::string("build cube.ind --class m-3m --stl c.stl"),
+                                         std::string("forms form.ind --space-group Ia-3d -o g.ind")}) {
+        const Outcome outcome = RunInScratch(here, "LD_DEBUG=files '" + std::string(QUANVEX_PROGRAM) + "' " + arguments);
+        EXPECT_EQ(outcome.exitCode, 0) << arguments;
+        EXPECT_THAT(Found(outcome.err, SpaceGroupLibraries), ElementsAreArray(SpaceGroupLibraries)) << arguments;
+        EXPECT_THAT(Found(outcome.err, PictureLibraries), IsEmpty()) << arguments;
+    }
+    EXPECT_TRUE(here.Exists("c.stl"));
+    EXPECT_NE(here.Read("g.ind").find("\r\n6\r\n"), std::string::npos) << "the form {100} of six faces:\n"
+                                                                      << here.Read("g.ind");
+}
+
+// Without the module a command given a symbol does nothing: one line, exit 1.
+TEST(SpaceGroupModule, AMissingModuleEndsTheCommandWith1)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    std::filesystem::copy_file(QUANVEX_PROGRAM, here.path() / "quanvex");
+    for (const auto& [command, arguments] : {std::pair{"build", " cube.ind --class m-3m --stl c.stl"},
+                                             {"forms", " cube.ind --space-group Ia-3d -o g.ind"},
+                                             {"measure", " cube.ind --class Oh"}}) {
+        const Outcome outcome = RunInScratch(here, std::string("./quanvex ") + command + arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << command;
+        EXPECT_EQ(outcome.err.rfind(std::string("quanvex ") + command +
+                                        ": the space-group module libquanvex_spacegroups.so is missing (looked in ",
+                                    0),
+                  0u)
+            << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+    EXPECT_FALSE(here.Exists("c.stl"));
+    EXPECT_FALSE(here.Exists("g.ind"));
 }
 
 } // namespace
