@@ -76,12 +76,12 @@ public:
             opened_ = OpenPictureModule();
         }
         problem = opened_.error;
-        return opened_.writers.get();
+        return opened_.table.get();
     }
 
 private:
     bool tried_ = false;
-    PictureModuleResult opened_;
+    ModuleTable<PictureWriters> opened_;
 };
 
 // The picture of the chosen view, on a copy of the model.

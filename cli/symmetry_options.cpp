@@ -28,13 +28,13 @@ ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const Sy
     ResolvedSymmetry resolved;
     if (!options.given())
         return resolved;
-    SpaceGroupModuleResult opened = OpenSpaceGroupModule();
-    if (!opened.database) {
+    ModuleTable<SpaceGroupDatabase> opened = OpenSpaceGroupModule();
+    if (!opened.table) {
         std::fprintf(stderr, "quanvex %s: %s\n", commandName.c_str(), opened.error.c_str());
         resolved.exitCode = ExitOutputNotWritten;
         return resolved;
     }
-    resolved.database = std::move(opened.database);
+    resolved.database = std::move(opened.table);
     SymmetryChoice choice = ResolveSymmetry(*resolved.database, options.classSymbol, options.spaceGroupSymbol);
     if (!choice.ok()) {
         resolved.exitCode = UsageError(commandName, choice.problem);

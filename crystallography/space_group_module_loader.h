@@ -2,18 +2,16 @@
 // shared module only when a crystal class or a space group is looked up, so
 // that other runs map neither spglib nor the OpenMP library it pulls in.
 //
-//   SpaceGroupModuleResult opened = OpenSpaceGroupModule();
-//   if (!opened.database) refuse(opened.error);   // one line
-//   SymmetryChoice choice = ResolveSymmetry(*opened.database, "m-3m", "");
+//   ModuleTable<SpaceGroupDatabase> opened = OpenSpaceGroupModule();
+//   if (!opened.table) refuse(opened.error);   // one line
+//   SymmetryChoice choice = ResolveSymmetry(*opened.table, "m-3m", "");
 //
 // The module is looked for as platform/program_module.h says: beside the
 // program, then in ../lib/quanvex/.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "crystallography/space_group_database.h"
+#include "platform/program_module.h"
 
 namespace quanvex {
 
@@ -22,12 +20,6 @@ inline constexpr const char* SpaceGroupModuleName = "libquanvex_spacegroups.so";
 //   const quanvex::SpaceGroupDatabase* quanvex_space_group_database();
 inline constexpr const char* SpaceGroupModuleEntry = "quanvex_space_group_database";
 
-struct SpaceGroupModuleResult {
-    // Keeps the module loaded while held.
-    std::shared_ptr<const SpaceGroupDatabase> database;
-    std::string error;   // when database is empty: what went wrong, in one line
-};
-
-SpaceGroupModuleResult OpenSpaceGroupModule();
+ModuleTable<SpaceGroupDatabase> OpenSpaceGroupModule();
 
 } // namespace quanvex

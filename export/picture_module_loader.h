@@ -2,20 +2,20 @@
 // in a shared module that the program opens only when it writes one, so that
 // other runs map none of cairo's and tinygltf's libraries.
 //
-//   PictureModuleResult opened = OpenPictureModule();
-//   if (!opened.writers) return path + ": " + opened.error;
-//   std::string reason = opened.writers->writePicture(model, view, options, path);
+//   ModuleTable<PictureWriters> opened = OpenPictureModule();
+//   if (!opened.table) return path + ": " + opened.error;
+//   std::string reason = opened.table->writePicture(model, view, options, path);
 //
 // The module is looked for as platform/program_module.h says: beside the
 // program, then in ../lib/quanvex/.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "export/picture_options.h"
 #include "export/solid.h"
 #include "model/crystal_model.h"
+#include "platform/program_module.h"
 #include "view/view_settings.h"
 
 namespace quanvex {
@@ -33,12 +33,6 @@ struct PictureWriters {
     std::string (*writeGlb)(const Solid& solid, const std::string& path);
 };
 
-struct PictureModuleResult {
-    // Keeps the module loaded while held.
-    std::shared_ptr<const PictureWriters> writers;
-    std::string error;   // when writers is empty: what went wrong, in one line
-};
-
-PictureModuleResult OpenPictureModule();
+ModuleTable<PictureWriters> OpenPictureModule();
 
 } // namespace quanvex

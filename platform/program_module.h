@@ -7,6 +7,10 @@
 //   auto open = reinterpret_cast<Host* (*)(...)>(opened.entry);
 //   // keep opened.module as long as anything of the module's code is in use
 //
+//   // A module whose entry point gives a table of functions, const Table* entry():
+//   ModuleTable<PictureWriters> writers = OpenModuleTable<PictureWriters>({...});
+//   if (writers.table) writers.table->writeGlb(solid, path);
+//
 // A module is looked for beside the program first, then in ../lib/quanvex/
 // relative to it (where an installation puts it).
 #pragma once
@@ -30,5 +34,22 @@ struct OpenedModule {
 };
 
 OpenedModule OpenProgramModule(const ProgramModule& wanted);
+
+template <typename Table>
+struct ModuleTable {
+    // The module's own table: the module stays loaded while some copy is held.
+    std::shared_ptr<const Table> table;
+    std::string error;   // when table is empty: what went wrong, in one line
+};
+
+template <typename Table>
+ModuleTable<Table> OpenModuleTable(const ProgramModule& wanted)
+{
+    const OpenedModule opened = OpenProgramModule(wanted);
+    if (opened.entry == nullptr)
+        return {nullptr, opened.error};
+    const Table* table = reinterpret_cast<const Table* (*)()>(opened.entry)();
+    return {std::shared_ptr<const Table>(opened.module, table), ""};
+}
 
 } // namespace quanvex
