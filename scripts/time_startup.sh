@@ -7,9 +7,9 @@
 # Needs hyperfine; run it when the machine is otherwise quiet.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${1:-$root/build}
+build_dir=$(cd "${1:-$root/build}" && pwd)
 programs=("$build_dir/shell/quanvex")
-if [ -n "${2:-}" ]; then programs+=("$2"); fi
+if [ -n "${2:-}" ]; then programs+=("$(realpath "$2")"); fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/examples/." "$work/"
