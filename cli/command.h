@@ -21,7 +21,7 @@
 namespace quanvex {
 
 inline constexpr int ExitDone = 0;
-inline constexpr int ExitOutputNotWritten = 1;   // also: no display for the window
+inline constexpr int ExitOutputNotWritten = 1;   // also: no display for the window, a module missing
 inline constexpr int ExitBadInput = 2;           // a usage error or an unreadable input
 
 struct Subcommand {

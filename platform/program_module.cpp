@@ -35,7 +35,10 @@ OpenedModule OpenProgramModule(const ProgramModule& wanted)
         std::error_code error;
         if (!std::filesystem::exists(candidate, error))
             continue;
-        module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // A closed module stays mapped: the libraries it brings in (fontconfig,
+        // OpenMP, the display's) keep state and threads that outlive a close,
+        // and a leak checker still sees what their data points to.
+        module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (module != nullptr)
             break;
         const char* reason = ::dlerror();

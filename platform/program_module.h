@@ -1,5 +1,5 @@
 // Opens one of the program's shared modules, so that the libraries only some
-// runs need (the window's, the pictures') are mapped only by those runs.
+// runs need (the window's, the pictures', spglib) are mapped only by those runs.
 //
 //   OpenedModule opened = OpenProgramModule({"libquanvex_window.so", "window module",
 //                                            "quanvex_open_window_host"});
@@ -27,7 +27,8 @@ struct ProgramModule {
 };
 
 struct OpenedModule {
-    // The module stays loaded while some copy of this is held.
+    // Closed when the last copy is let go; its code stays mapped until the
+    // program ends.
     std::shared_ptr<void> module;
     void* entry = nullptr;   // the entry point; nullptr when the module cannot be used
     std::string error;       // when entry is nullptr: what went wrong, in one line
@@ -37,7 +38,7 @@ OpenedModule OpenProgramModule(const ProgramModule& wanted);
 
 template <typename Table>
 struct ModuleTable {
-    // The module's own table: the module stays loaded while some copy is held.
+    // The module's own table, usable while some copy is held.
     std::shared_ptr<const Table> table;
     std::string error;   // when table is empty: what went wrong, in one line
 };
