@@ -35,6 +35,9 @@ struct PointGroup {
 
 // Case, blanks and the order of the two symbol kinds do not matter.
 std::optional<PointGroup> FindPointGroup(const SpaceGroupDatabase& database, std::string_view symbol);
+// The same with spglib's database, for tests and tools that link spglib
+// (library quanvex_spglib); the program passes the database of its module.
+std::optional<PointGroup> FindPointGroup(std::string_view symbol);
 
 // The class whose rotations are exactly these (in any order, repeats allowed),
 // as a space group's operations give them; nothing when no class in the

@@ -29,5 +29,8 @@ struct SpaceGroup {
 };
 
 std::optional<SpaceGroup> FindSpaceGroup(const SpaceGroupDatabase& database, std::string_view symbol);
+// The same with spglib's database, for tests and tools that link spglib
+// (library quanvex_spglib); the program passes the database of its module.
+std::optional<SpaceGroup> FindSpaceGroup(std::string_view symbol);
 
 } // namespace quanvex

@@ -26,5 +26,8 @@ struct SymmetryChoice {
 // Exactly one of the two symbols is given (the other empty).
 SymmetryChoice ResolveSymmetry(const SpaceGroupDatabase& database, std::string_view classSymbol,
                                std::string_view spaceGroupSymbol);
+// The same with spglib's database, for tests and tools that link spglib
+// (library quanvex_spglib); the program passes the database of its module.
+SymmetryChoice ResolveSymmetry(std::string_view classSymbol, std::string_view spaceGroupSymbol);
 
 } // namespace quanvex

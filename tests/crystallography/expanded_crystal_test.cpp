@@ -5,7 +5,6 @@
 
 #include "crystallography/expanded_crystal.h"
 #include "crystallography/point_group.h"
-#include "crystallography/spglib_database.h"
 #include "model/crystal_builder.h"
 #include "tests/model/scratch_directory.h"
 
@@ -19,7 +18,7 @@ TEST(ExpandedCrystal, BuildsTheFormsOfTheSourceWithTheCellAsRead)
     ScratchDirectory here;
     here.Write("garnet.ind", "11.526 11.526 11.526 90 90 90\r\n2\r\n2 1 1 1.0 12\r\n1 1 0 1.1 10\r\n");
     const auto model = std::make_unique<CrystalModel>();
-    const LoadResult read = ReadCrystalFormsAt(*model, "garnet.ind", *FindPointGroup(SpglibDatabase(), "Oh"));
+    const LoadResult read = ReadCrystalFormsAt(*model, "garnet.ind", *FindPointGroup("Oh"));
     ASSERT_TRUE(read.ok()) << read.error.Message();
     EXPECT_TRUE(read.warnings.empty());
     EXPECT_EQ(model->faceCount, 36);
@@ -38,7 +37,7 @@ TEST(ExpandedCrystal, ARefusalNamesTheSourceAndLeavesTheModelEmpty)
     here.Write("big.ind", "1 1 1 90 90 90\r\n3\r\n3 2 1 1 1\r\n4 2 1 1 1\r\n5 2 1 1 1\r\n");
     here.Write("flat.ind", "1 1 1 90 90 90\r\n1\r\n1 0 0 1\r\n");
     const auto model = std::make_unique<CrystalModel>();
-    const PointGroup cubic = *FindPointGroup(SpglibDatabase(), "m-3m");
+    const PointGroup cubic = *FindPointGroup("m-3m");
     EXPECT_EQ(ReadCrystalFormsAt(*model, "big.ind", cubic).error.Message(),
               "big.ind, line 5: the forms up to this line give 144 faces in m-3m; a crystal has at most 100");
     EXPECT_EQ(model->faceCount, 0);
@@ -52,7 +51,7 @@ TEST(ExpandedCrystal, TheLatticeWarningComesWithTheCrystal)
     ScratchDirectory here;
     here.Write("long.ind", "1 1 2 90 90 90\r\n1\r\n1 0 0 1 1\r\n");
     const auto model = std::make_unique<CrystalModel>();
-    const LoadResult read = ReadCrystalFormsAt(*model, "long.ind", *FindPointGroup(SpglibDatabase(), "m-3m"));
+    const LoadResult read = ReadCrystalFormsAt(*model, "long.ind", *FindPointGroup("m-3m"));
     ASSERT_TRUE(read.ok());
     ASSERT_EQ(read.warnings.size(), 1u);
     EXPECT_EQ(read.warnings[0].find("the cell does not fit the cubic lattice of m-3m"), 0u);

@@ -10,7 +10,6 @@
 #include "crystallography/form_expansion.h"
 #include "crystallography/lattice_fit.h"
 #include "crystallography/point_group.h"
-#include "crystallography/spglib_database.h"
 #include "model/crystal_file.h"
 
 namespace quanvex {
@@ -18,7 +17,7 @@ namespace {
 
 PointGroup Class(const char* symbol)
 {
-    const std::optional<PointGroup> group = FindPointGroup(SpglibDatabase(), symbol);
+    const std::optional<PointGroup> group = FindPointGroup(symbol);
     EXPECT_TRUE(group) << symbol;
     return group.value_or(PointGroup{});
 }

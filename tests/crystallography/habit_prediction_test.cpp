@@ -8,14 +8,13 @@
 #include "crystallography/point_group.h"
 #include "crystallography/reflection_conditions.h"
 #include "crystallography/space_group.h"
-#include "crystallography/spglib_database.h"
 
 namespace quanvex {
 namespace {
 
 ReflectionConditions GroupConditions(const char* symbol)
 {
-    const std::optional<SpaceGroup> group = FindSpaceGroup(SpglibDatabase(), symbol);
+    const std::optional<SpaceGroup> group = FindSpaceGroup(symbol);
     EXPECT_TRUE(group) << symbol;
     return group ? SpaceGroupConditions(*group) : ReflectionConditions{};
 }
@@ -107,20 +106,20 @@ const Cell Garnet = {11.526f, 11.526f, 11.526f, 90, 90, 90};
 TEST(HabitPrediction, GarnetByItsSpaceGroupIsTheRhombicDodecahedronUnderTheTrapezohedron)
 {
     // Donnay-Harker: the d glides of Ia-3d take (110) away; {110} stands as (220).
-    ExpectHabit(PredictHabit(Garnet, *FindPointGroup(SpglibDatabase(), "m-3m"), GroupConditions("Ia-3d"), 4),
+    ExpectHabit(PredictHabit(Garnet, *FindPointGroup("m-3m"), GroupConditions("Ia-3d"), 4),
                 {{{2, 1, 1}, 1.00f, 24}, {{2, 2, 0}, 1.15f, 12}, {{3, 2, 1}, 1.53f, 48}, {{4, 0, 0}, 1.63f, 6}});
 }
 
 TEST(HabitPrediction, GarnetByItsCentringAloneHasTheDodecahedronFirst)
 {
-    ExpectHabit(PredictHabit(Garnet, *FindPointGroup(SpglibDatabase(), "m-3m"), CentringConditions(Centring::I), 3),
+    ExpectHabit(PredictHabit(Garnet, *FindPointGroup("m-3m"), CentringConditions(Centring::I), 3),
                 {{{1, 1, 0}, 1.00f, 12}, {{2, 0, 0}, 1.41f, 6}, {{2, 1, 1}, 1.73f, 24}});
 }
 
 TEST(HabitPrediction, SpinelIsTheOctahedron)
 {
     const Cell spinel = {8.08f, 8.08f, 8.08f, 90, 90, 90};
-    ExpectHabit(PredictHabit(spinel, *FindPointGroup(SpglibDatabase(), "m-3m"), GroupConditions("Fd-3m"), 3),
+    ExpectHabit(PredictHabit(spinel, *FindPointGroup("m-3m"), GroupConditions("Fd-3m"), 3),
                 {{{1, 1, 1}, 1.00f, 8}, {{2, 2, 0}, 1.63f, 12}, {{3, 1, 1}, 1.91f, 24}});
 }
 
@@ -130,7 +129,7 @@ TEST(HabitPrediction, PolarFormsAreSeparateAndTiesGoByTheSmallerIndices)
     // cube cell {100} comes before them, and the face with the greater index first.
     const Cell tall = {5, 5, 3, 90, 90, 90};
     const std::vector<PredictedForm> habit =
-        PredictHabit(tall, *FindPointGroup(SpglibDatabase(), "4mm"), CentringConditions(Centring::P), 4);
+        PredictHabit(tall, *FindPointGroup("4mm"), CentringConditions(Centring::P), 4);
     ASSERT_EQ(habit.size(), 4u);
     EXPECT_EQ(habit[0].index, (MillerIndex{1, 0, 0}));
     EXPECT_EQ(habit[1].index, (MillerIndex{1, 1, 0}));
@@ -143,7 +142,7 @@ TEST(HabitPrediction, PredictedFormsFollowTheSourceRowsAndStayWithinACrystal)
 {
     std::vector<CrystalRow> rows = {{1, 1, 0, 2.0f, 7}};
     const std::vector<PredictedForm> habit =
-        PredictHabit(Garnet, *FindPointGroup(SpglibDatabase(), "m-3m"), CentringConditions(Centring::I), 2);
+        PredictHabit(Garnet, *FindPointGroup("m-3m"), CentringConditions(Centring::I), 2);
     ASSERT_TRUE(AppendPredictedForms(rows, habit, "garnet.ind").ok());
     ASSERT_EQ(rows.size(), 18u);   // (110) of the source, 11 more of {110}, {200}
     EXPECT_EQ(rows[0].distance, 2.0f);
@@ -154,8 +153,7 @@ TEST(HabitPrediction, PredictedFormsFollowTheSourceRowsAndStayWithinACrystal)
 
     std::vector<CrystalRow> full = rows;
     const LoadResult over = AppendPredictedForms(
-        full, PredictHabit(Garnet, *FindPointGroup(SpglibDatabase(), "m-3m"), CentringConditions(Centring::I), 6),
-        "garnet.ind");
+        full, PredictHabit(Garnet, *FindPointGroup("m-3m"), CentringConditions(Centring::I), 6), "garnet.ind");
     EXPECT_EQ(over.error.Message(),
               "garnet.ind: the faces and the 6 predicted forms give 122 faces; a crystal has at most 100");
     EXPECT_EQ(full.size(), rows.size());

@@ -5,7 +5,6 @@
 
 #include "crystallography/point_group.h"
 #include "crystallography/space_group.h"
-#include "crystallography/spglib_database.h"
 #include "crystallography/symmetry_choice.h"
 
 namespace quanvex {
@@ -44,7 +43,7 @@ const ClassCase Classes[] = {
 TEST(PointGroups, EveryClassIsKnownByItsSymbolWithItsRotations)
 {
     for (const ClassCase& c : Classes) {
-        const std::optional<PointGroup> group = FindPointGroup(SpglibDatabase(), c.symbol);
+        const std::optional<PointGroup> group = FindPointGroup(c.symbol);
         ASSERT_TRUE(group) << c.symbol;
         EXPECT_EQ(group->symbol, c.symbol);
         EXPECT_EQ(group->schoenflies, c.schoenflies) << c.symbol;
@@ -62,7 +61,7 @@ TEST(PointGroups, SchoenfliesSymbolsAndShortNamesGiveTheFirstSetting)
         {"Td", "-43m"}, {"T", "23"},   {" m -3 m ", "m-3m"}, {"M-3M", "m-3m"},
     };
     for (const auto& [name, symbol] : names) {
-        const std::optional<PointGroup> group = FindPointGroup(SpglibDatabase(), name);
+        const std::optional<PointGroup> group = FindPointGroup(name);
         ASSERT_TRUE(group) << name;
         EXPECT_EQ(group->symbol, symbol) << name;
     }
@@ -71,16 +70,14 @@ TEST(PointGroups, SchoenfliesSymbolsAndShortNamesGiveTheFirstSetting)
 TEST(PointGroups, UnknownSymbolsAreRefused)
 {
     for (const char* name : {"", "5", "m3m3", "Ia-3d", "-3m2", "D5", "C7v", "4/mm", "mm"})
-        EXPECT_FALSE(FindPointGroup(SpglibDatabase(), name)) << name;
+        EXPECT_FALSE(FindPointGroup(name)) << name;
 }
 
 TEST(PointGroups, SettingsOfOneClassDiffer)
 {
     for (const auto& [one, other] : {std::pair{"321", "312"}, {"3m1", "31m"}, {"-3m1", "-31m"},
                                      {"-42m", "-4m2"}, {"-6m2", "-62m"}})
-        EXPECT_NE(FindPointGroup(SpglibDatabase(), one)->rotations,
-                  FindPointGroup(SpglibDatabase(), other)->rotations)
-            << one;
+        EXPECT_NE(FindPointGroup(one)->rotations, FindPointGroup(other)->rotations) << one;
 }
 
 struct SpaceGroupCase {
@@ -101,19 +98,19 @@ TEST(SpaceGroups, ASymbolGivesItsStandardSettingAndItsClass)
         {"230", 230, 96, "m-3m"},     {"1", 1, 1, "1"},
     };
     for (const SpaceGroupCase& c : cases) {
-        const std::optional<SpaceGroup> group = FindSpaceGroup(SpglibDatabase(), c.symbol);
+        const std::optional<SpaceGroup> group = FindSpaceGroup(c.symbol);
         ASSERT_TRUE(group) << c.symbol;
         EXPECT_EQ(group->number, c.number) << c.symbol;
         EXPECT_EQ(group->operations.size(), c.operations) << c.symbol;
         EXPECT_EQ(group->pointGroup.symbol, c.pointGroup) << c.symbol;
-        EXPECT_EQ(group->pointGroup.rotations, FindPointGroup(SpglibDatabase(), c.pointGroup)->rotations) << c.symbol;
+        EXPECT_EQ(group->pointGroup.rotations, FindPointGroup(c.pointGroup)->rotations) << c.symbol;
     }
 }
 
 TEST(SpaceGroups, AFullSymbolOfAnotherSettingKeepsItsOwnRotations)
 {
     // Unique axis c: the two-fold axis lies along c, outside the settings of the classes.
-    const std::optional<SpaceGroup> group = FindSpaceGroup(SpglibDatabase(), "P 1 1 2");
+    const std::optional<SpaceGroup> group = FindSpaceGroup("P 1 1 2");
     ASSERT_TRUE(group);
     EXPECT_EQ(group->number, 3);
     EXPECT_EQ(group->pointGroup.symbol, "2");
@@ -126,32 +123,32 @@ TEST(SpaceGroups, AFullSymbolOfAnotherSettingKeepsItsOwnRotations)
 TEST(SpaceGroups, UnknownSymbolsAreRefused)
 {
     for (const char* name : {"", "ia-3d", "Q1", "0", "231", "9999", "Pm-3m:3", "P2_1/q"})
-        EXPECT_FALSE(FindSpaceGroup(SpglibDatabase(), name)) << name;
+        EXPECT_FALSE(FindSpaceGroup(name)) << name;
 }
 
 TEST(SymmetryChoice, NamesTheUnknownSymbolAndListsTheClasses)
 {
-    const SymmetryChoice unknownClass = ResolveSymmetry(SpglibDatabase(), "m3", "");
+    const SymmetryChoice unknownClass = ResolveSymmetry("m3", "");
     EXPECT_FALSE(unknownClass.ok());
     EXPECT_EQ(unknownClass.problem.find("unknown crystal class 'm3'; the classes are 1, -1, 2, m, 2/m"), 0u);
     EXPECT_NE(unknownClass.problem.find("m-3m"), std::string::npos);
     EXPECT_NE(unknownClass.problem.find("Oh"), std::string::npos);
     EXPECT_EQ(unknownClass.problem.find('\n'), std::string::npos);
 
-    const SymmetryChoice unknownGroup = ResolveSymmetry(SpglibDatabase(), "", "Xa-3d");
+    const SymmetryChoice unknownGroup = ResolveSymmetry("", "Xa-3d");
     EXPECT_FALSE(unknownGroup.ok());
     EXPECT_EQ(unknownGroup.problem.find("unknown space group 'Xa-3d'"), 0u);
     EXPECT_NE(unknownGroup.problem.find("m-3m"), std::string::npos);
 
-    EXPECT_FALSE(ResolveSymmetry(SpglibDatabase(), "m-3m", "Ia-3d").ok());
-    EXPECT_FALSE(ResolveSymmetry(SpglibDatabase(), "", "").ok());
+    EXPECT_FALSE(ResolveSymmetry("m-3m", "Ia-3d").ok());
+    EXPECT_FALSE(ResolveSymmetry("", "").ok());
 
-    const SymmetryChoice garnet = ResolveSymmetry(SpglibDatabase(), "", "Ia-3d");
+    const SymmetryChoice garnet = ResolveSymmetry("", "Ia-3d");
     ASSERT_TRUE(garnet.ok());
     EXPECT_EQ(garnet.pointGroup.symbol, "m-3m");
     ASSERT_TRUE(garnet.spaceGroup);
     EXPECT_EQ(garnet.spaceGroup->number, 230);
-    const SymmetryChoice quartz = ResolveSymmetry(SpglibDatabase(), "32", "");
+    const SymmetryChoice quartz = ResolveSymmetry("32", "");
     ASSERT_TRUE(quartz.ok());
     EXPECT_EQ(quartz.pointGroup.symbol, "321");
     EXPECT_FALSE(quartz.spaceGroup);
