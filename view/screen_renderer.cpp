@@ -29,8 +29,11 @@ constexpr std::int64_t GuardBottom = PictureHeight - 1 + GuardMargin;
 constexpr int LabelColour = Yellow;
 constexpr std::size_t LabelLength = 20;
 
-// Corners plus the points that clipping by four edges can add, plus the closing point.
-constexpr int ClippedPolygonPoints = MaxCornersPerFace + 4 + 1;
+// The points that clipping by four edges can leave, plus the closing point.
+// A convex outline gains at most one point an edge, but a face whose corners
+// could not be put in order is drawn as the star they make, and each edge can
+// then double the points: every corner may give a crossing besides itself.
+constexpr int ClippedPolygonPoints = MaxCornersPerFace * 16 + 1;
 
 struct ShadeStyle {
     int pattern;
