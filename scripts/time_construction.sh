@@ -3,14 +3,17 @@
 # (files included) beside qhull's half-space intersection of the same planes,
 # from the Google Benchmark program; then "quanvex build" as whole processes
 # for the 6-face cube, the 36-face garnet, a 100-face crystal and 99 faces
-# through one corner, beside an empty program and "quanvex --version".
-#   scripts/time_construction.sh [BUILD_DIR]
+# through one corner, beside an empty program and "quanvex --version". Given
+# another build's program too, times both, so that a change to what the
+# program loads or does can be weighed.
+#   scripts/time_construction.sh [BUILD_DIR] [OTHER_PROGRAM]
 # Whole-process times need hyperfine (Debian package hyperfine); without it
-# they are skipped.
+# they are skipped. Run it when the machine is otherwise quiet.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${1:-$root/build/test}
-program=$build_dir/shell/quanvex
+build_dir=$(cd "${1:-$root/build/test}" && pwd)
+programs=("$build_dir/shell/quanvex")
+if [ -n "${2:-}" ]; then programs+=("$(realpath "$2")"); fi
 bench=$build_dir/bench/quanvex_bench
 
 if [ -x "$bench" ]; then
@@ -48,8 +51,13 @@ with open("APEX.IND", "w", newline="") as out:
         out.write("%.6f %.6f 1 1 %d\r\n" % (cos(2 * pi * s / 99), sin(2 * pi * s / 99), s % 16))
     out.write("0 0 -1 1 15\r\n")
 PY
-true_program=$(command -v true)
-hyperfine -N --warmup 20 --runs 200 --output=null \
-  "$true_program" "$program --version" \
-  "$program build CUBE.IND" "$program build GARNET.IND" "$program build HUNDRED.IND"
-hyperfine -N --warmup 2 --runs 20 --output=null "$program build APEX.IND"
+commands=("$(command -v true)")
+for arguments in "--version" "build CUBE.IND" "build GARNET.IND" "build HUNDRED.IND"; do
+  for program in "${programs[@]}"; do
+    commands+=("$program $arguments")
+  done
+done
+hyperfine -N --warmup 20 --runs 200 --output=null "${commands[@]}"
+apex=()
+for program in "${programs[@]}"; do apex+=("$program build APEX.IND"); done
+hyperfine -N --warmup 2 --runs 20 --output=null "${apex[@]}"
