@@ -23,13 +23,22 @@ bool SameFace(const CrystalRow& row, const MillerIndex& face)
            row.l == static_cast<float>(face[2]);
 }
 
+// The scientific form with every digit a float needs to read back the same.
+constexpr int ExactRealWidth = 26;
+
 // The cell texts as the reader makes them, with the decimals the number needs.
 std::string CellNumberText(float value, int width)
 {
     constexpr int MostDecimals = 6;
     int decimals = 2;
-    while (decimals < MostDecimals && ParseReal(TrimBlanks(FormatReal(value, width, decimals))).value != value)
+    auto readBack = [](const std::string& text) { return ParseReal(TrimBlanks(text)).value; };
+    while (decimals < MostDecimals && readBack(FormatReal(value, width, decimals)) != value)
         ++decimals;
+    // A number too small for six decimals (4E-11 would be written 0.000000,
+    // which no cell may have, and the description would not read) is
+    // written with all its digits.
+    if (value != 0 && readBack(FormatReal(value, width, decimals)) == 0)
+        return TrimBlanks(FormatReal(value, ExactRealWidth)) + " ";
     return RealText(value, width, decimals);
 }
 
