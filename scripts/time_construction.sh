@@ -29,28 +29,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$root"/examples/SHAPE/CUBE.IND "$root"/examples/SHAPE/GARNET.IND .
-python3 - <<'PY'
-from math import gcd, cos, sin, pi
-# Every primitive direction with indices from -2 to 2 and two more (100
-# faces), as the in-process benchmark builds it.
-faces = []
-for h in range(-2, 3):
-    for k in range(-2, 3):
-        for l in range(-2, 3):
-            if (h, k, l) != (0, 0, 0) and gcd(gcd(abs(h), abs(k)), abs(l)) == 1:
-                faces.append((h, k, l))
-faces += [(3, 1, 0), (-3, -1, 0)]
-with open("HUNDRED.IND", "w", newline="") as out:
-    out.write("1.2 1.0 0.8 90 100 90\r\n%d\r\n" % len(faces))
-    for i, (h, k, l) in enumerate(faces):
-        out.write("%d %d %d %f %d\r\n" % (h, k, l, 1.0 + 0.05 * (abs(h) + abs(k) + abs(l)), i % 16))
-# A pyramid of 99 faces on one apex and its base.
-with open("APEX.IND", "w", newline="") as out:
-    out.write("1 1 1 90 90 90\r\n100\r\n")
-    for s in range(99):
-        out.write("%.6f %.6f 1 1 %d\r\n" % (cos(2 * pi * s / 99), sin(2 * pi * s / 99), s % 16))
-    out.write("0 0 -1 1 15\r\n")
-PY
+python3 "$root/scripts/timing_crystals.py"   # HUNDRED.IND and APEX.IND
 commands=("$(command -v true)")
 for arguments in "--version" "build CUBE.IND" "build GARNET.IND" "build HUNDRED.IND"; do
   for program in "${programs[@]}"; do

@@ -17,21 +17,7 @@ for n in $(seq 1 100); do
   for f in SHAPE/*.IND; do cp "$f" "many/$n-$(basename "$f")"; done
 done
 
-# Every primitive direction with indices from -2 to 2 and two more (100 faces),
-# as the in-process benchmark builds it.
-python3 - > HUNDRED.IND <<'PY'
-from math import gcd
-faces = []
-for h in range(-2, 3):
-    for k in range(-2, 3):
-        for l in range(-2, 3):
-            if (h, k, l) != (0, 0, 0) and gcd(gcd(abs(h), abs(k)), abs(l)) == 1:
-                faces.append((h, k, l))
-faces += [(3, 1, 0), (-3, -1, 0)]
-print("1.2 1.0 0.8 90 100 90\r\n%d\r" % len(faces))
-for i, (h, k, l) in enumerate(faces):
-    print("%d %d %d %f %d\r" % (h, k, l, 1.0 + 0.05 * (abs(h) + abs(k) + abs(l)), i % 16))
-PY
+python3 "$root/scripts/timing_crystals.py"   # HUNDRED.IND, the 100-face crystal
 
 commands=(
   "$program measure SHAPE/*.IND --json"
