@@ -30,10 +30,11 @@ double Length(const Vec3& u) { return std::sqrt(Dot(u, u)); }
 // Planes whose normals make a smaller determinant than this (about the build's
 // singularity threshold, squared) do not fix a point.
 constexpr long double Unfixed = 1e-12L;
-// A fitted corner may lie this far off the plane of one of its faces: the
-// build takes corners within OnPlaneTolerance of a plane and merges corners
-// closer than MergeTolerance in each coordinate (at most about 2 x that apart).
-constexpr double OffPlaneLimit = double(OnPlaneTolerance + 2 * MergeTolerance);
+// A fitted corner may lie this far off the plane of one of its faces, relative
+// to the crystal's size: the build's planes are 32-bit and its corners are
+// decided within rounding of them (model/corner_search.h), the planes here
+// are exact.
+constexpr double OffPlaneLimit = 1e-4;
 
 // A shape file keeps each plane's distance with 3 decimals beside its
 // description line; they differ by more only when one of them was edited.
@@ -111,13 +112,18 @@ Corners FitCorners(const CrystalModel& model, const ExactPlanes& exact, const st
                          double(det(m[0], b[0], m[2], m[3], b[1], m[5], m[6], b[2], m[8]) / d),
                          double(det(m[0], m[1], b[0], m[3], m[4], b[1], m[6], m[7], b[2]) / d)};
     }
+    double size = 0;
+    for (std::size_t v = 1; v < count; ++v)
+        if (corners.used[v])
+            size = std::max(size, Length(corners.at[v]));
     for (int i = 1; i <= model.faceCount; ++i) {
         if (!surface[static_cast<std::size_t>(i)])
             continue;
         const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
         const CornerList& list = model.cornerLists[i];
         for (int k = 1; k <= list.count; ++k)
-            if (std::fabs(Dot(face.normal, corners.at[list.corner[k]]) - face.distance) > OffPlaneLimit) {
+            if (std::fabs(Dot(face.normal, corners.at[list.corner[k]]) - face.distance) >
+                OffPlaneLimit * (size + std::fabs(face.distance))) {
                 corners.problem = "corner " + std::to_string(list.corner[k]) + " does not lie on the plane of face " +
                                   std::to_string(i);
                 return corners;

@@ -18,7 +18,7 @@
 #include "model/crystal_builder.h"
 #include "model/face_planes.h"
 #include "model/crystal_file.h"
-#include "model/triple_pruning.h"
+#include "model/corner_search.h"
 #include "model/vertex_enumeration.h"
 #include "bench/hundred_face_crystal.h"
 
@@ -117,8 +117,8 @@ void BM_EnumerateHundredFacesOnOneCorner(benchmark::State& state)
 }
 BENCHMARK(BM_EnumerateHundredFacesOnOneCorner)->Unit(benchmark::kMillisecond);
 
-// Only the choice of triples, without evaluating them.
-void BM_PruneTriples(benchmark::State& state, bool oneCorner)
+// Only the search for the corners, without their 32-bit points and files.
+void BM_FindCorners(benchmark::State& state, bool oneCorner)
 {
     BenchDirectory here;
     auto model = std::make_unique<CrystalModel>();
@@ -126,15 +126,15 @@ void BM_PruneTriples(benchmark::State& state, bool oneCorner)
         MakeHundredFacesOnOneCorner(*model);
     else if (!ReadCrystalFileAt(*model, "HUNDRED.IND").ok())
         state.SkipWithError("the description could not be read");
-    std::size_t triples = 0;
+    std::size_t corners = 0;
     for (auto _ : state) {
-        triples = TriplesThatMayMeetInside(*model)->size();
-        benchmark::DoNotOptimize(triples);
+        corners = FindCorners(*model).corners.size();
+        benchmark::DoNotOptimize(corners);
     }
-    state.counters["triples"] = static_cast<double>(triples);
+    state.counters["corners"] = static_cast<double>(corners);
 }
-BENCHMARK_CAPTURE(BM_PruneTriples, hundred_faces, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PruneTriples, one_corner, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindCorners, hundred_faces, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindCorners, one_corner, true)->Unit(benchmark::kMillisecond);
 
 // qhull's intersection of the half-spaces n.x <= d about the origin; the
 // number of its facets is the number of corners it finds.

@@ -19,15 +19,18 @@ void AddWarnings(LoadResult& to, const LoadResult& from)
 LoadResult BuildInWorkingFolder(CrystalModel& model)
 {
     LoadResult result;
-    const CornerCandidates candidates = EnumerateVertices(model);
-    const LoadResult merged = MergeVertices(model, candidates);
-    AddWarnings(result, merged);
-    if (!merged.ok()) {
+    // A step that fails leaves the model empty.
+    auto failed = [&](const LoadResult& step) {
+        AddWarnings(result, step);
+        if (step.ok())
+            return false;
         model.Clear();
-        result.error = merged.error;
+        result.error = step.error;
+        return true;
+    };
+    const CornerCandidates candidates = EnumerateVertices(model);
+    if (failed(MergeVertices(model, candidates)) || failed(AssembleFaces(model, candidates)))
         return result;
-    }
-    AddWarnings(result, AssembleFaces(model));
     if (std::optional<std::string> open = OpenCrystalWarning(model))
         result.warnings.push_back(*open);
     return result;

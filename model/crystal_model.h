@@ -16,11 +16,13 @@
 
 namespace quanvex {
 
-inline constexpr int MaxFaces = 100;
-inline constexpr int MaxVertices = 500;
-// A face keeps from 3 to 20 corners; its list holds them plus a closing copy of
+// Six cubic forms such as {321} {421} {211} {110} {100} {111} make 146 faces;
+// a convex crystal of N faces has at most 2N - 4 corners.
+inline constexpr int MaxFaces = 1000;
+inline constexpr int MaxVertices = 2 * MaxFaces;
+// A face keeps from 3 to 60 corners; its list holds them plus a closing copy of
 // the first, so the outline can be walked from corner 1 to corner n + 1.
-inline constexpr int MaxCornersPerFace = 20;
+inline constexpr int MaxCornersPerFace = 60;
 inline constexpr int MaxTextLength = 255;
 
 struct Cell {

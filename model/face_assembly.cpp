@@ -6,6 +6,7 @@
 #include <numbers>
 #include <numeric>
 
+#include "model/corner_search.h"
 #include "model/text_stream.h"
 
 namespace quanvex {
@@ -52,17 +53,33 @@ PlaneCoordinates InPlane(const CrystalModel& model, const FacePlane& plane, cons
     return result;
 }
 
-FaceCorners CornersOnPlane(const CrystalModel& model, const FacePlane& plane)
+// Whether the corners span an area: some corner lies off the line through
+// the first corner and the corner farthest from it, by more than rounding.
+bool SpansArea(const CornerCandidates& all, const FaceCorners& corners)
 {
-    FaceCorners corners;
-    for (int v = 1; v <= model.vertexCount; ++v) {
-        const Vertex& p = model.vertexTable[v];
-        const float offset = static_cast<float>(Real{plane.nx} * p.x + Real{plane.ny} * p.y +
-                                                Real{plane.nz} * p.z - plane.distance);
-        if (std::fabs(Real{offset}) <= OnPlaneTolerance)
-            corners.push_back(static_cast<std::uint16_t>(v));
+    if (corners.size() < 3)
+        return false;
+    using Point = std::array<Real, 3>;
+    auto at = [&all](std::uint16_t v) -> const Point& { return all.corners[v - 1u].exact; };
+    auto minus = [](const Point& a, const Point& b) { return Point{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
+    auto length = [](const Point& u) { return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]); };
+    const Point& first = at(corners.front());
+    Point along{0, 0, 0};
+    for (std::uint16_t v : corners)
+        if (length(minus(at(v), first)) > length(along))
+            along = minus(at(v), first);
+    const Real reach = length(along);
+    const Real rounding = CornerTolerance * all.size;
+    if (!(reach > rounding))
+        return false;
+    for (std::uint16_t v : corners) {
+        const Point u = minus(at(v), first);
+        const Point cross{u[1] * along[2] - u[2] * along[1], u[2] * along[0] - u[0] * along[2],
+                          u[0] * along[1] - u[1] * along[0]};
+        if (length(cross) > rounding * reach)
+            return true;
     }
-    return corners;
+    return false;
 }
 
 bool IsPresent(std::size_t cornerCount)
@@ -73,11 +90,14 @@ bool IsPresent(std::size_t cornerCount)
 
 } // namespace
 
-std::vector<FaceCorners> CollectCorners(const CrystalModel& model)
+std::vector<FaceCorners> CollectCorners(const CrystalModel& model, const CornerCandidates& corners)
 {
     std::vector<FaceCorners> faces(static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1);
-    for (int i = 1; i <= model.faceCount; ++i)
-        faces[static_cast<std::size_t>(i)] = CornersOnPlane(model, model.planeList[i]);
+    const std::size_t count = std::min<std::size_t>(corners.corners.size(), std::max<int>(model.vertexCount, 0));
+    for (std::size_t v = 1; v <= count; ++v)
+        for (std::int16_t f : corners.corners[v - 1].planes)
+            if (f >= 1 && f <= model.faceCount)
+                faces[static_cast<std::size_t>(f)].push_back(static_cast<std::uint16_t>(v));
     return faces;
 }
 
@@ -218,10 +238,18 @@ bool DumpCorners(int which, std::span<const FaceCorners> faces)
     return out.Close();
 }
 
-LoadResult AssembleFaces(CrystalModel& model)
+LoadResult AssembleFaces(CrystalModel& model, const CornerCandidates& candidates)
 {
     LoadResult result;
-    std::vector<FaceCorners> faces = CollectCorners(model);
+    std::vector<FaceCorners> faces = CollectCorners(model, candidates);
+    for (int i = 1; i <= model.faceCount; ++i)
+        if (faces[static_cast<std::size_t>(i)].size() > static_cast<std::size_t>(LargestFace)) {
+            result.error = LoadError{"", 0,
+                                     "face " + std::to_string(i) + " has " +
+                                         std::to_string(faces[static_cast<std::size_t>(i)].size()) +
+                                         " corners, and at most " + std::to_string(LargestFace) + " are allowed"};
+            return result;
+        }
     auto dump = [&](int which, std::string_view file) {
         if (!DumpCorners(which, faces))
             result.warnings.push_back("the corner list " + std::string(file) + " could not be written");
@@ -233,15 +261,12 @@ LoadResult AssembleFaces(CrystalModel& model)
     for (int i = 1; i <= model.faceCount; ++i) {
         const FaceCorners& corners = faces[static_cast<std::size_t>(i)];
         CornerList list{};
-        // A face with more corners than its list holds is not present and keeps
-        // an empty list; the dumps show what it collected.
-        if (corners.size() <= static_cast<std::size_t>(LargestFace)) {
-            list.count = static_cast<std::uint8_t>(corners.size());
-            std::copy(corners.begin(), corners.end(), list.corner.begin() + 1);
-            list.corner[corners.size() + 1] = list.corner[1];
-        }
+        list.count = static_cast<std::uint8_t>(corners.size());
+        std::copy(corners.begin(), corners.end(), list.corner.begin() + 1);
+        list.corner[corners.size() + 1] = list.corner[1];
         model.cornerLists[i] = list;
-        model.faceVisible[i] = IsPresent(corners.size());
+        // A face whose corners lie on one line is an edge, not a face.
+        model.faceVisible[i] = IsPresent(corners.size()) && SpansArea(candidates, corners);
     }
     return result;
 }

@@ -1,10 +1,13 @@
 // The polygon of every face: the corners on its plane, in outline order.
 //
-//   LoadResult assembled = AssembleFaces(model);   // cornerLists, faceVisible,
-//                                                  // CS_FCS0.dat, CS_FCS1.dat
+//   CornerCandidates corners = EnumerateVertices(model);   // and MergeVertices
+//   LoadResult assembled = AssembleFaces(model, corners);  // cornerLists, faceVisible,
+//                                                          // CS_FCS0.dat, CS_FCS1.dat
 //
-// A vertex is a corner of a face when it lies within OnPlaneTolerance of the
-// face's plane; a face with 3 to 20 corners is present. The corners of a
+// A vertex is a corner of a face when the corner search found the face's
+// plane through it. A face is present when its corners span an area, however
+// small: three corners or more, not all on one line. A plane that only touches
+// the crystal at a corner or along an edge is not present. The corners of a
 // present face are put in outline order by the pairwise edge test below; a face
 // that test leaves in an order that does not walk around it as a simple convex
 // polygon is ordered by angle about its centroid instead.
@@ -17,10 +20,10 @@
 
 #include "model/crystal_model.h"
 #include "model/load_result.h"
+#include "model/vertex_enumeration.h"
 
 namespace quanvex {
 
-inline constexpr long double OnPlaneTolerance = 0.01L;
 inline constexpr int SmallestFace = 3;
 inline constexpr int LargestFace = MaxCornersPerFace;
 
@@ -30,10 +33,9 @@ inline constexpr std::string_view CornersAfterSortingFile = "CS_FCS1.dat";
 // Vertex numbers (1-based) of the corners of one face, in list order.
 using FaceCorners = std::vector<std::uint16_t>;
 
-// Entry i (1 to faceCount) holds the vertices within OnPlaneTolerance of face
-// i's plane, in ascending order; entry 0 is unused. A face may collect more
-// corners than its list holds; it is then not present.
-std::vector<FaceCorners> CollectCorners(const CrystalModel& model);
+// Entry i (1 to faceCount) holds the vertices on face i's plane, in ascending
+// order; entry 0 is unused.
+std::vector<FaceCorners> CollectCorners(const CrystalModel& model, const CornerCandidates& corners);
 
 // Orders one face's corners by the edge test: the line through corners j and
 // j + 1 is an edge when every other corner lies on one side of the plane
@@ -61,6 +63,7 @@ bool DumpCorners(int which, std::span<const FaceCorners> faces);
 
 // Collects, orders and stores the corner lists and presence flags of every
 // face and writes both dumps. A dump that cannot be written gives a warning.
-LoadResult AssembleFaces(CrystalModel& model);
+// A face with more corners than a list holds refuses the crystal.
+LoadResult AssembleFaces(CrystalModel& model, const CornerCandidates& corners);
 
 } // namespace quanvex

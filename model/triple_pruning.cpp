@@ -22,8 +22,6 @@ Vec Along(const Vec& from, const Vec& to, double t)
     return {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]), from[2] + t * (to[2] - from[2])};
 }
 
-// One unit of the last place of a 32-bit float, relative.
-constexpr double FloatRounding = 0x1p-24;
 // A normal may be longer than 1 by its own rounding, never by more.
 constexpr double LongestNormalSquared = 1.0002;
 // Past this the roundings of double precision would eat the margins below.
@@ -31,11 +29,9 @@ constexpr double LargestDistance = 1e12;
 // Margins that keep the decisions on the safe side of the double roundings.
 constexpr double Relative = 1e-6;
 constexpr double ClipSlack = 1e-9;
-
-// The determinant threshold of the exact arithmetic, lowered by more than
-// the difference between a double determinant and the 32-bit one.
-constexpr double SurelySingular = 1e-5 * (1 - Relative);
-constexpr double SurelyWellConditioned = WellConditionedDeterminant * (1 + Relative);
+// The determinant threshold of the corner search, lowered by more than the
+// difference between a double determinant and an extended one.
+constexpr double SurelySingular = double(SingularDeterminant) * (1 - Relative);
 
 struct Plane {
     Vec normal;
@@ -147,18 +143,13 @@ std::vector<Vec> SquareInPlane(const Plane& face, double halfSide)
     return square;
 }
 
-} // namespace
-
-std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model)
+// The planes as doubles, or nothing when a number is not finite, a normal is
+// longer than a unit vector or a distance too large for the margins above.
+std::optional<std::vector<Plane>> ReadPlanes(const CrystalModel& model, double& largestDistance)
 {
-    const int n = model.faceCount;
-    std::vector<PlaneTriple> triples;
-    if (n < 3)
-        return triples;
-
-    std::vector<Plane> planes(n + 1);
-    double largestDistance = 0;
-    for (int f = 1; f <= n; ++f) {
+    std::vector<Plane> planes(static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1);
+    largestDistance = 0;
+    for (int f = 1; f <= model.faceCount; ++f) {
         const FacePlane& p = model.planeList[f];
         Plane& plane = planes[f];
         plane.normal = {p.nx, p.ny, p.nz};
@@ -173,24 +164,114 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
     }
     if (largestDistance > LargestDistance)
         return std::nullopt;
+    return planes;
+}
 
-    // A well-conditioned triple's exact point is at most `reach` from the
-    // origin in each coordinate: each of its three cofactor rows is at most 1
-    // long and the determinant at least WellConditionedDeterminant. Rounding
-    // the inverse's entries, the point and the inside test's sums to 32 bits
-    // moves the point, seen from any plane, by less than 12 float roundings of
-    // that reach; the distance and the tolerance are rounded once more.
-    const double reach = 3.0003 * largestDistance / WellConditionedDeterminant;
-    const double widening = 1e-4 * (1 + Relative) + FloatRounding * (2 * largestDistance + 12 * reach);
-    // Every such point lies in this square about the face's foot point.
-    const double halfSide = 2 * (std::sqrt(3.0) * reach + largestDistance) + 1;
-    const double slack = ClipSlack * (1 + halfSide);
+// Clips polygons of faces by the half-spaces n.x <= limit of all other faces.
+class FaceClipper {
+public:
+    FaceClipper(const std::vector<Plane>& planes, const std::vector<double>& limits) : planes_(planes), limits_(limits) {}
 
-    // Clipping by the planes most like face i first shrinks its polygon to
-    // about its final size at once; most later planes then keep it whole.
-    std::vector<std::pair<double, int>> byLikeness;   // (-n_i.n_f, f)
-    byLikeness.reserve(n);
-    // The normals side by side, for the search of ill-conditioned triples.
+    // Face i's polygon: the square about its foot point, clipped.
+    const Polygon& Clipped(int i, double halfSide)
+    {
+        const Plane& pi = planes_[i];
+        polygon_.corners = SquareInPlane(pi, halfSide);
+        polygon_.Bound();
+        // Clipping by the planes most like face i first shrinks its polygon to
+        // about its final size at once; most later planes then keep it whole.
+        byLikeness_.clear();
+        for (std::size_t f = 1; f < planes_.size(); ++f)
+            if (int(f) != i && (planes_[f].bounds || limits_[f] < 0))
+                byLikeness_.push_back({-Dot(pi.normal, planes_[f].normal), int(f)});
+        // Only the most alike need to come first; their order does not matter.
+        const std::size_t first = std::min<std::size_t>(byLikeness_.size(), 16);
+        std::nth_element(byLikeness_.begin(), byLikeness_.begin() + first, byLikeness_.end());
+        for (const auto& [likeness, f] : byLikeness_) {
+            Clip(polygon_, planes_[f].normal, limits_[f], kept_, sides_);
+            if (polygon_.corners.empty())
+                break;
+        }
+        return polygon_;
+    }
+
+    std::vector<Vec>& kept() { return kept_; }
+    std::vector<double>& sides() { return sides_; }
+
+private:
+    const std::vector<Plane>& planes_;
+    const std::vector<double>& limits_;
+    Polygon polygon_;
+    std::vector<std::pair<double, int>> byLikeness_;
+    std::vector<Vec> kept_;
+    std::vector<double> sides_;
+};
+
+double Norm(const Vec& v) { return std::sqrt(Dot(v, v)); }
+
+// Crystals reaching farther than this many times their largest distance are
+// treated as unbounded: their triples are all tried.
+constexpr double FarthestReach = 1e4;
+
+} // namespace
+
+std::optional<double> CrystalSize(const CrystalModel& model)
+{
+    double largestDistance = 0;
+    const std::optional<std::vector<Plane>> planes = ReadPlanes(model, largestDistance);
+    if (!planes)
+        return std::nullopt;
+    if (largestDistance == 0)
+        return 0.0;
+    // Every plane moved out by a little more than the corner search allows a
+    // crystal its size is about: the faces are found whole.
+    std::vector<double> limits(planes->size());
+    for (std::size_t f = 1; f < planes->size(); ++f)
+        limits[f] = (*planes)[f].distance + 4 * double(CornerTolerance) * largestDistance;
+    const double halfSide = FarthestReach * largestDistance;
+    FaceClipper clipper(*planes, limits);
+    double size = 0;
+    for (std::size_t i = 1; i < planes->size(); ++i) {
+        if (!(*planes)[i].bounds)
+            continue;
+        for (const Vec& corner : clipper.Clipped(int(i), halfSide).corners)
+            size = std::max(size, Norm(corner));
+    }
+    if (size > halfSide / 4)
+        return std::nullopt;
+    return size;
+}
+
+std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model,
+                                                                 std::span<const long double> limits)
+{
+    const int n = model.faceCount;
+    std::vector<PlaneTriple> triples;
+    if (n < 3)
+        return triples;
+    double largestDistance = 0;
+    const std::optional<std::vector<Plane>> read = ReadPlanes(model, largestDistance);
+    if (!read || limits.size() != read->size())
+        return std::nullopt;
+    const std::vector<Plane>& planes = *read;
+
+    // The widened crystal n.x <= limit of every plane, a little more for the
+    // roundings of double precision; its polygons must lie well inside the squares.
+    double reach = largestDistance;
+    for (std::size_t f = 1; f < planes.size(); ++f) {
+        if (!std::isfinite(limits[f]))
+            return std::nullopt;
+        reach = std::max(reach, std::fabs(double(limits[f])));
+    }
+    if (reach == 0)
+        return std::nullopt;
+    const double halfSide = FarthestReach * reach;
+    const double slack = ClipSlack * halfSide;
+    std::vector<double> widened(planes.size());
+    for (std::size_t f = 1; f < planes.size(); ++f)
+        widened[f] = double(limits[f]) + Relative * std::fabs(double(limits[f]) - planes[f].distance) + slack;
+
+    // The normals side by side, for the determinants.
     std::vector<double> nx(n + 1), ny(n + 1), nz(n + 1);
     for (int f = 1; f <= n; ++f) {
         nx[f] = planes[f].normal[0];
@@ -199,9 +280,8 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
     }
     std::vector<double> determinants(n + 1);
 
-    Polygon polygon, strip;
-    std::vector<Vec> kept;
-    std::vector<double> sides;
+    FaceClipper clipper(planes, widened);
+    Polygon strip;
     auto addTriple = [&](int i, int j, int k) {
         triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), static_cast<std::int16_t>(k)});
     };
@@ -210,20 +290,12 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
         if (!pi.bounds)
             continue;
         // Face i's polygon in the widened crystal.
-        polygon.corners = SquareInPlane(pi, halfSide);
-        polygon.Bound();
-        byLikeness.clear();
-        for (int f = 1; f <= n; ++f)
-            if (f != i && planes[f].bounds)
-                byLikeness.push_back({-Dot(pi.normal, planes[f].normal), f});
-        // Only the most alike need to come first; their order does not matter.
-        const std::size_t first = std::min<std::size_t>(byLikeness.size(), 16);
-        std::nth_element(byLikeness.begin(), byLikeness.begin() + first, byLikeness.end());
-        for (const auto& [likeness, f] : byLikeness) {
-            Clip(polygon, planes[f].normal, planes[f].distance + widening + slack, kept, sides);
-            if (polygon.corners.empty())
-                break;
-        }
+        const Polygon& polygon = clipper.Clipped(i, halfSide);
+        if (polygon.corners.empty())
+            continue;
+        for (const Vec& corner : polygon.corners)
+            if (Norm(corner) > halfSide / 4)
+                return std::nullopt;   // unbounded, or too long for the squares
 
         for (int j = i + 1; j <= n - 1; ++j) {
             const Plane& pj = planes[j];
@@ -235,43 +307,24 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
             if (std::sqrt(Dot(line, line)) * std::sqrt(LongestNormalSquared) < SurelySingular)
                 continue;
             // The part of the polygon within rounding of plane j: the line of
-            // i and j inside the widened crystal.
-            // Most lines miss the polygon: all its corners on one side.
-            strip.corners.clear();
-            if (Crosses(polygon, pj, slack)) {
-                strip = polygon;
-                Clip(strip, pj.normal, pj.distance + slack, kept, sides);
-                if (!strip.corners.empty())
-                    Clip(strip, {-pj.normal[0], -pj.normal[1], -pj.normal[2]}, slack - pj.distance, kept, sides);
-            }
+            // i and j inside the widened crystal. Most lines miss the polygon.
+            if (!Crosses(polygon, pj, slack))
+                continue;
+            strip = polygon;
+            Clip(strip, pj.normal, pj.distance + slack, clipper.kept(), clipper.sides());
+            if (!strip.corners.empty())
+                Clip(strip, {-pj.normal[0], -pj.normal[1], -pj.normal[2]}, slack - pj.distance, clipper.kept(),
+                     clipper.sides());
+            if (strip.corners.empty())
+                continue;
 
             // |determinant| of every third plane, in one pass the compiler
-            // can vectorise; zero normals give 0 and are skipped below.
-            int illConditioned = 0;
-            for (int k = j + 1; k <= n; ++k) {
+            // can vectorise; zero normals give 0 and are skipped.
+            for (int k = j + 1; k <= n; ++k)
                 determinants[k] = std::fabs(nx[k] * line[0] + ny[k] * line[1] + nz[k] * line[2]);
-                illConditioned += int(determinants[k] >= SurelySingular) * int(determinants[k] < SurelyWellConditioned);
-            }
-
-            if (strip.corners.empty()) {
-                // Only the triples too ill-conditioned for the bounds remain.
-                for (int k = j + 1; k <= n && illConditioned > 0; ++k)
-                    if (determinants[k] >= SurelySingular && determinants[k] < SurelyWellConditioned &&
-                        planes[k].bounds)
-                        addTriple(i, j, k);
-                continue;
-            }
-
-            for (int k = j + 1; k <= n; ++k) {
-                const Plane& pk = planes[k];
-                const double determinant = determinants[k];
-                if (!pk.bounds || determinant < SurelySingular)
-                    continue;
-                // Plane k must cross the strip, unless the triple is too
-                // ill-conditioned for the bounds.
-                if (determinant < SurelyWellConditioned || Crosses(strip, pk, slack))
+            for (int k = j + 1; k <= n; ++k)
+                if (determinants[k] >= SurelySingular && Crosses(strip, planes[k], slack))
                     addTriple(i, j, k);
-            }
         }
     }
     return triples;

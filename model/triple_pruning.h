@@ -1,46 +1,50 @@
-// Which plane triples can give a corner: the few whose common point may pass
-// the inside test, found without trying every triple.
+// Which plane triples can give a corner: the few whose common point may lie
+// inside the crystal, found without trying every triple.
 //
-//   if (std::optional<std::vector<PlaneTriple>> triples = TriplesThatMayMeetInside(model))
+//   std::optional<double> size = CrystalSize(model);   // nothing: open, or too long
+//   limits[f] = d_f + tolerance_f;                      // what the corner search accepts
+//   if (std::optional<std::vector<PlaneTriple>> triples = TriplesThatMayMeetInside(model, limits))
 //       for (const PlaneTriple& t : *triples) try(t.i, t.j, t.k);   // lexicographic order
 //   else
 //       try every triple;                                         // the bounds cannot be trusted
 //
-// The list holds every triple whose 32-bit intersection point can lie inside
-// all planes within the inside tolerance (and usually a few more); the caller
-// still evaluates each one exactly. It is worked out in double precision:
-//  - A triple whose normal matrix has a determinant of at least
-//    WellConditionedDeterminant puts its rounded point within a small,
-//    computable distance of the exact common point. The exact point then lies
-//    in the crystal widened by the inside tolerance plus that distance, on the
-//    polygon of face i in that widened crystal, on the line where faces i and j
-//    meet, and on plane k. The polygons are clipped once per face; a pair (i, j)
-//    whose line misses face i's polygon gives no such triple, and a third plane
-//    k must cross the part of the line inside the polygon.
-//  - Triples with a smaller determinant (but not singular) round their point
-//    too coarsely for the bound to help; they are all kept. Genuine zones give
-//    determinants far below the singularity threshold, so there are few.
+// The list holds every triple whose exact common point lies in the widened
+// crystal n_f.x <= limits[f] (and usually a few more), worked out in double
+// precision: that point lies on the polygon of face i in the widened crystal,
+// on the line where faces i and j meet, and on plane k. The polygons are
+// clipped once per face; a pair (i, j) whose line misses face i's polygon
+// gives no triple, and a third plane k must cross the part of the line inside
+// the polygon. Triples whose normals' determinant is below SingularDeterminant
+// are left out: the corner search skips them.
 // Nothing is returned (the caller tries every triple) when a plane holds a
-// number that is not finite, a normal longer than a unit vector or distances
-// so large that double precision no longer covers the roundings.
+// number that is not finite, a normal longer than a unit vector, distances so
+// large that double precision no longer covers the roundings, or when the
+// widened crystal reaches too far for the bounds.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "model/corner_search.h"
 #include "model/crystal_model.h"
 
 namespace quanvex {
-
-// Determinants of three unit normals from here on are pruned geometrically.
-inline constexpr double WellConditionedDeterminant = 1e-3;
 
 // One triple of 1-based face numbers, i < j < k.
 struct PlaneTriple {
     std::int16_t i = 0, j = 0, k = 0;
 };
 
-std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model);
+// The largest distance from the origin of a corner of the crystal, every face
+// moved out by a few times CornerTolerance of the largest distance (0 for a
+// crystal without corners); nothing when the crystal is open or reaches more
+// than ten thousand times its largest distance.
+std::optional<double> CrystalSize(const CrystalModel& model);
+
+// limits is indexed by face (entry 0 unused).
+std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model,
+                                                                 std::span<const long double> limits);
 
 } // namespace quanvex

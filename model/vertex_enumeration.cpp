@@ -1,14 +1,13 @@
 #include "model/vertex_enumeration.h"
 
 #include <array>
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
+#include "model/corner_search.h"
 #include "model/text_stream.h"
-#include "model/triple_pruning.h"
 
 namespace quanvex {
 namespace {
@@ -16,6 +15,13 @@ namespace {
 using Real = long double;
 
 constexpr int ScratchRealWidth = 23;
+
+// Eight units of the last place of a 32-bit float, relative: the rounding of a
+// corner's 32-bit point and of the sums that test it.
+constexpr Real FloatRoundings = 0x1p-21L;
+// A corner's 32-bit point lies this close to the corner, relative to the
+// crystal's size, in every coordinate.
+constexpr Real SamePointRounding = 0x1p-12L;
 
 Vertex FromTriple(const Matrix3& inverse, Real di, Real dj, Real dk)
 {
@@ -27,78 +33,6 @@ Vertex FromTriple(const Matrix3& inverse, Real di, Real dj, Real dk)
 }
 
 bool SamePoint(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-// A point by the bits of its coordinates; -0 and +0 are the same coordinate.
-std::array<std::uint32_t, 3> PointKey(const Vertex& p)
-{
-    auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value == 0.0f ? 0.0f : value); };
-    return {bits(p.x), bits(p.y), bits(p.z)};
-}
-
-struct PointKeyHash {
-    std::size_t operator()(const std::array<std::uint32_t, 3>& k) const
-    {
-        // The points of one corner differ in their last bits only: every bit
-        // has to reach the whole hash (splitmix64's finaliser).
-        std::uint64_t h = (std::uint64_t{k[0]} << 32 | k[1]) ^ (std::uint64_t{k[2]} * 0x9E3779B97F4A7C15u);
-        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
-        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
-        return static_cast<std::size_t>(h ^ (h >> 31));
-    }
-};
-
-// Points tried so far and whether they passed the inside test, found again by
-// their exact coordinates. Many triples can meet at one corner and round to
-// the same few points; each point is tested against the planes once, and a
-// search through all points would grow with the square of their count. -0 and
-// +0 are the same coordinate (they pass the inside test alike). Open
-// addressing keeps a look-up to one place in memory: at a corner of many
-// planes there are a hundred thousand of them.
-class TriedPoints {
-public:
-    enum class Verdict : std::uint8_t { New, Accepted, Rejected };
-
-    Verdict Find(const Vertex& p) const { return slots_[SlotOf(PointKey(p))].verdict; }
-
-    // p must be new.
-    void Add(const Vertex& p, bool inside)
-    {
-        if (2 * (count_ + 1) > slots_.size())
-            Grow();
-        const std::array<std::uint32_t, 3> key = PointKey(p);
-        Slot& slot = slots_[SlotOf(key)];
-        slot = {key, inside ? Verdict::Accepted : Verdict::Rejected};
-        ++count_;
-    }
-
-private:
-    struct Slot {
-        std::array<std::uint32_t, 3> key{};
-        Verdict verdict = Verdict::New;
-    };
-
-    // The slot holding key, or the empty one where it would go.
-    std::size_t SlotOf(const std::array<std::uint32_t, 3>& key) const
-    {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t index = PointKeyHash{}(key) & mask;
-        while (slots_[index].verdict != Verdict::New && slots_[index].key != key)
-            index = (index + 1) & mask;
-        return index;
-    }
-
-    void Grow()
-    {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        for (const Slot& slot : old)
-            if (slot.verdict != Verdict::New)
-                slots_[SlotOf(slot.key)] = slot;
-    }
-
-    std::vector<Slot> slots_ = std::vector<Slot>(256);   // a power of two, at most half full
-    std::size_t count_ = 0;
-};
 
 void WritePoint(TextStream& out, const Vertex& p)
 {
@@ -162,7 +96,7 @@ std::optional<Matrix3> InvertUnlessSingular(const Matrix3& a)
     return inverse;
 }
 
-bool InsideAllPlanes(const CrystalModel& model, const Vertex& p)
+bool InsideAllPlanes(const CrystalModel& model, const Vertex& p, long double size)
 {
     for (int f = 1; f <= model.faceCount; ++f) {
         const FacePlane& plane = model.planeList[f];
@@ -170,7 +104,8 @@ bool InsideAllPlanes(const CrystalModel& model, const Vertex& p)
         sum = static_cast<float>(sum + Real{p.x} * plane.nx);
         sum = static_cast<float>(sum + Real{p.y} * plane.ny);
         sum = static_cast<float>(sum + Real{p.z} * plane.nz);
-        const float limit = static_cast<float>(plane.distance + InsideTolerance);
+        const Real rounding = FloatRoundings * (size + std::fabs(Real{plane.distance}));
+        const float limit = static_cast<float>(plane.distance + std::max(InsideTolerance, rounding));
         if (sum > limit)
             return false;
     }
@@ -197,15 +132,15 @@ class CandidateWriter {
 public:
     CandidateWriter() : out_(TextStream::OpenRewrite(VertexScratchFile)) {}
 
-    void Accept(const Vertex& p, int i, int j, int k)
+    void Accept(CornerCandidate candidate)
     {
-        candidates_.corners.push_back({p, i, j, k});
-        WritePoint(out_, p);
-        for (int plane : {i, j, k}) {
+        WritePoint(out_, candidate.point);
+        for (int plane : {candidate.i, candidate.j, candidate.k}) {
             WriteChar(out_, ' ');
             WriteInteger(out_, plane, 0);
         }
         WriteLineEnd(out_);
+        candidates_.corners.push_back(std::move(candidate));
     }
 
     CornerCandidates Finish()
@@ -219,77 +154,91 @@ private:
     CornerCandidates candidates_;
 };
 
-// The triples given, in their order, each point tested once.
-template <typename ForEachTriple>
-CornerCandidates EnumerateRemembering(const CrystalModel& model, ForEachTriple forEachTriple)
+// The first triple of the corner's planes, in lexicographic order, whose
+// 32-bit point is not singular, lies inside all planes and lies on the corner
+// up to rounding; nothing when there is none.
+std::optional<CornerCandidate> FirstTripleOf(const CrystalModel& model, const CrystalCorner& corner, Real size)
 {
+    const std::vector<std::int16_t>& on = corner.planes;
+    const Real near = SamePointRounding * size;
+    auto close = [near](Real a, float b) { return std::fabs(a - Real{b}) <= near; };
+    for (std::size_t a = 0; a + 2 < on.size(); ++a)
+        for (std::size_t b = a + 1; b + 1 < on.size(); ++b)
+            for (std::size_t c = b + 1; c < on.size(); ++c) {
+                const std::optional<Vertex> p = PointOfTriple(model, on[a], on[b], on[c]);
+                if (p && close(corner.x, p->x) && close(corner.y, p->y) && close(corner.z, p->z) &&
+                    InsideAllPlanes(model, *p, size))
+                    return CornerCandidate{*p, on[a], on[b], on[c], {}};
+            }
+    return std::nullopt;
+}
+
+// The first triple of the corner's planes, in lexicographic order, that fixes
+// a point at all: where a corner without a 32-bit point of its own stands.
+std::array<int, 3> FirstRegularTripleOf(const CrystalModel& model, const CrystalCorner& corner)
+{
+    const std::vector<std::int16_t>& on = corner.planes;
+    for (std::size_t a = 0; a + 2 < on.size(); ++a)
+        for (std::size_t b = a + 1; b + 1 < on.size(); ++b)
+            for (std::size_t c = b + 1; c < on.size(); ++c) {
+                const FacePlane& p = model.planeList[on[a]];
+                const FacePlane& q = model.planeList[on[b]];
+                const FacePlane& r = model.planeList[on[c]];
+                const Real determinant = Real{p.nx} * (Real{q.ny} * r.nz - Real{q.nz} * r.ny) +
+                                         Real{p.ny} * (Real{q.nz} * r.nx - Real{q.nx} * r.nz) +
+                                         Real{p.nz} * (Real{q.nx} * r.ny - Real{q.ny} * r.nx);
+                if (std::fabs(determinant) >= SingularDeterminant)
+                    return {on[a], on[b], on[c]};
+            }
+    return {on[0], on[1], on[2]};
+}
+
+// Each corner with its 32-bit point, in the order of the triples that give them.
+CornerCandidates PointsOfCorners(const CrystalModel& model, const CrystalCorners& found)
+{
+    struct Numbered {
+        std::array<int, 3> order;
+        CornerCandidate candidate;
+    };
+    std::vector<Numbered> numbered;
+    numbered.reserve(found.corners.size());
+    for (const CrystalCorner& corner : found.corners) {
+        Numbered n;
+        if (std::optional<CornerCandidate> first = FirstTripleOf(model, corner, found.size)) {
+            n.candidate = std::move(*first);
+            n.order = {n.candidate.i, n.candidate.j, n.candidate.k};
+        } else {
+            n.candidate.point = {static_cast<float>(corner.x), static_cast<float>(corner.y),
+                                 static_cast<float>(corner.z)};
+            n.order = FirstRegularTripleOf(model, corner);
+            n.candidate.i = n.order[0];
+            n.candidate.j = n.order[1];
+            n.candidate.k = n.order[2];
+        }
+        n.candidate.planes = corner.planes;
+        n.candidate.exact = {corner.x, corner.y, corner.z};
+        numbered.push_back(std::move(n));
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const Numbered& a, const Numbered& b) { return a.order < b.order; });
     CandidateWriter writer;
-    TriedPoints tried;
-    forEachTriple([&](int i, int j, int k) {
-        const std::optional<Vertex> p = PointOfTriple(model, i, j, k);
-        // A point tried before is either outside or exactly a corner found before.
-        if (!p || tried.Find(*p) != TriedPoints::Verdict::New)
-            return;
-        const bool inside = InsideAllPlanes(model, *p);
-        tried.Add(*p, inside);
-        if (inside)
-            writer.Accept(*p, i, j, k);
-    });
-    return writer.Finish();
+    for (Numbered& n : numbered)
+        writer.Accept(std::move(n.candidate));
+    CornerCandidates candidates = writer.Finish();
+    candidates.size = found.size;
+    return candidates;
 }
 
 } // namespace
 
 CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model)
 {
-    // Kept as plain as the rule it follows: every triple, every inside test.
-    CandidateWriter writer;
-    std::unordered_set<std::array<std::uint32_t, 3>, PointKeyHash> accepted;
-    const int n = model.faceCount;
-    for (int i = 1; i <= n - 2; ++i)
-        for (int j = i + 1; j <= n - 1; ++j)
-            for (int k = j + 1; k <= n; ++k) {
-                const std::optional<Vertex> p = PointOfTriple(model, i, j, k);
-                if (p && InsideAllPlanes(model, *p) && accepted.insert(PointKey(*p)).second)
-                    writer.Accept(*p, i, j, k);
-            }
-    return writer.Finish();
+    return PointsOfCorners(model, FindCornersOfAllTriples(model));
 }
 
 CornerCandidates EnumerateVertices(const CrystalModel& model)
 {
-    const std::optional<std::vector<PlaneTriple>> pruned = TriplesThatMayMeetInside(model);
-    if (pruned)
-        return EnumerateRemembering(model, [&](auto&& tryTriple) {
-            for (const PlaneTriple& t : *pruned)
-                tryTriple(t.i, t.j, t.k);
-        });
-    const int n = model.faceCount;
-    return EnumerateRemembering(model, [&](auto&& tryTriple) {
-        for (int i = 1; i <= n - 2; ++i)
-            for (int j = i + 1; j <= n - 1; ++j)
-                for (int k = j + 1; k <= n; ++k)
-                    tryTriple(i, j, k);
-    });
-}
-
-std::vector<Vertex> MergeNearDuplicates(std::span<const Vertex> points)
-{
-    std::vector<bool> removed(points.size(), false);
-    auto near = [](float u, float v) { return std::fabs(Real{u} - Real{v}) < MergeTolerance; };
-    for (std::size_t a = 0; a + 1 < points.size(); ++a) {
-        if (removed[a])
-            continue;
-        for (std::size_t b = a + 1; b < points.size(); ++b)
-            if (!removed[b] && near(points[a].x, points[b].x) && near(points[a].y, points[b].y) &&
-                near(points[a].z, points[b].z))
-                removed[b] = true;
-    }
-    std::vector<Vertex> survivors;
-    for (std::size_t a = 0; a < points.size(); ++a)
-        if (!removed[a])
-            survivors.push_back(points[a]);
-    return survivors;
+    return PointsOfCorners(model, FindCorners(model));
 }
 
 LoadResult MergeVertices(CrystalModel& model, const CornerCandidates& candidates)
@@ -308,7 +257,7 @@ LoadResult MergeVertices(CrystalModel& model, const CornerCandidates& candidates
             scratchUsed = false;
     }
 
-    std::vector<Vertex> merged = MergeNearDuplicates(points);
+    std::vector<Vertex> merged = std::move(points);
     if (merged.size() > static_cast<std::size_t>(MaxVertices)) {
         model.vertexCount = 0;
         result.error = LoadError{"", 0,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/crystallography/many_forms.h"
+
 #include "tests/cli/command_run.h"
 #include "tests/model/scratch_directory.h"
 
@@ -77,7 +79,7 @@ TEST(FormsCommand, RefusesWithOneLineAndExitCode2)
 {
     ScratchDirectory here;
     here.Write("garnet-forms.ind", GarnetForms);
-    here.Write("many.ind", "1 1 1 90 90 90\r\n3\r\n3 2 1 1 1\r\n4 2 1 1 2\r\n5 2 1 1 3\r\n");
+    here.Write("many.ind", testing::TwentyOneGeneralForms());
     here.Write("broken.ind", "1 1 1 90 90 90\r\n1\r\n1 0 x 1 1\r\n");
     here.Write("cube.shp", "");
     struct Case {
@@ -90,7 +92,7 @@ TEST(FormsCommand, RefusesWithOneLineAndExitCode2)
         {{"forms", "garnet-forms.ind"}, "quanvex forms: give the symmetry of the forms with --class"},
         {{"forms", "garnet-forms.ind", "--class", "m-3m", "--space-group", "Ia-3d"}, "quanvex forms: --"},
         {{"forms", "many.ind", "--class", "m-3m"},
-         "many.ind, line 5: the forms up to this line give 144 faces in m-3m; a crystal has at most 100"},
+         "many.ind, line 23: the forms up to this line give 1008 faces in m-3m; a crystal has at most 1000"},
         {{"forms", "broken.ind", "--class", "m-3m"}, "broken.ind, line 3: l must be a number, found x"},
         {{"forms", "missing.ind", "--class", "m-3m"}, "missing.ind: the file does not exist"},
         {{"forms", "garnet-forms.ind", "--space-group", "Ia-3d", "--bfdh", "2", "--centring", "I"}, "quanvex forms: "},
@@ -98,10 +100,10 @@ TEST(FormsCommand, RefusesWithOneLineAndExitCode2)
         {{"forms", "garnet-forms.ind", "--class", "m-3m", "--bfdh", "2", "--centring", "K"},
          "quanvex forms: --centring takes one of P, A, B, C, I, F, R, found K"},
         {{"forms", "garnet-forms.ind", "--class", "m-3m", "--bfdh", "0"}, "quanvex forms: --bfdh"},
-        {{"forms", "garnet-forms.ind", "--class", "m-3m", "--bfdh", "9"},
-         "garnet-forms.ind: the faces and the 9 predicted forms give"},
+        {{"forms", "garnet-forms.ind", "--class", "m-3m", "--bfdh", "100"},
+         "garnet-forms.ind: the faces and the 55 predicted forms give 1730 faces; a crystal has at most 1000"},
         {{"build", "garnet-forms.ind", "--class", "5"}, "quanvex build: unknown crystal class '5'; the classes are"},
-        {{"build", "many.ind", "--class", "m-3m"}, "many.ind, line 5: the forms up to this line give 144 faces"},
+        {{"build", "many.ind", "--class", "m-3m"}, "many.ind, line 23: the forms up to this line give 1008 faces"},
         {{"build", "cube.shp", "--class", "m-3m"}, "quanvex build: --class and --space-group expand the forms"},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/crystallography/many_forms.h"
+
 #include "crystallography/expanded_crystal.h"
 #include "crystallography/point_group.h"
 #include "model/crystal_builder.h"
@@ -34,12 +36,12 @@ TEST(ExpandedCrystal, BuildsTheFormsOfTheSourceWithTheCellAsRead)
 TEST(ExpandedCrystal, ARefusalNamesTheSourceAndLeavesTheModelEmpty)
 {
     ScratchDirectory here;
-    here.Write("big.ind", "1 1 1 90 90 90\r\n3\r\n3 2 1 1 1\r\n4 2 1 1 1\r\n5 2 1 1 1\r\n");
+    here.Write("big.ind", testing::TwentyOneGeneralForms());
     here.Write("flat.ind", "1 1 1 90 90 90\r\n1\r\n1 0 0 1\r\n");
     const auto model = std::make_unique<CrystalModel>();
     const PointGroup cubic = *FindPointGroup("m-3m");
     EXPECT_EQ(ReadCrystalFormsAt(*model, "big.ind", cubic).error.Message(),
-              "big.ind, line 5: the forms up to this line give 144 faces in m-3m; a crystal has at most 100");
+              "big.ind, line 23: the forms up to this line give 1008 faces in m-3m; a crystal has at most 1000");
     EXPECT_EQ(model->faceCount, 0);
     EXPECT_EQ(ReadCrystalFormsAt(*model, "flat.ind", cubic).error.file, "flat.ind");
     EXPECT_EQ(ReadCrystalFormsAt(*model, "missing.ind", cubic).error.Message(),

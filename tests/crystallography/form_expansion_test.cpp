@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/crystallography/many_forms.h"
+
 #include "crystallography/form_expansion.h"
 #include "crystallography/lattice_fit.h"
 #include "crystallography/point_group.h"
@@ -148,12 +150,12 @@ TEST(FormExpansion, TheDescriptionKeepsTheCellAsRead)
 
 TEST(FormExpansion, RefusesMoreFacesThanACrystalHoldsNamingTheLine)
 {
-    // 48 + 48 faces fit; the third general form does not.
-    const auto source = Source("1 1 1 90 90 90\r\n3\r\n3 2 1 1 1\r\n4 2 1 1 2\r\n5 2 1 1 3\r\n");
+    // 20 general forms of 48 faces fit; the 21st does not.
+    const auto source = Source(testing::TwentyOneGeneralForms());
     const ExpandedForms full = ExpandForms(*source, Class("m-3m"), "forms.ind");
     EXPECT_FALSE(full.status.ok());
     EXPECT_EQ(full.status.error.Message(),
-              "forms.ind, line 5: the forms up to this line give 144 faces in m-3m; a crystal has at most 100");
+              "forms.ind, line 23: the forms up to this line give 1008 faces in m-3m; a crystal has at most 1000");
     EXPECT_TRUE(full.rows.empty());
 
     // Six general forms of 4/mmm and {100} make exactly 100 faces.

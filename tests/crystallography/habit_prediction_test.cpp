@@ -151,11 +151,17 @@ TEST(HabitPrediction, PredictedFormsFollowTheSourceRowsAndStayWithinACrystal)
     EXPECT_EQ(rows[1].colour, 12.0f);
     EXPECT_EQ(rows[17].colour, 10.0f);
 
+    // With 200 faces of the user's own, the forms predicted hold more faces than a crystal.
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({float(20 + i), 13, 17, 3.0f, 1});
     std::vector<CrystalRow> full = rows;
-    const LoadResult over = AppendPredictedForms(
-        full, PredictHabit(Garnet, *FindPointGroup("m-3m"), CentringConditions(Centring::I), 6), "garnet.ind");
-    EXPECT_EQ(over.error.Message(),
-              "garnet.ind: the faces and the 6 predicted forms give 122 faces; a crystal has at most 100");
+    const std::vector<PredictedForm> many =
+        PredictHabit(Garnet, *FindPointGroup("m-3m"), CentringConditions(Centring::I), 100);
+    const LoadResult over = AppendPredictedForms(full, many, "garnet.ind");
+    const std::string message = over.error.Message();
+    EXPECT_EQ(message.rfind("garnet.ind: the faces and the " + std::to_string(many.size()) + " predicted forms give ", 0),
+              0u) << message;
+    EXPECT_TRUE(message.ends_with(" faces; a crystal has at most 1000")) << message;
     EXPECT_EQ(full.size(), rows.size());
 }
 

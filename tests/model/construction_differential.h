@@ -83,7 +83,7 @@ ConstructionOutputs Construct(const CrystalModel& planes, const std::string& des
     out.parts.push_back({"CS_VTX.dat after the merge", FileBytes("CS_VTX.dat")});
     if (!merged.ok())
         return out;
-    const LoadResult assembled = AssembleFaces(*model);
+    const LoadResult assembled = AssembleFaces(*model, candidates);
     std::string warnings;
     for (const std::string& w : assembled.warnings)
         warnings += w + '\n';

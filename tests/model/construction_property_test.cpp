@@ -271,9 +271,7 @@ TEST(ConstructionProperty, RandomCrystalsMatchAnIndependentClippingConstruction)
             const std::vector<int>& outline = reference->faces[f];
             const int corners = static_cast<int>(outline.size());
             largestFace = std::max(largestFace, corners);
-            ASSERT_EQ(model->faceVisible[f], corners >= 3 && corners <= 20) << "crystal " << attempts << " face " << f;
-            if (corners > 20)
-                continue;
+            ASSERT_EQ(model->faceVisible[f], corners >= 3) << "crystal " << attempts << " face " << f;
             const CornerList& list = model->cornerLists[f];
             ASSERT_EQ(list.count, corners) << "crystal " << attempts << " face " << f;
             ASSERT_EQ(list.corner[corners + 1], list.corner[1]);
@@ -284,7 +282,8 @@ TEST(ConstructionProperty, RandomCrystalsMatchAnIndependentClippingConstruction)
             // Where the edge test finds the outline, its order is kept exactly.
             if (corners <= 3)
                 continue;
-            FaceCorners byEdgeTest = CollectCorners(*model)[f];
+            FaceCorners byEdgeTest(list.corner.begin() + 1, list.corner.begin() + 1 + corners);
+            std::sort(byEdgeTest.begin(), byEdgeTest.end());   // as they were collected
             OrderCornersByEdgeTest(*model, byEdgeTest);
             if (IsSimpleConvexOutline(*model, model->planeList[f], byEdgeTest))
                 EXPECT_TRUE(std::equal(byEdgeTest.begin(), byEdgeTest.end(), list.corner.begin() + 1));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -59,6 +60,15 @@ std::vector<Face> Prism(int sides)
     faces.push_back({0, 0, 1, 1});
     faces.push_back({0, 0, -1, 1});
     return faces;
+}
+
+// The corners of a face as they were collected, in ascending order.
+FaceCorners Collected(const CrystalModel& model, int face)
+{
+    const CornerList& list = model.cornerLists[face];
+    FaceCorners corners(list.corner.begin() + 1, list.corner.begin() + 1 + list.count);
+    std::sort(corners.begin(), corners.end());
+    return corners;
 }
 
 std::vector<int> CornersOf(const CrystalModel& model, int face)
@@ -123,10 +133,10 @@ TEST(Construction, OctahedronMergesToSixCornersAndTriangles)
     ScratchDirectory here;
     auto model = Crystal(Octahedron(1));
     const CornerCandidates candidates = EnumerateVertices(*model);
-    EXPECT_GE(candidates.corners.size(), 6u);
+    EXPECT_EQ(candidates.corners.size(), 6u);   // four planes at each, one corner
     ASSERT_TRUE(MergeVertices(*model, candidates).ok());
     EXPECT_EQ(model->vertexCount, 6);
-    ASSERT_TRUE(AssembleFaces(*model).ok());
+    ASSERT_TRUE(AssembleFaces(*model, candidates).ok());
     for (int f = 1; f <= 8; ++f) {
         EXPECT_EQ(model->cornerLists[f].count, 3);
         EXPECT_TRUE(model->faceVisible[f]);
@@ -170,31 +180,34 @@ TEST(Construction, FacesOfNoneOneOrTwoCornersAreNotPresent)
     EXPECT_NE(dump.find("\r\n7: 0 \r\n8: 1 1 \r\n9: 2 1 2 \r\n"), std::string::npos) << dump;
 }
 
-TEST(Construction, AFaceOfTwentyCornersIsPresentAndOfTwentyOneIsNot)
+TEST(Construction, FacesUpToTheLargestListArePresentAndLargerOnesRefuseTheCrystal)
 {
-    for (int sides : {20, 21}) {
+    for (int sides : {21, MaxCornersPerFace, MaxCornersPerFace + 1}) {
         ScratchDirectory here;
         auto model = Crystal(Prism(sides));
-        ASSERT_TRUE(BuildPolyhedron(*model).ok());
+        const LoadResult built = BuildPolyhedron(*model);
+        if (sides > MaxCornersPerFace) {
+            EXPECT_EQ(built.error.reason, "face " + std::to_string(sides + 1) + " has " + std::to_string(sides) +
+                                              " corners, and at most " + std::to_string(MaxCornersPerFace) +
+                                              " are allowed");
+            EXPECT_EQ(model->faceCount, 0);
+            continue;
+        }
+        ASSERT_TRUE(built.ok()) << built.error.Message();
         EXPECT_EQ(model->vertexCount, 2 * sides);
         const int top = sides + 1;
-        EXPECT_EQ(model->faceVisible[top], sides == 20);
-        EXPECT_EQ(model->cornerLists[top].count, sides == 20 ? 20 : 0);
+        EXPECT_TRUE(model->faceVisible[top]);
+        const CornerList& list = model->cornerLists[top];
+        EXPECT_EQ(list.count, sides);
+        EXPECT_EQ(list.corner[sides + 1], list.corner[1]);
+        EXPECT_TRUE(IsSimpleConvexOutline(*model, model->planeList[top],
+                                          FaceCorners(list.corner.begin() + 1, list.corner.begin() + 1 + sides)));
         for (int f = 1; f <= sides; ++f)
             EXPECT_EQ(model->cornerLists[f].count, 4);
-        if (sides == 20) {
-            const CornerList& list = model->cornerLists[top];
-            EXPECT_EQ(list.corner[21], list.corner[1]);
-            EXPECT_TRUE(IsSimpleConvexOutline(*model, model->planeList[top],
-                                              FaceCorners(list.corner.begin() + 1, list.corner.begin() + 21)));
-        } else {
-            // The dump still shows every corner the face collected.
-            EXPECT_NE(here.Read("CS_FCS0.dat").find("\r\n22: 21 "), std::string::npos);
-        }
     }
 }
 
-TEST(Construction, CornersWhereManyPlanesMeetAreHeldBeyondTheTableAndMerged)
+TEST(Construction, CornersWhereManyPlanesMeetAreFoundOnce)
 {
     ScratchDirectory here;
     // Two pyramids of 24 faces each: 2024 triples meet at each apex.
@@ -206,35 +219,50 @@ TEST(Construction, CornersWhereManyPlanesMeetAreHeldBeyondTheTableAndMerged)
     }
     auto model = Crystal(faces);
     const CornerCandidates candidates = EnumerateVertices(*model);
+    ASSERT_EQ(candidates.corners.size(), 26u);
     ASSERT_TRUE(MergeVertices(*model, candidates).ok());
     EXPECT_EQ(model->vertexCount, 26);
-    ASSERT_TRUE(AssembleFaces(*model).ok());
+    ASSERT_TRUE(AssembleFaces(*model, candidates).ok());
     for (int f = 1; f <= 48; ++f)
         EXPECT_EQ(model->cornerLists[f].count, 3) << f;
-    EXPECT_GT(candidates.corners.size(), static_cast<std::size_t>(MaxVertices));
 }
 
-TEST(Merge, KeepsACornerAtTheOriginAndNeverComparesARemovedOne)
+TEST(Construction, CornersNearEachOtherOrNearTheOriginAreKept)
 {
-    const std::vector<Vertex> points = {{0.5f, 0, 0}, {0.51f, 0, 0}, {0.01f, 0, 0}, {0, 0, 0}, {0.5f, 0.02f, -0.02f}};
-    const std::vector<Vertex> merged = MergeNearDuplicates(points);
-    ASSERT_EQ(merged.size(), 2u);
-    EXPECT_EQ(merged[0].x, 0.5f);
-    EXPECT_EQ(merged[1].x, 0.01f);   // the corner near the origin survives; 0 merges into it
+    const struct {
+        const char* what;
+        std::vector<Face> faces;
+        int corners;
+    } cases[] = {
+        {"a cube 0.02 wide", {{1, 0, 0, 0.01f}, {-1, 0, 0, 0.01f}, {0, 1, 0, 0.01f}, {0, -1, 0, 0.01f},
+                              {0, 0, 1, 0.01f}, {0, 0, -1, 0.01f}}, 8},
+        {"a tetrahedron with a corner at the origin", {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {1, 1, 1, 1}}, 4},
+        {"a cube with a corner 0.001 from the origin",
+         {{1, 0, 0, 1}, {-1, 0, 0, -0.001f}, {0, 1, 0, 1}, {0, -1, 0, -0.001f}, {0, 0, 1, 1}, {0, 0, -1, -0.001f}}, 8},
+    };
+    for (const auto& c : cases) {
+        ScratchDirectory here;
+        auto model = Crystal(c.faces);
+        ASSERT_TRUE(BuildPolyhedron(*model).ok()) << c.what;
+        EXPECT_EQ(model->vertexCount, c.corners) << c.what;
+        for (int f = 1; f <= model->faceCount; ++f)
+            EXPECT_TRUE(model->faceVisible[f]) << c.what << " face " << f;
+    }
 }
 
 TEST(Merge, TooManyCornersRefuseTheCrystal)
 {
     ScratchDirectory here;
     CornerCandidates candidates;
-    for (int i = 0; i < 501; ++i)
-        candidates.corners.push_back({{float(i), 0, 0}, 1, 2, 3});
+    for (int i = 0; i <= MaxVertices; ++i)
+        candidates.corners.push_back({{float(i), 0, 0}, 1, 2, 3, {1, 2, 3}, {}});
     CrystalModel model;
     const LoadResult result = MergeVertices(model, candidates);
-    EXPECT_EQ(result.error.reason, "the crystal is too large: it has 501 corners, and at most 500 are allowed");
+    EXPECT_EQ(result.error.reason, "the crystal is too large: it has " + std::to_string(MaxVertices + 1) +
+                                       " corners, and at most " + std::to_string(MaxVertices) + " are allowed");
     candidates.corners.pop_back();
     EXPECT_TRUE(MergeVertices(model, candidates).ok());
-    EXPECT_EQ(model.vertexCount, 500);
+    EXPECT_EQ(model.vertexCount, MaxVertices);
 }
 
 TEST(Construction, ScratchFilesThatCannotBeWrittenGiveTheSameCornersAndWarnings)
@@ -291,7 +319,7 @@ TEST(Construction, AFacePlaneThroughTheOriginIsOrderedByAngle)
     faces[1] = {-1, 0, 0, 0};
     auto model = Crystal(faces);
     ASSERT_TRUE(BuildPolyhedron(*model).ok());
-    FaceCorners byEdgeTest = CollectCorners(*model)[2];
+    FaceCorners byEdgeTest = Collected(*model, 2);
     OrderCornersByEdgeTest(*model, byEdgeTest);
     EXPECT_FALSE(IsSimpleConvexOutline(*model, model->planeList[2], byEdgeTest));
     ASSERT_EQ(model->cornerLists[2].count, 4);

@@ -94,13 +94,14 @@ TEST(EditableDescription, LinesEndedByLineFeedsAloneKeepTheirFaces)
 
 TEST(EditableDescription, TooManyFacesGiveTheDeclaredCountAndAFullTable)
 {
-    std::string text = "1 1 1 90 90 90\r\n150\r\n";
-    for (int i = 0; i < 150; ++i)
+    const int declared = MaxFaces + 50;
+    std::string text = "1 1 1 90 90 90\r\n" + std::to_string(declared) + "\r\n";
+    for (int i = 0; i < declared; ++i)
         text += "1 0 0 1 3\r\n";
     const EditableDescription read = ReadEditableText(text, "SHAPE\\T.IND");
     EXPECT_EQ(read.reading.error.line, 2);
-    EXPECT_EQ(read.count, 150);
-    EXPECT_EQ(read.rows.size(), 100u);
+    EXPECT_EQ(read.count, declared);
+    EXPECT_EQ(read.rows.size(), static_cast<std::size_t>(MaxFaces));
 }
 
 TEST(EditableDescription, AReadableFileGivesItsRowsAndCellLines)

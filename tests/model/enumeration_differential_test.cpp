@@ -139,6 +139,15 @@ TEST(EnumerationDifferential, DegenerateCrystalsGiveTheSameFiles)
     }
 }
 
+// The limits the corner search would set, near enough for these checks.
+std::vector<long double> Limits(const CrystalModel& model)
+{
+    std::vector<long double> limits(static_cast<std::size_t>(model.faceCount) + 1);
+    for (int f = 1; f <= model.faceCount; ++f)
+        limits[static_cast<std::size_t>(f)] = model.planeList[f].distance + 1e-5L;
+    return limits;
+}
+
 TEST(EnumerationDifferential, PlanesOutsideTheBoundsAreLeftToEveryTriple)
 {
     ScratchDirectory here;
@@ -148,7 +157,7 @@ TEST(EnumerationDifferential, PlanesOutsideTheBoundsAreLeftToEveryTriple)
     for (int f = 0; f < 6; ++f)
         model->faceList[f + 1] = Cube(1)[f];
     MakePlanes(*model);
-    EXPECT_TRUE(TriplesThatMayMeetInside(*model));
+    EXPECT_TRUE(TriplesThatMayMeetInside(*model, Limits(*model)));
     const std::vector<std::pair<const char*, FacePlane>> unfit = {
         {"a normal longer than a unit vector", {1.01f, 0, 0, 1}},
         {"a distance that is not a number", {1, 0, 0, NAN}},
@@ -158,7 +167,7 @@ TEST(EnumerationDifferential, PlanesOutsideTheBoundsAreLeftToEveryTriple)
     for (const auto& [name, plane] : unfit) {
         auto changed = std::make_unique<CrystalModel>(*model);
         changed->planeList[3] = plane;
-        EXPECT_FALSE(TriplesThatMayMeetInside(*changed)) << name;
+        EXPECT_FALSE(TriplesThatMayMeetInside(*changed, Limits(*changed))) << name;
         const std::optional<std::string> difference = ConstructionDifference(*changed, DescriptionText(*changed));
         EXPECT_FALSE(difference) << name << ": " << *difference;
     }
@@ -175,7 +184,7 @@ public:
     {
         model = CrystalModel{};
         model.cell = RandomCell();
-        const int faces = std::uniform_int_distribution<int>(4, MaxFaces)(random_);
+        const int faces = std::uniform_int_distribution<int>(4, 100)(random_);
         model.faceCount = static_cast<std::int16_t>(faces);
         for (int f = 1; f <= faces; ++f) {
             MillerFace face{float(Index()), float(Index()), float(Index()), Uniform(0.5, 2.0)};

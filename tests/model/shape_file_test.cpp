@@ -252,6 +252,14 @@ TEST_F(ShapeFileOnDiskTest, MissingFileIsRefused)
     EXPECT_EQ(model.vertexCount, 0);
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 // A shape file with room for one change at a time: the cube's text with a line
 // replaced.
 std::string CubeShapeWith(std::size_t line, const std::string& replacement)
@@ -274,14 +282,13 @@ TEST(ShapeFileReadTest, FilesThatDoNotFitTheStoresAreRefusedAndLeaveTheModelEmpt
         {"", "S.SHP, line 1: the file ends before the cell"},
         {CubeShapeWith(0, "0 1 1 90 90 90"), "S.SHP, line 1: "},
         {CubeShapeWith(0, "1 1 1 0 90 90"), "S.SHP, line 1: "},
-        {CubeShapeWith(1, "101"), "S.SHP, line 2: 101 faces, at most 100 can be held"},
+        {CubeShapeWith(1, "1001"), "S.SHP, line 2: 1001 faces, at most 1000 can be held"},
         {CubeShapeWith(1, "-1"), "S.SHP, line 2: the face count is below 0"},
         {CubeShapeWith(2, "  1   0   0  1.00  12.0"),
          "S.SHP, line 3: the colour must be a whole number, found 12.0"},
-        {CubeShapeWith(15, "501  vertices"), "S.SHP, line 16: 501 vertices, at most 500 can be held"},
+        {CubeShapeWith(15, "2001  vertices"), "S.SHP, line 16: 2001 vertices, at most 2000 can be held"},
         {CubeShapeWith(24, "7  faces"), "S.SHP, line 25: 7 corner lines for 6 faces"},
-        {CubeShapeWith(25, " 21  1  2  3  4  5  6  7  8  1  2  3  4  5  6  7  8  1  2  3  4  5  1"),
-         "S.SHP, line 26: face 1 has 21 corners, at most 20 can be held"},
+        {CubeShapeWith(25, " 61" + Repeated("  1", 62)), "S.SHP, line 26: face 1 has 61 corners, at most 60 can be held"},
         {CubeShapeWith(26, "  4  5  6  9  7  5"),
          "S.SHP, line 27: corner 9 of face 2 is not one of the 8 vertices"},
         {CubeShapeWith(27, "  4  0  2  6  5  1"),

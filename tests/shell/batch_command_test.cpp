@@ -168,10 +168,10 @@ TEST(BuildCommand, ABadShapeFileOrTargetIsReported)
 {
     ScratchDirectory here;
     here.Write("cube.ind", Cube);
-    here.Write("bad.shp", "1 1 1 90 90 90\r\n101\r\n");
+    here.Write("bad.shp", "1 1 1 90 90 90\r\n1001\r\n");
     Outcome outcome = RunBuild(here, {"bad.shp"});
     EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_EQ(outcome.err, "bad.shp, line 2: 101 faces, at most 100 can be held\n");
+    EXPECT_EQ(outcome.err, "bad.shp, line 2: 1001 faces, at most 1000 can be held\n");
     outcome = RunBuild(here, {"cube.ind", "--shp", "no_such_directory/cube.shp"});
     EXPECT_EQ(outcome.exitCode, 1) << "an output that cannot be written";
     EXPECT_NE(outcome.err.find("no_such_directory/cube.shp: could not be written"), std::string::npos);

@@ -104,8 +104,8 @@ struct RefusedCase {
 // A file that declares more faces than the table holds is not opened at all.
 TEST(NothingLost, EditorOnARefusedFileKeepsEveryFace)
 {
-    std::string tooMany = CubeCell + "101\r\n";
-    for (int i = 0; i < 101; ++i)
+    std::string tooMany = CubeCell + std::to_string(MaxFaces + 1) + "\r\n";
+    for (int i = 0; i <= MaxFaces; ++i)
         tooMany += "1 0 0 1.0 12\r\n";
     const std::vector<RefusedCase> cases = {
         {"colour not a whole number",
