@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <tuple>
 
 #include "analysis/exact_planes.h"
 #include "analysis/vanishing_distance.h"
+#include "model/corner_search.h"
 #include "model/crystal_closure.h"
 #include "model/face_assembly.h"
 #include "model/face_planes.h"
@@ -132,18 +134,74 @@ Corners FitCorners(const CrystalModel& model, const ExactPlanes& exact, const st
     return corners;
 }
 
-// The area of a face's polygon, seen along its normal.
-double PolygonArea(const CornerList& list, const Vec3& normal, const Corners& corners)
+// The faces whose polygons hold each outline segment, by its two corners.
+using SegmentFaces = std::map<std::pair<int, int>, std::vector<int>>;
+
+SegmentFaces FacesBySegment(const CrystalModel& model, const std::vector<bool>& surface)
 {
-    const Vec3& first = corners.at[list.corner[1]];
+    SegmentFaces faces;
+    for (int i = 1; i <= model.faceCount; ++i) {
+        if (!surface[static_cast<std::size_t>(i)])
+            continue;
+        const CornerList& list = model.cornerLists[i];
+        for (int k = 1; k <= list.count; ++k) {
+            const int a = list.corner[k], b = list.corner[k + 1];
+            faces[{std::min(a, b), std::max(a, b)}].push_back(i);
+        }
+    }
+    return faces;
+}
+
+// The face across the segment from face i, or 0.
+int Across(const SegmentFaces& faces, int i, int a, int b)
+{
+    const auto found = faces.find({std::min(a, b), std::max(a, b)});
+    if (found != faces.end())
+        for (int f : found->second)
+            if (f != i)
+                return f;
+    return 0;
+}
+
+// Where three planes meet, or nothing when they do not fix a point.
+std::optional<Vec3> MeetingPoint(const ExactFace& a, const ExactFace& b, const ExactFace& c)
+{
+    const Vec3 bc = Cross(b.normal, c.normal), ca = Cross(c.normal, a.normal), ab = Cross(a.normal, b.normal);
+    const double determinant = Dot(a.normal, bc);
+    if (!(std::fabs(determinant) >= double(SingularDeterminant)))
+        return std::nullopt;
+    Vec3 p{};
+    for (int q = 0; q < 3; ++q)
+        p[q] = (a.distance * bc[q] + b.distance * ca[q] + c.distance * ab[q]) / determinant;
+    return p;
+}
+
+// The area of face i's polygon, seen along its normal. Each corner is taken
+// where face i meets the faces across its two outline segments: where more
+// planes nearly meet at a corner, the polygon is then the face's own to the
+// rounding of double precision, and its area too. A corner on a straight
+// stretch (the same face across both segments) keeps its fitted point.
+double PolygonArea(int i, const CrystalModel& model, const ExactPlanes& exact, const Corners& corners,
+                   const SegmentFaces& faces)
+{
+    const CornerList& list = model.cornerLists[i];
+    const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
+    std::vector<Vec3> outline;
+    for (int k = 1; k <= list.count; ++k) {
+        const int before = list.corner[k == 1 ? list.count : k - 1], at = list.corner[k], after = list.corner[k + 1];
+        const int g = Across(faces, i, before, at), h = Across(faces, i, at, after);
+        std::optional<Vec3> p;
+        if (g != 0 && h != 0 && g != h)
+            p = MeetingPoint(face, exact.faces[static_cast<std::size_t>(g)], exact.faces[static_cast<std::size_t>(h)]);
+        outline.push_back(p ? *p : corners.at[static_cast<std::size_t>(at)]);
+    }
     Vec3 twice{0, 0, 0};
-    for (int k = 2; k < list.count; ++k) {
-        const Vec3 along = Cross(Difference(corners.at[list.corner[k]], first),
-                                 Difference(corners.at[list.corner[k + 1]], first));
+    for (std::size_t k = 1; k + 1 < outline.size(); ++k) {
+        const Vec3 along = Cross(Difference(outline[k], outline[0]), Difference(outline[k + 1], outline[0]));
         for (int q = 0; q < 3; ++q)
             twice[q] += along[q];
     }
-    return std::fabs(Dot(twice, normal)) / 2;
+    return std::fabs(Dot(twice, face.normal)) / 2;
 }
 
 double AngleDegrees(const Vec3& u, const Vec3& v)
@@ -271,6 +329,7 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         if (corners.used[v])
             scale = std::max(scale, Length(corners.at[v]));
 
+    const SegmentFaces segments = FacesBySegment(model, surface);
     double threeVolumes = 0;
     for (int i = 1; i <= model.faceCount; ++i) {
         const ExactFace& plane = exact.faces[static_cast<std::size_t>(i)];
@@ -282,7 +341,7 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         face.present = model.faceVisible[i];
         face.corners = model.cornerLists[i].count;
         if (surface[static_cast<std::size_t>(i)])
-            face.area = PolygonArea(model.cornerLists[i], plane.normal, corners);
+            face.area = PolygonArea(i, model, exact, corners, segments);
         const int moved[] = {i};
         face.vanishesAt = VanishingDistance(exact, moved, scale);
         m.presentCount += face.present ? 1 : 0;

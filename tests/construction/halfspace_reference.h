@@ -7,12 +7,14 @@
 //   crystal.vertices.size(); crystal.faces[f].corners; crystal.faces[f].present; crystal.volume;
 //
 // qhull (Debian libqhull-dev) intersects the half-spaces in double precision
-// about an interior point (the origin, which must lie inside every plane).
+// about an interior point (the origin unless another is given), which must
+// lie inside every plane.
 // Its corners are then read the way a person reads a drawing: corners closer
 // than `samePoint` times the crystal's size are one corner, a corner within
 // that of a plane lies on it, and a face is present when its corners span an
 // area of more than that share of the crystal's size squared. The volume is
-// qhull's own volume of the corners' hull.
+// qhull's own volume of the hull of all its corners, before they are read so:
+// the volume of the half-spaces to the rounding of double precision.
 #pragma once
 
 #include <algorithm>
@@ -136,7 +138,8 @@ inline double PlanarHullArea(std::vector<RefPoint> points, const RefPoint& n)
 
 } // namespace reference_detail
 
-inline ReferenceCrystal ReferenceIntersection(const std::vector<ReferencePlane>& planes, double samePoint = 1e-6)
+inline ReferenceCrystal ReferenceIntersection(const std::vector<ReferencePlane>& planes, double samePoint = 1e-6,
+                                              const RefPoint& interior = {0, 0, 0})
 {
     using namespace reference_detail;
     ReferenceCrystal crystal;
@@ -146,8 +149,8 @@ inline ReferenceCrystal ReferenceIntersection(const std::vector<ReferencePlane>&
         const ReferencePlane& p = planes[f];
         if (Dot(p.normal, p.normal) == 0)
             continue;
-        if (!(p.distance > 0)) {
-            crystal.problem = "the origin does not lie inside plane " + std::to_string(f + 1);
+        if (!(Dot(p.normal, interior) < p.distance)) {
+            crystal.problem = "the interior point does not lie inside plane " + std::to_string(f + 1);
             return crystal;
         }
         halfspaces.insert(halfspaces.end(), {p.normal[0], p.normal[1], p.normal[2], -p.distance});
@@ -159,7 +162,9 @@ inline ReferenceCrystal ReferenceIntersection(const std::vector<ReferencePlane>&
     }
     std::vector<RefPoint> points;
     bool unbounded = false;
-    std::string problem = RunQhull(4, halfspaces, "H0 Pp", [&](qhT* qh) {
+    char feasible[128];
+    std::snprintf(feasible, sizeof feasible, "H%.17g,%.17g,%.17g Pp", interior[0], interior[1], interior[2]);
+    std::string problem = RunQhull(4, halfspaces, feasible, [&](qhT* qh) {
         facetT* facet;
         FORALLfacets {
             if (facet->offset > -qh->MINdenom) {
@@ -201,12 +206,16 @@ inline ReferenceCrystal ReferenceIntersection(const std::vector<ReferencePlane>&
                 on.push_back(crystal.vertices[v]);
             }
         face.area = PlanarHullArea(on, unit);
-        face.present = face.corners.size() >= 3 && face.area > tolerance * crystal.size;
+        double across = 0;   // the polygon's diameter
+        for (const RefPoint& a : on)
+            for (const RefPoint& b : on)
+                across = std::max(across, std::sqrt(Dot(Minus(a, b), Minus(a, b))));
+        face.present = face.corners.size() >= 3 && face.area > tolerance * across;
         if (!face.present)
             face.area = 0;
     }
     std::vector<coordT> corners;
-    for (const RefPoint& p : crystal.vertices)
+    for (const RefPoint& p : points)
         corners.insert(corners.end(), p.begin(), p.end());
     problem = RunQhull(3, corners, "FA Pp", [&](qhT* qh) { crystal.volume = qh->totvol; });
     if (!problem.empty()) {
