@@ -146,7 +146,8 @@ SegmentFaces FacesBySegment(const CrystalModel& model, const std::vector<bool>& 
         const CornerList& list = model.cornerLists[i];
         for (int k = 1; k <= list.count; ++k) {
             const int a = list.corner[k], b = list.corner[k + 1];
-            faces[{std::min(a, b), std::max(a, b)}].push_back(i);
+            if (a != b)
+                faces[{std::min(a, b), std::max(a, b)}].push_back(i);
         }
     }
     return faces;
@@ -212,39 +213,22 @@ double AngleDegrees(const Vec3& u, const Vec3& v)
 // Every outline segment shared by exactly two polygons is a piece of the edge
 // between them; pieces of one edge (a corner on a straight stretch) are joined.
 // closedSurface tells whether every segment was shared so, by four polygons or more.
-std::vector<EdgeMeasures> Edges(const CrystalModel& model, const ExactPlanes& exact, const Corners& corners,
-                                const std::vector<bool>& surface, bool& closedSurface)
+std::vector<EdgeMeasures> Edges(const ExactPlanes& exact, const Corners& corners, const SegmentFaces& segments,
+                                bool& closedSurface)
 {
-    struct Side {
-        int low, high, face;
-        bool operator<(const Side& o) const { return std::tie(low, high, face) < std::tie(o.low, o.high, o.face); }
-    };
-    std::vector<Side> sides;
-    for (int i = 1; i <= model.faceCount; ++i) {
-        if (!surface[static_cast<std::size_t>(i)])
-            continue;
-        const CornerList& list = model.cornerLists[i];
-        for (int k = 1; k <= list.count; ++k) {
-            const int a = list.corner[k], b = list.corner[k + 1];
-            if (a != b)
-                sides.push_back({std::min(a, b), std::max(a, b), i});
-        }
-    }
-    std::sort(sides.begin(), sides.end());
-    closedSurface = sides.size() >= 12;   // a tetrahedron's 4 triangles at least
+    std::size_t sides = 0;
+    closedSurface = true;
     std::vector<EdgeMeasures> pieces;
-    for (std::size_t s = 0; s < sides.size();) {
-        std::size_t end = s;
-        while (end < sides.size() && sides[end].low == sides[s].low && sides[end].high == sides[s].high)
-            ++end;
-        closedSurface = closedSurface && end - s == 2;
-        if (end - s == 2)
-            pieces.push_back({sides[s].face, sides[s + 1].face,
-                              Length(Difference(corners.at[static_cast<std::size_t>(sides[s].low)],
-                                                corners.at[static_cast<std::size_t>(sides[s].high)])),
+    for (const auto& [segment, faces] : segments) {
+        sides += faces.size();
+        closedSurface = closedSurface && faces.size() == 2;
+        if (faces.size() == 2)
+            pieces.push_back({faces[0], faces[1],
+                              Length(Difference(corners.at[static_cast<std::size_t>(segment.first)],
+                                                corners.at[static_cast<std::size_t>(segment.second)])),
                               0});
-        s = end;
     }
+    closedSurface = closedSurface && sides >= 12;   // a tetrahedron's 4 triangles at least
     std::sort(pieces.begin(), pieces.end(), [](const EdgeMeasures& a, const EdgeMeasures& b) {
         return std::tie(a.faceA, a.faceB) < std::tie(b.faceA, b.faceB);
     });
@@ -308,7 +292,8 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
     const std::vector<bool> surface = SurfaceFaces(model, exact);
     const Corners corners = FitCorners(model, exact, surface);
     bool closedSurface = false;
-    std::vector<EdgeMeasures> edges = Edges(model, exact, corners, surface, closedSurface);
+    const SegmentFaces segments = FacesBySegment(model, surface);
+    std::vector<EdgeMeasures> edges = Edges(exact, corners, segments, closedSurface);
     // Polygons that close around the crystal show it closed; otherwise the
     // planes decide, and name the open direction if there is one.
     if (!closedSurface)
@@ -329,7 +314,6 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         if (corners.used[v])
             scale = std::max(scale, Length(corners.at[v]));
 
-    const SegmentFaces segments = FacesBySegment(model, surface);
     double threeVolumes = 0;
     for (int i = 1; i <= model.faceCount; ++i) {
         const ExactFace& plane = exact.faces[static_cast<std::size_t>(i)];
