@@ -83,7 +83,7 @@ int RunForms(const FormsRequest& request)
         return ExitDone;
     }
     const CellTexts cell = ExactCellTexts(source->cell);
-    const LoadResult written = WriteCrystalFileAt(request.target, cell.lengths, cell.angles, full.rows);
+    const LoadResult written = WriteCrystalFileAt(request.target, cell.lengths, cell.angles, full.rows, DistanceDigits::Exact);
     if (!written.ok())
         return OutputFailed(written.error.Message());
     return ExitDone;
@@ -101,12 +101,13 @@ Subcommand AddFormsCommand(CLI::App& program)
         "symmetry makes of it, with the line's distance and colour. Forms keep SOURCE's order; within a form the\n"
         "face of the line comes first, then the others by decreasing h, then k, then l. A face two lines give is\n"
         "written once (the first line wins). Trigonal and hexagonal indices are (h k l) of hexagonal axes.\n"
+        "Each distance is written with the decimals it needs to read back as the same number (1.2345 stays 1.2345).\n"
         "Classes: 1 -1 2 m 2/m 222 mm2 mmm 4 -4 4/m 422 4mm -42m -4m2 4/mmm 3 -3 321 312 3m1 31m -3m1 -31m\n"
         "6 -6 6/m 622 6mm -6m2 -62m 6/mmm 23 m-3 432 -43m m-3m (32, 3m, -3m mean 321, 3m1, -3m1), or C1 ... Oh.\n"
         "--bfdh N adds the N forms of largest spacing d among the reflections that occur (indices up to 6),\n"
-        "at distances d(first) / d and colours 12 10 9 14 11 13 4 2 1 6 3 5 7 15 8 in turn.\n"
+        "at distances d(first) / d (to six decimals) and colours 12 10 9 14 11 13 4 2 1 6 3 5 7 15 8 in turn.\n"
         "Exit codes: 0 done; 1 TARGET could not be written; 2 a usage error, SOURCE cannot be read or the\n"
-        "result would have more than 100 faces.");
+        "result would have more than 1000 faces.");
     forms->add_option("SOURCE", request->source, "the description of the forms")->required()->check(NotEmpty());
     forms->add_option("-o,--output", request->target, "write the description here instead of standard output")
         ->option_text("TARGET")

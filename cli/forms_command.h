@@ -8,7 +8,7 @@
 // writer's lines. With --bfdh the N forms of largest interplanar spacing among
 // the reflections that occur follow: the centring's (with --class, P unless
 // --centring says) or the space group's, glides and screws included. A source
-// that cannot be read, an unknown symbol or more than 100 faces: one line on
+// that cannot be read, an unknown symbol or more than 1000 faces: one line on
 // standard error, exit 2; a target that cannot be written: exit 1. A cell that
 // does not fit the class is a warning on standard error.
 #pragma once

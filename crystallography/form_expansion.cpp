@@ -108,7 +108,7 @@ CellTexts ExactCellTexts(const Cell& cell)
 std::string FormsDescriptionText(const Cell& cell, std::span<const CrystalRow> rows)
 {
     const CellTexts texts = ExactCellTexts(cell);
-    return CrystalFileText(texts.lengths, texts.angles, rows);
+    return CrystalFileText(texts.lengths, texts.angles, rows, DistanceDigits::Exact);
 }
 
 } // namespace quanvex

@@ -100,7 +100,8 @@ std::vector<PredictedForm> PredictHabit(const Cell& cell, const PointGroup& grou
     if (forms.size() > static_cast<std::size_t>(formCount))
         forms.resize(static_cast<std::size_t>(formCount));
     for (std::size_t n = 0; n < forms.size(); ++n) {
-        forms[n].distance = static_cast<float>(forms.front().spacing / forms[n].spacing);
+        // Six decimals keep the ratio to a millionth and read as people write it.
+        forms[n].distance = static_cast<float>(std::round(forms.front().spacing / forms[n].spacing * 1e6) / 1e6);
         forms[n].colour = HabitColours[n % HabitColours.size()];
     }
     return forms;

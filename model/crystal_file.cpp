@@ -223,7 +223,21 @@ LoadResult ReadCrystalFileAt(CrystalModel& model, std::string_view path)
     return ReadCrystalDescription(model, in, std::string(path));
 }
 
-std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalRow> rows)
+std::string ExactDistanceText(float distance)
+{
+    constexpr int Width = 5;
+    constexpr int MostDecimals = 9;   // nine significant digits hold every float from 1 up
+    auto readBack = [](const std::string& text) { return ParseReal(TrimBlanks(text)).value; };
+    for (int decimals = 2; decimals <= MostDecimals; ++decimals) {
+        std::string text = FormatReal(distance, Width, decimals);
+        if (readBack(text) == distance)
+            return text;
+    }
+    // Small distances: the scientific form keeps every digit a float has.
+    return TrimBlanks(FormatReal(distance, 26));
+}
+
+std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalRow> rows, DistanceDigits digits)
 {
     TextStream out = TextStream::ToMemory();
     WriteText(out, cellLines);
@@ -237,7 +251,10 @@ std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalR
         WriteChar(out, ' ');
         WriteReal(out, row.l, 3, 0);
         WriteChar(out, ' ');
-        WriteReal(out, row.distance, 5, 2);
+        if (digits == DistanceDigits::Exact)
+            WriteText(out, ExactDistanceText(row.distance));
+        else
+            WriteReal(out, row.distance, 5, 2);
         WriteChar(out, ' ');
         WriteReal(out, row.colour, 3, 0);
         WriteLineEnd(out);
@@ -246,9 +263,9 @@ std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalR
 }
 
 std::string CrystalFileText(std::string_view lengthsText, std::string_view anglesText,
-                            std::span<const CrystalRow> rows)
+                            std::span<const CrystalRow> rows, DistanceDigits digits)
 {
-    return CrystalFileText(CellLine(lengthsText, anglesText), rows);
+    return CrystalFileText(CellLine(lengthsText, anglesText), rows, digits);
 }
 
 std::string CellLine(std::string_view lengthsText, std::string_view anglesText)
@@ -265,21 +282,22 @@ LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, s
     return WriteCrystalFileAt(path, cellLines, rows);
 }
 
-LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows)
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows,
+                              DistanceDigits digits)
 {
     if (rows.size() > static_cast<std::size_t>(MaxFaces))
         return LoadResult::Failure(std::string(path), 0,
                                    "a crystal has at most " + std::to_string(MaxFaces) + " faces");
-    const std::string reason = ReplaceFile(path, CrystalFileText(cellLines, rows));
+    const std::string reason = ReplaceFile(path, CrystalFileText(cellLines, rows, digits));
     if (!reason.empty())
         return LoadResult::Failure(std::string(path), 0, "the file could not be written: " + reason);
     return {};
 }
 
-LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText,
-                              std::string_view anglesText, std::span<const CrystalRow> rows)
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText, std::string_view anglesText,
+                              std::span<const CrystalRow> rows, DistanceDigits digits)
 {
-    return WriteCrystalFileAt(path, CellLine(lengthsText, anglesText), rows);
+    return WriteCrystalFileAt(path, CellLine(lengthsText, anglesText), rows, digits);
 }
 
 LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,

@@ -95,12 +95,24 @@ LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std
 // The first line as the editor writes it: the lengths text, a blank, the angles text.
 std::string CellLine(std::string_view lengthsText, std::string_view anglesText);
 
+// How a description writes its distances: as the editor does, with two
+// decimals, or with the decimals each needs to read back as the same 32-bit
+// float (two at the least), as descriptions the program writes for its own
+// commands do.
+enum class DistanceDigits { TwoDecimals, Exact };
+
+// A distance with the decimals it needs to read back as the same float, two
+// at the least, right-aligned in width 5 ("1.2345", " 1.00"); one too small
+// for nine decimals in the scientific form.
+std::string ExactDistanceText(float distance);
+
 // The text of a description, byte for byte as it is written. cellLines is
 // what stands before the count, without its last line end: one line as
 // CellLine gives it, or the cell lines of a file as the file had them.
-std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalRow> rows);
+std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalRow> rows,
+                            DistanceDigits digits = DistanceDigits::TwoDecimals);
 std::string CrystalFileText(std::string_view lengthsText, std::string_view anglesText,
-                            std::span<const CrystalRow> rows);
+                            std::span<const CrystalRow> rows, DistanceDigits digits = DistanceDigits::TwoDecimals);
 
 // Creates or replaces folder + name as a whole: a failure leaves the old file
 // as it was and is reported.
@@ -111,8 +123,9 @@ LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
                             std::string_view folder = ShapeDirectory);
 
 // The same at a full path ("/home/me/garnet.ind"), for the batch commands.
-LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows);
-LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText,
-                              std::string_view anglesText, std::span<const CrystalRow> rows);
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows,
+                              DistanceDigits digits = DistanceDigits::TwoDecimals);
+LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText, std::string_view anglesText,
+                              std::span<const CrystalRow> rows, DistanceDigits digits = DistanceDigits::TwoDecimals);
 
 } // namespace quanvex

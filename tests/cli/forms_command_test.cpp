@@ -169,16 +169,16 @@ TEST(FormsCommand, PredictsTheGarnetAndSpinelHabitsFromTheirSpaceGroups)
     EXPECT_EQ(donnayHarker.exitCode, 0);
     EXPECT_EQ(donnayHarker.out.substr(0, 50), "11.526  11.526  11.526  90.00  90.00  90.00 \r\n36\r\n");
     EXPECT_EQ(FormHeads(donnayHarker.out),
-              (std::vector<std::string>{"  2   1   1  1.00  12", "  2   2   0  1.15  10"}));
+              (std::vector<std::string>{"  2   1   1  1.00  12", "  2   2   0 1.154701  10"}));
 
     const CommandOutcome bravais =
         RunCommand(here, {"forms", "garnet.ind", "--class", "m-3m", "--centring", "I", "--bfdh", "2"});
-    EXPECT_EQ(FormHeads(bravais.out), (std::vector<std::string>{"  1   1   0  1.00  12", "  2   0   0  1.41  10"}));
+    EXPECT_EQ(FormHeads(bravais.out), (std::vector<std::string>{"  1   1   0  1.00  12", "  2   0   0 1.414214  10"}));
     const CommandOutcome primitive = RunCommand(here, {"forms", "garnet.ind", "--class", "m-3m", "--bfdh", "1"});
     EXPECT_EQ(FormHeads(primitive.out), (std::vector<std::string>{"  1   0   0  1.00  12"}));
 
     const CommandOutcome spinel = RunCommand(here, {"forms", "spinel.ind", "--space-group", "Fd-3m", "--bfdh", "2"});
-    EXPECT_EQ(FormHeads(spinel.out), (std::vector<std::string>{"  1   1   1  1.00  12", "  2   2   0  1.63  10"}));
+    EXPECT_EQ(FormHeads(spinel.out), (std::vector<std::string>{"  1   1   1  1.00  12", "  2   2   0 1.632993  10"}));
 }
 
 TEST(FormsCommand, SourceFormsComeFirstAndKeepTheirFaces)
@@ -191,7 +191,7 @@ TEST(FormsCommand, SourceFormsComeFirstAndKeepTheirFaces)
     // {110} of the source (12 faces, colour 7), {211} (24), and {110} again as
     // (220), which its nearer faces hide.
     EXPECT_EQ(FormHeads(here.Read("habit.ind")),
-              (std::vector<std::string>{"  1   1   0  0.90   7", "  2   1   1  1.00  12", "  2   2   0  1.15  10"}));
+              (std::vector<std::string>{"  1   1   0  0.90   7", "  2   1   1  1.00  12", "  2   2   0 1.154701  10"}));
     EXPECT_EQ(here.Read("habit.ind").substr(46, 6), "48\r\n  ");
     EXPECT_EQ(RunCommand(here, {"build", "habit.ind"}).out, "48 faces, 36 present, 62 vertices\n");
 }

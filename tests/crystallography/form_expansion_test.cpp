@@ -148,6 +148,30 @@ TEST(FormExpansion, TheDescriptionKeepsTheCellAsRead)
     EXPECT_EQ(FormsDescriptionText(odd->cell, {}), "0.123457  3.00  3.00  90.00  90.00  90.00 \r\n0\r\n");
 }
 
+TEST(FormExpansion, TheDescriptionKeepsEveryDistanceAsRead)
+{
+    // Each distance with the decimals it needs to read back as the same float.
+    const struct {
+        float distance;
+        const char* text;
+    } cases[] = {
+        {1.0f, " 1.00"},         {1.1f, " 1.10"},          {1.2345f, "1.2345"},        {1.154701f, "1.154701"},
+        {1.23456789f, "1.2345679"}, {12345.678f, "12345.678"}, {0.001f, "0.001"},        {3e-7f, "0.0000003"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = ExactDistanceText(c.distance);
+        EXPECT_EQ(text, c.text) << c.distance;
+        EXPECT_EQ(ParseReal(TrimBlanks(text)).value, c.distance) << text;
+    }
+    // Too small for nine decimals: the scientific form, with every digit.
+    const std::string tiny = ExactDistanceText(1.234567e-9f);
+    EXPECT_NE(tiny.find('E'), std::string::npos) << tiny;
+    EXPECT_EQ(ParseReal(tiny).value, 1.234567e-9f) << tiny;
+    const std::vector<CrystalRow> rows = {{1, 0, 0, 1.2345f, 3}, {0, 1, 0, 1.0f, 4}};
+    EXPECT_EQ(FormsDescriptionText(Source("1 1 1 90 90 90\r\n0\r\n")->cell, rows),
+              "1.00  1.00  1.00  90.00  90.00  90.00 \r\n2\r\n  1   0   0 1.2345   3\r\n  0   1   0  1.00   4\r\n");
+}
+
 TEST(FormExpansion, RefusesMoreFacesThanACrystalHoldsNamingTheLine)
 {
     // 20 general forms of 48 faces fit; the 21st does not.
