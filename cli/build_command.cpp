@@ -8,6 +8,7 @@
 
 #include "cli/symmetry_options.h"
 #include "cli/export_options.h"
+#include "crystallography/expanded_crystal.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
@@ -96,14 +97,17 @@ int WritePicture(const BuildRequest& request, const ViewChoice& choice, const Cr
 }
 
 // The shape file of the model as the viewer shows it right after loading:
-// magnified once, not turned. The first lines are copied from the source file.
-int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magnified)
+// magnified once, not turned. The first lines are copied from the source file,
+// or for forms expanded by --class or --space-group, from the full description.
+int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magnified, bool expanded)
 {
     const auto shown = std::make_unique<CrystalModel>(model);
     ViewSettings view;
     view.vertexTableScaled = magnified;
     ScaleVertexTableOnce(*shown, view);
-    const LoadResult written = WriteShapeFile(*shown, request.path, request.shpPath);
+    const LoadResult written =
+        expanded ? WriteShapeFileFromText(*shown, ExpandedDescriptionText(model), request.path, request.shpPath)
+                 : WriteShapeFile(*shown, request.path, request.shpPath);
     if (!written.ok())
         return OutputFailed(written.error.Message());
     return ExitDone;
@@ -153,7 +157,7 @@ int RunBuild(const BuildRequest& request)
     int code = ExitDone;
     const auto worst = [&code](int failed) { code = std::max(code, failed); };
     if (!request.shpPath.empty())
-        worst(WriteShape(request, *model, shapeFile));
+        worst(WriteShape(request, *model, shapeFile, symmetry.choice.has_value()));
     if (!request.pngPath.empty())
         worst(WritePicture(request, choice.choice, *model, shapeFile));
     if (!request.psPath.empty())

@@ -78,7 +78,7 @@ bool MeasureFile(const MeasureRequest& request, const std::optional<SymmetryChoi
                      path.c_str());
         return false;
     }
-    const LoadResult loaded = shapeFile ? ReadShapeFileAt(model, path) : BuildSource(model, path, choice);
+    const LoadResult loaded = shapeFile ? ReadShapeFileAt(model, path) : BuildSource(model, path, choice, ScratchFiles::Private);
     if (!loaded.ok()) {
         std::fprintf(stderr, "%s\n", loaded.error.Message().c_str());
         return false;

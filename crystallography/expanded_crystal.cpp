@@ -1,6 +1,7 @@
 #include "crystallography/expanded_crystal.h"
 
 #include <string>
+#include <vector>
 
 #include "crystallography/form_expansion.h"
 #include "model/crystal_builder.h"
@@ -25,6 +26,16 @@ LoadResult ReadCrystalFormsAt(CrystalModel& model, std::string_view path, const 
     expanded.warnings.insert(expanded.warnings.begin(), full.status.warnings.begin(), full.status.warnings.end());
     expanded.warnings.insert(expanded.warnings.begin(), read.warnings.begin(), read.warnings.end());
     return expanded;
+}
+
+std::string ExpandedDescriptionText(const CrystalModel& model)
+{
+    std::vector<CrystalRow> rows;
+    for (int f = 1; f <= model.faceCount; ++f) {
+        const MillerFace& face = model.faceList[f];
+        rows.push_back({face.h, face.k, face.l, face.distance, static_cast<float>(model.faceColour[f])});
+    }
+    return FormsDescriptionText(model.cell, rows);
 }
 
 LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group, ScratchFiles where)

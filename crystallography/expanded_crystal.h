@@ -12,6 +12,7 @@
 // written file, and the same faces, presence and corners.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "crystallography/point_group.h"
@@ -22,6 +23,10 @@
 namespace quanvex {
 
 LoadResult ReadCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group);
+
+// The full description a crystal read so was read from: its cell and faces
+// in the written form, distances with every digit.
+std::string ExpandedDescriptionText(const CrystalModel& model);
 
 // The same, then builds the polyhedron as BuildCrystalAt does.
 LoadResult BuildCrystalFormsAt(CrystalModel& model, std::string_view path, const PointGroup& group,

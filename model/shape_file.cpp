@@ -295,12 +295,13 @@ LoadResult WriteShapeText(const CrystalModel& model, TextStream& source,
     return {};
 }
 
-LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath,
+namespace {
+
+LoadResult WriteShapeFrom(const CrystalModel& model, TextStream& source, std::string_view sourceLabel,
                           std::string_view targetPath)
 {
-    TextStream source = TextStream::OpenRead(sourcePath);
     TextStream target = TextStream::ToMemory();
-    LoadResult result = WriteShapeText(model, source, sourcePath, target);
+    LoadResult result = WriteShapeText(model, source, sourceLabel, target);
     source.Close();
     if (!result.ok())
         return result;
@@ -309,6 +310,21 @@ LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath
     if (std::string reason = ReplaceFile(targetPath, target.memoryText()); !reason.empty())
         return LoadResult::Failure(std::string(targetPath), 0, "could not be written: " + reason);
     return result;
+}
+
+} // namespace
+
+LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath, std::string_view targetPath)
+{
+    TextStream source = TextStream::OpenRead(sourcePath);
+    return WriteShapeFrom(model, source, sourcePath, targetPath);
+}
+
+LoadResult WriteShapeFileFromText(const CrystalModel& model, std::string_view descriptionText,
+                                  std::string_view sourceLabel, std::string_view targetPath)
+{
+    TextStream source = TextStream::FromMemory(std::string(descriptionText));
+    return WriteShapeFrom(model, source, sourceLabel, targetPath);
 }
 
 LoadResult WriteShapeFile(const CrystalModel& model, std::string_view folder)

@@ -41,6 +41,11 @@ LoadResult WriteShapeFile(const CrystalModel& model, std::string_view folder = S
 LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath,
                           std::string_view targetPath);
 
+// The same with the description's text given (for a crystal whose
+// description was made, not read from a file); sourceLabel names it.
+LoadResult WriteShapeFileFromText(const CrystalModel& model, std::string_view descriptionText,
+                                  std::string_view sourceLabel, std::string_view targetPath);
+
 // The file's text from an open source description into a target stream;
 // sourceLabel names the source in messages.
 LoadResult WriteShapeText(const CrystalModel& model, TextStream& source,

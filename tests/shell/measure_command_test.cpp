@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -78,6 +79,31 @@ TEST(MeasureCommand, ShapeFileWrittenByBuildMeasuresAsItsDescription)
     const Outcome read = RunCommand(here, "measure", {"cube.shp", "--faces"});
     EXPECT_EQ(read.exitCode, 0) << read.err;
     EXPECT_EQ(read.out.substr(read.out.find('\n')), described.out.substr(described.out.find('\n')));
+}
+
+// A crystal built with --class writes the shape file of the expanded crystal,
+// which measures as that crystal; measuring leaves the folder as it was found.
+TEST(MeasureCommand, AnExpandedCrystalsShapeFileMeasuresAsTheCrystalAndNothingIsLeftBehind)
+{
+    ScratchDirectory here;
+    here.Write("garnet.ind", "11.526 11.526 11.526 90 90 90\r\n2\r\n2 1 1 1.2345 12\r\n1 1 0 1.37 10\r\n");
+    here.Write("CS_VTX.dat", "kept\r\n");
+    const Outcome built = RunCommand(here, "build", {"garnet.ind", "--class", "m-3m", "--shp", "garnet.shp"});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(built.out, "36 faces, 36 present, 62 vertices\n");
+    const Outcome described = RunCommand(here, "measure", {"garnet.ind", "--class", "m-3m", "--faces"});
+    const Outcome read = RunCommand(here, "measure", {"garnet.shp", "--faces"});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out.substr(read.out.find('\n')), described.out.substr(described.out.find('\n')));
+    // The shape file holds the full description, distances with their digits.
+    EXPECT_NE(here.Read("garnet.shp").find("  2   1   1 1.2345  12\r\n"), std::string::npos);
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(here.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"CS_VTX.dat", "SHAPE", "garnet.ind", "garnet.shp"}));
+    EXPECT_EQ(here.Read("CS_VTX.dat"), "kept\r\n");
 }
 
 // The way the README reads a collection: every bundled example, one JSON line
