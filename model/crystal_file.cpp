@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "model/face_planes.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace quanvex {
 namespace {
@@ -270,7 +270,7 @@ LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines,
     if (rows.size() > static_cast<std::size_t>(MaxFaces))
         return LoadResult::Failure(std::string(path), 0,
                                    "a crystal has at most " + std::to_string(MaxFaces) + " faces");
-    const std::string reason = ReplaceFile(path, CrystalFileText(cellLines, rows));
+    const std::string reason = WriteOutputFile(path, CrystalFileText(cellLines, rows));
     if (!reason.empty())
         return LoadResult::Failure(std::string(path), 0, "the file could not be written: " + reason);
     return {};

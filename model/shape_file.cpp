@@ -7,7 +7,7 @@
 
 #include "model/crystal_file.h"
 #include "model/face_planes.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace quanvex {
 
@@ -306,7 +306,7 @@ LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath
         return result;
     if (!target.Close())
         return LoadResult::Failure(std::string(targetPath), 0, "could not be written");
-    if (std::string reason = ReplaceFile(targetPath, target.memoryText()); !reason.empty())
+    if (std::string reason = WriteOutputFile(targetPath, target.memoryText()); !reason.empty())
         return LoadResult::Failure(std::string(targetPath), 0, "could not be written: " + reason);
     return result;
 }

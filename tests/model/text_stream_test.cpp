@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace quanvex {
@@ -532,6 +533,13 @@ protected:
     // A program path to a file in the temporary directory, with backslashes.
     std::string ProgramPath(const std::string& name) const { return directory_.string() + "\\" + name; }
 
+    // The full device, made in the temporary directory as "FULL": every write
+    // to it fails. False where device nodes cannot be made.
+    bool MakeFullDevice() const
+    {
+        return ::mknod((directory_ / "FULL").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0;
+    }
+
     std::filesystem::path directory_;
 };
 
@@ -599,9 +607,9 @@ TEST_F(TextFiles, PipesAreRefusedRatherThanWaitedOn)
 
 TEST_F(TextFiles, CloseReportsAFailedFlush)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full on this machine";
-    TextStream out = TextStream::OpenWrite("\\dev\\full");
+    if (!MakeFullDevice())
+        GTEST_SKIP() << "device nodes cannot be made here";
+    TextStream out = TextStream::OpenWrite(ProgramPath("FULL"));
     ASSERT_EQ(out.error(), 0);
     WriteText(out, "a few characters that stay in the buffer until closing");
     EXPECT_FALSE(out.Close());
@@ -637,8 +645,8 @@ TEST_F(TextFiles, RewrittenFileHoldsExactlyTheNewText)
 
     EXPECT_NE(TextStream::OpenRewrite(ProgramPath("SHAPE")).error(), 0);
     EXPECT_EQ(TextStream::OpenRewrite(ProgramPath("NODIR\\CS_VTX.dat")).error(), ErrorPathNotFound);
-    if (std::filesystem::exists("/dev/full")) {
-        TextStream full = TextStream::OpenRewrite("\\dev\\full");
+    if (MakeFullDevice()) {
+        TextStream full = TextStream::OpenRewrite(ProgramPath("FULL"));
         WriteText(full, "more than the device takes");
         EXPECT_FALSE(full.Close());
     }
