@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -52,9 +54,7 @@ std::string LeftOverProblem(const std::vector<std::string>& leftOver)
     return "unexpected argument " + first;
 }
 
-} // namespace
-
-int RunCommandLine(int argc, char** argv)
+int ParseAndRun(int argc, char** argv)
 {
     CLI::App program(ProgramDescription, "quanvex");
     program.footer(ProgramFooter);
@@ -103,6 +103,27 @@ int RunCommandLine(int argc, char** argv)
     if (!command->app->remaining().empty())
         return UsageError(command->app->get_name(), LeftOverProblem(command->app->remaining()));
     return command->run();
+}
+
+// Whatever went to standard output must have arrived: the last of it is
+// delivered here, and a device that is full or a standard output closed makes
+// the run a failure, reported once (a command that said so already is not
+// repeated).
+int DeliverStandardOutput(int code)
+{
+    std::cout.flush();
+    const bool delivered = std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && !std::cout.fail();
+    if (delivered || code != ExitDone)
+        return code;
+    std::fprintf(stderr, "quanvex: the output could not be written to standard output\n");
+    return ExitOutputNotWritten;
+}
+
+} // namespace
+
+int RunCommandLine(int argc, char** argv)
+{
+    return DeliverStandardOutput(ParseAndRun(argc, argv));
 }
 
 } // namespace quanvex

@@ -3,11 +3,14 @@
 // outcomes they stand for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/cli/command_run.h"
 #include "tests/model/scratch_directory.h"
+#include "tests/platform/special_files.h"
 
 namespace quanvex {
 namespace {
@@ -112,6 +115,33 @@ TEST(CommandLine, ExitCodesSayDoneNotWrittenOrUnreadable)
             EXPECT_NE(outcome.err, "") << c.arguments.back();
         }
     }
+}
+
+// Standard output on a full device: every command, and help, fail with one
+// line instead of ending as if all was said.
+TEST(CommandLine, StandardOutputThatCannotBeWrittenExitsWith1)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    const std::filesystem::path full = here.path() / "full";
+    if (!testing::MakeCharacterDevice(full, testing::FullDevice))
+        GTEST_SKIP() << "device nodes cannot be made here";
+    const std::vector<std::vector<std::string>> lines = {
+        {"build", "cube.ind"},
+        {"measure", "cube.ind"},
+        {"measure", "cube.ind", "--json", "--faces"},
+        {"forms", "cube.ind", "--class", "m-3m"},
+        {"--help"},
+        {"--version"},
+        {"measure", "--help"},
+    };
+    for (const std::vector<std::string>& arguments : lines) {
+        const CommandOutcome outcome = RunCommand(here, arguments, full.string());
+        EXPECT_EQ(outcome.exitCode, 1) << arguments.front() << " " << arguments.back();
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_NE(outcome.err.find("standard output"), std::string::npos) << outcome.err;
+    }
+    EXPECT_TRUE(testing::IsCharacterDevice(full));
 }
 
 } // namespace
