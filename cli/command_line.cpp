@@ -9,6 +9,7 @@
 
 #include "cli/build_command.h"
 #include "cli/command.h"
+#include "cli/command_word.h"
 #include "cli/forms_command.h"
 #include "cli/measure_command.h"
 #include "shell/program_entry.h"
@@ -54,6 +55,24 @@ std::string LeftOverProblem(const std::vector<std::string>& leftOver)
     return "unexpected argument " + first;
 }
 
+// A word where a command goes that is no file: one line naming it and the
+// command it is nearest to.
+int UnknownCommand(const std::string& word, const std::vector<Subcommand>& commands)
+{
+    std::vector<std::string> names;
+    for (const Subcommand& command : commands)
+        names.push_back(command.app->get_name());
+    const std::string nearest = NearestCommand(word, names);
+    if (!nearest.empty()) {
+        std::fprintf(stderr, "quanvex: unknown command '%s'; did you mean %s?\n", word.c_str(), nearest.c_str());
+        return ExitBadInput;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return UsageError("", "unknown command '" + word + "'; the commands are " + list);
+}
+
 int ParseAndRun(int argc, char** argv)
 {
     CLI::App program(ProgramDescription, "quanvex");
@@ -94,6 +113,8 @@ int ParseAndRun(int argc, char** argv)
 
     const Subcommand* command = ChosenCommand(commands);
     if (command == nullptr) {
+        if (LooksLikeCommandWord(viewer.file))
+            return UnknownCommand(viewer.file, commands);
         if (!program.remaining().empty())
             return UsageError("", LeftOverProblem(program.remaining()));
         return RunViewer(viewer);

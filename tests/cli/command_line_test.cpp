@@ -82,6 +82,14 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheProblemWithExitCode2)
         {{"build", "cube.ind", "--play", "s.play"}, "quanvex build: unknown option --play; see quanvex --help\n"},
         {{"--scale", "2", "build", "cube.ind"},
          "quanvex build: --play, --scale and FILE belong to the viewer, not to a command; see quanvex --help\n"},
+        // A word where a command goes, that names no file and could not be a
+        // path, is a command mistyped: named, with the command it is nearest to.
+        {{"mesure", "x.ind"}, "quanvex: unknown command 'mesure'; did you mean measure?\n"},
+        {{"biuld", "cube.ind", "--png", "cube.png"}, "quanvex: unknown command 'biuld'; did you mean build?\n"},
+        {{"FORM"}, "quanvex: unknown command 'FORM'; did you mean forms?\n"},
+        {{"crystal", "cube.ind"},
+         "quanvex: unknown command 'crystal'; the commands are build, forms and measure; see quanvex --help\n"},
+        {{"bd"}, "quanvex: unknown command 'bd'; the commands are build, forms and measure; see quanvex --help\n"},
     };
     ScratchDirectory here;
     here.Write("cube.ind", Cube);
@@ -91,6 +99,7 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheProblemWithExitCode2)
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.line);
     }
+    EXPECT_FALSE(std::filesystem::exists(here.path() / "cube.png"));
 }
 
 TEST(CommandLine, ExitCodesSayDoneNotWrittenOrUnreadable)
@@ -114,6 +123,19 @@ TEST(CommandLine, ExitCodesSayDoneNotWrittenOrUnreadable)
         if (c.exitCode != 0) {
             EXPECT_NE(outcome.err, "") << c.arguments.back();
         }
+    }
+}
+
+// A word that names a file, or is written as a path, is the viewer's file
+// even where it is a command misspelt.
+TEST(CommandLine, AFileOrPathWhereACommandGoesIsTheViewersFile)
+{
+    ScratchDirectory here;
+    here.Write("mesure", Cube);
+    here.Write("end.play", "wait 1\n");
+    for (const char* file : {"mesure", "./mesure", "nothing.ind"}) {
+        const CommandOutcome outcome = RunCommand(here, {"--play", "end.play", file});
+        EXPECT_EQ(outcome.err.find("unknown command"), std::string::npos) << file << ": " << outcome.err;
     }
 }
 
