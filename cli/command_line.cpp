@@ -87,7 +87,7 @@ int ParseAndRun(int argc, char** argv)
         ->check(NotEmpty());
     program.add_option("--scale", viewer.scale, "window pixels per screen pixel")
         ->option_text("N (1 to 16)")
-        ->check(CLI::Range(1, 16));
+        ->check(WholeNumberFrom(1, 16));
     program.add_option("FILE", viewer.file, "a crystal description or shape file to open at start")
         ->check(NotEmpty());
 

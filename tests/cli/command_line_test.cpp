@@ -74,7 +74,10 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheProblemWithExitCode2)
     const std::vector<Case> cases = {
         {{"--bogus"}, "quanvex: unknown option --bogus; see quanvex --help\n"},
         {{"one.ind", "two.ind"}, "quanvex: unexpected argument two.ind; see quanvex --help\n"},
-        {{"--scale", "40"}, "quanvex: --scale: Value 40 not in range 1 to 16; see quanvex --help\n"},
+        {{"--scale", "40"}, "quanvex: --scale: takes a whole number from 1 to 16, found 40; see quanvex --help\n"},
+        {{"--scale", "1.5"}, "quanvex: --scale: takes a whole number from 1 to 16, found 1.5; see quanvex --help\n"},
+        {{"forms", "cube.ind", "--class", "m-3m", "--bfdh", "1.5"},
+         "quanvex forms: --bfdh: takes a whole number from 1 to 100, found 1.5; see quanvex --help\n"},
         {{"--play"}, "quanvex: --play: 1 required TEXT missing; see quanvex --help\n"},
         {{"--play", ""}, "quanvex: --play: an empty name names no file; see quanvex --help\n"},
         {{"build"}, "quanvex build: PATH is required; see quanvex --help\n"},
@@ -137,6 +140,19 @@ TEST(CommandLine, AFileOrPathWhereACommandGoesIsTheViewersFile)
         const CommandOutcome outcome = RunCommand(here, {"--play", "end.play", file});
         EXPECT_EQ(outcome.err.find("unknown command"), std::string::npos) << file << ": " << outcome.err;
     }
+}
+
+// The settings are read once for every output of a build, so a problem in
+// them is told once, not once for each picture.
+TEST(CommandLine, AProblemInTheSettingsIsToldOnceForAllTheOutputs)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    here.Write("quanvex.cfg", "paper colour: x\r\n");
+    const CommandOutcome outcome =
+        RunCommand(here, {"build", "cube.ind", "--png", "a.png", "--ps", "a.ps", "--image", "a.svg", "--stl", "a.stl"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err, "quanvex build: warning: quanvex.cfg, line 1: value missing\n");
 }
 
 // Standard output on a full device: every command, and help, fail with one
