@@ -63,8 +63,9 @@ public:
     bool reading() const;
     bool writing() const;
     // 1-based line of the next character to read. A carriage return ends a
-    // line, and so does a line feed that follows no carriage return. A text
-    // read without any carriage return has its line feeds read as CR LF.
+    // line, and so does a line feed that follows no carriage return: a text
+    // read has each such line feed read as CR LF, and a UTF-8 byte-order mark
+    // at its start skipped.
     int line() const;
     const std::string& lastToken() const; // the last number token read, for messages
     const std::string& memoryText() const; // what a memory stream holds

@@ -333,14 +333,32 @@ TEST(LineFeedOnlyFiles, ReadAsTheirCarriageReturnLineFeedTwins)
     EXPECT_EQ(texts.line(), 3);
 }
 
-TEST(LineFeedOnlyFiles, AFileWithAnyCarriageReturnReadsAsItStands)
+// A file whose lines end in both ways, as an editor on this system leaves a
+// CR LF file it changed: every line ends where the user sees it end.
+TEST(LineFeedOnlyFiles, AFileMixingLineEndsReadsAsItsTwin)
 {
-    // One CR LF line end: the line feeds alone stay inside the text, as before.
-    TextStream mixed = TextStream::FromMemory("NAME\nMORE\r\n1\n");
-    EXPECT_EQ(ReadText(mixed), "NAME\nMORE");
-    ReadLineEnd(mixed);
-    EXPECT_EQ(mixed.line(), 3);
-    EXPECT_EQ(ReadInteger(mixed), 1);
+    for (const char* text : {"NAME\nMORE\r\n1 2\n3\r\n", "NAME\r\nMORE\n1 2\r\n3\n"}) {
+        TextStream mixed = TextStream::FromMemory(text);
+        EXPECT_EQ(ReadText(mixed), "NAME");
+        ReadLineEnd(mixed);
+        EXPECT_EQ(ReadText(mixed), "MORE");
+        ReadLineEnd(mixed);
+        EXPECT_EQ(mixed.line(), 3);
+        EXPECT_EQ(ReadInteger(mixed), 1);
+        ReadLineEnd(mixed);
+        EXPECT_EQ(mixed.line(), 4) << "the rest of the line is skipped, not the next line";
+        EXPECT_EQ(ReadInteger(mixed), 3);
+    }
+}
+
+TEST(LineFeedOnlyFiles, AByteOrderMarkAtTheStartIsSkipped)
+{
+    TextStream marked = TextStream::FromMemory("\xEF\xBB\xBF" "5.5 x\r\n");
+    EXPECT_EQ(ReadReal(marked), 5.5f);
+    EXPECT_EQ(ReadReal(marked), 0.0f);
+    EXPECT_EQ(marked.lastToken(), "x") << "the token of a message holds no invisible characters";
+    TextStream inside = TextStream::FromMemory("NAME\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(ReadText(inside), "NAME\xEF\xBB\xBF") << "only at the start";
 }
 
 TEST(EndOfFileMark, EndsTheFileWhereItStands)
