@@ -1,8 +1,6 @@
 #include "model/crystal_file.h"
 
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 #include "model/face_planes.h"
@@ -28,25 +26,6 @@ bool IsBareName(std::string_view name)
            name.find_first_of("\\/:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-// What a number read may hold: a whole number has no point and no exponent.
-struct NumberKind {
-    bool whole;
-    double largest;
-};
-constexpr NumberKind RealNumber{false, std::numeric_limits<float>::max()};
-constexpr NumberKind WholeNumber{true, std::numeric_limits<std::int32_t>::max()};
-
-// A number in the usual decimal form, beyond what it may hold: "must be a
-// number" would send the user looking for a wrong character in 1e300.
-bool TooLarge(const std::string& token, NumberKind kind)
-{
-    if (token.empty() || token.find_first_not_of(kind.whole ? "+-0123456789" : "+-.0123456789Ee") != std::string::npos)
-        return false;
-    char* end = nullptr;
-    const double value = std::strtod(token.c_str(), &end);
-    return end == token.c_str() + token.size() && std::fabs(value) > kind.largest;
-}
-
 // Takes the numbers of a description one token at a time and remembers the
 // first problem, with its line, in the words a user reads.
 class NumberReader {
@@ -56,7 +35,7 @@ public:
     bool Real(float& value, const std::string& what)
     {
         const float read = ReadReal(in_);
-        if (!Check(what + " must be a number", what, RealNumber))
+        if (!Check(what + " must be a number", what, TooLargeReal))
             return false;
         value = read;
         return true;
@@ -65,7 +44,7 @@ public:
     bool Integer(std::int32_t& value, const std::string& what)
     {
         const std::int32_t read = ReadInteger(in_);
-        if (!Check(what + " must be a whole number", what, WholeNumber))
+        if (!Check(what + " must be a whole number", what, TooLargeInteger))
             return false;
         value = read;
         return true;
@@ -82,11 +61,12 @@ public:
     LoadResult& result() { return result_; }
 
 private:
-    bool Check(const std::string& expectation, const std::string& what, NumberKind kind)
+    // tooLarge tells a number in the right form but beyond what it may hold.
+    bool Check(const std::string& expectation, const std::string& what, bool (*tooLarge)(std::string_view))
     {
         if (in_.error() != 0) {
             const std::string& token = in_.lastToken();
-            return Fail(in_.line(), (TooLarge(token, kind) ? what + " is too large" : expectation) + ", found " + token);
+            return Fail(in_.line(), (tooLarge(token) ? what + " is too large" : expectation) + ", found " + token);
         }
         // An empty token means the file ended: a missing number is not a zero.
         if (in_.lastToken().empty())

@@ -753,6 +753,32 @@ ParsedReal ParseReal(std::string_view text) { return ParseAfterSpaces(text, Real
 
 ParsedInteger ParseInteger(std::string_view text) { return ParseAfterSpaces(text, IntegerFromText); }
 
+namespace {
+
+// Only the characters of the decimal form (a whole number's have no point and
+// no exponent), and a value beyond largest.
+bool BeyondLargest(std::string_view token, std::string_view characters, double largest)
+{
+    if (token.empty() || token.find_first_not_of(characters) != std::string_view::npos)
+        return false;
+    const std::string text(token);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::fabs(value) > largest;
+}
+
+} // namespace
+
+bool TooLargeReal(std::string_view token)
+{
+    return BeyondLargest(token, "+-.0123456789Ee", std::numeric_limits<float>::max());
+}
+
+bool TooLargeInteger(std::string_view token)
+{
+    return BeyondLargest(token, "+-0123456789", std::numeric_limits<std::int32_t>::max());
+}
+
 std::string IntText(std::int16_t n) { return FormatInteger(n, 0) + ' '; }
 
 std::string IntTextBare(std::int16_t n) { return FormatInteger(n, 0); }

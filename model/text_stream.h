@@ -116,6 +116,13 @@ struct ParsedInteger {
 ParsedReal ParseReal(std::string_view text);
 ParsedInteger ParseInteger(std::string_view text);
 
+// Whether a token that ReadReal or ReadInteger refused is a number in the
+// usual decimal form, only too large for what it is read into (1e300 for a
+// real, 2147483648 for an integer), so that a message says so instead of
+// calling it no number.
+bool TooLargeReal(std::string_view token);
+bool TooLargeInteger(std::string_view token);
+
 // Texts for the screen and the page.
 std::string IntText(std::int16_t n);       // "12 "
 std::string IntTextBare(std::int16_t n);   // "12"

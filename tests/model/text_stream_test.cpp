@@ -351,6 +351,20 @@ TEST(LineFeedOnlyFiles, AFileMixingLineEndsReadsAsItsTwin)
     }
 }
 
+// Refused numbers in the decimal form, only too large, are told apart from
+// tokens that are no number at all.
+TEST(RefusedNumbers, TooLargeIsToldApartFromMalformed)
+{
+    for (const char* token : {"1e300", "-1E39", "+5e38"})
+        EXPECT_TRUE(TooLargeReal(token)) << token;
+    for (const char* token : {"1e38", "x", "1,5", "1e30x", "", "inf", "$FFFFFFFFF"})
+        EXPECT_FALSE(TooLargeReal(token)) << token;
+    for (const char* token : {"2147483648", "-99999999999"})
+        EXPECT_TRUE(TooLargeInteger(token)) << token;
+    for (const char* token : {"2147483647", "1e10", "12.0", "$FFFFFFFFF"})
+        EXPECT_FALSE(TooLargeInteger(token)) << token;
+}
+
 TEST(LineFeedOnlyFiles, AByteOrderMarkAtTheStartIsSkipped)
 {
     TextStream marked = TextStream::FromMemory("\xEF\xBB\xBF" "5.5 x\r\n");
