@@ -51,22 +51,28 @@ ClockReading LocalClock()
 }
 
 // The settings the viewer starts with: the defaults with "quanvex.cfg" applied.
-ViewSettings StartUpSettings(PostScriptSettings& settings)
-{
+struct StartUp {
     ViewSettings view;
-    CrystalModel scratch;
-    const std::string problem = LoadSettings(view, settings, scratch);
+    PostScriptSettings settings;
+};
+
+// Read once for all the outputs, so that a problem in the file is told once.
+StartUp ReadStartUp()
+{
+    StartUp startUp;
+    const auto scratch = std::make_unique<CrystalModel>();
+    const std::string problem = LoadSettings(startUp.view, startUp.settings, *scratch);
     if (!problem.empty())
         std::fprintf(stderr, "quanvex build: warning: %s\n", problem.c_str());
-    return view;
+    return startUp;
 }
 
 // The page the viewer writes when it is asked for one right after loading:
 // the start-up settings (with the shading hue of "quanvex.cfg"), no turn.
-int WritePage(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified)
+int WritePage(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified,
+              const StartUp& startUp)
 {
-    PostScriptSettings settings;
-    StartUpSettings(settings);
+    PostScriptSettings settings = startUp.settings;
     settings.psColour = request.psColour;
     settings.psTitle = request.psTitle.substr(0, MaxTextLength);
     PageHooks hooks;
@@ -84,10 +90,10 @@ int WritePage(const BuildRequest& request, const ViewChoice& choice, const Cryst
 
 // The picture area (543 x 388) as the viewer shows it right after loading,
 // with the start-up settings of "quanvex.cfg", as a PNG file.
-int WritePicture(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified)
+int WritePicture(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified,
+                 const StartUp& startUp)
 {
-    PostScriptSettings settings;
-    ViewSettings view = StartUpSettings(settings);
+    ViewSettings view = startUp.view;
     view.vertexTableScaled = magnified;
     const auto shown = std::make_unique<CrystalModel>(model);
     view = ApplyViewChoice(*shown, view, choice);
@@ -115,11 +121,9 @@ int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magn
 
 // The publication picture and the 3D models, with the start-up settings.
 int WriteExportFiles(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                     bool magnified)
+                     bool magnified, const StartUp& startUp)
 {
-    PostScriptSettings settings;
-    ViewSettings startUp = StartUpSettings(settings);
-    return WriteExports(request.exports, choice, model, magnified, startUp, settings.psShadeHue);
+    return WriteExports(request.exports, choice, model, magnified, startUp.view, startUp.settings.psShadeHue);
 }
 
 int RunBuild(const BuildRequest& request)
@@ -153,16 +157,17 @@ int RunBuild(const BuildRequest& request)
     std::printf("%d faces, %d present, %d vertices\n", model->faceCount, present, model->vertexCount);
     if (std::fflush(stdout) != 0)
         return OutputFailed("the result could not be written to standard output");
+    const StartUp startUp = ReadStartUp();
     // Every output is tried; the exit code is the gravest of their failures.
     int code = ExitDone;
     const auto worst = [&code](int failed) { code = std::max(code, failed); };
     if (!request.shpPath.empty())
         worst(WriteShape(request, *model, shapeFile, symmetry.choice.has_value()));
     if (!request.pngPath.empty())
-        worst(WritePicture(request, choice.choice, *model, shapeFile));
+        worst(WritePicture(request, choice.choice, *model, shapeFile, startUp));
     if (!request.psPath.empty())
-        worst(WritePage(request, choice.choice, *model, shapeFile));
-    worst(WriteExportFiles(request, choice.choice, *model, shapeFile));
+        worst(WritePage(request, choice.choice, *model, shapeFile, startUp));
+    worst(WriteExportFiles(request, choice.choice, *model, shapeFile, startUp));
     return code;
 }
 

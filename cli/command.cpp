@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace quanvex {
@@ -30,6 +31,21 @@ const CLI::Validator& NotEmpty()
         [](const std::string& text) { return text.empty() ? std::string("an empty name names no file") : std::string(); },
         "", "NOT_EMPTY");
     return notEmpty;
+}
+
+CLI::Validator WholeNumberFrom(int lowest, int highest)
+{
+    return CLI::Validator(
+        [lowest, highest](const std::string& text) {
+            int value = 0;
+            const char* const end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && stop == end && value >= lowest && value <= highest)
+                return std::string();
+            return "takes a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                   ", found " + text;
+        },
+        "", "WHOLE_NUMBER");
 }
 
 } // namespace quanvex

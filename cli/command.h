@@ -39,4 +39,8 @@ bool IsShapeFilePath(const std::string& path);
 // A CLI11 check that refuses an empty text, for paths.
 const CLI::Validator& NotEmpty();
 
+// A CLI11 check for a whole number from lowest to highest: "1.5" is told it
+// is not whole, where a range check alone calls it out of range.
+CLI::Validator WholeNumberFrom(int lowest, int highest);
+
 } // namespace quanvex

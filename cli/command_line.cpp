@@ -2,11 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/build_command.h"
 #include "cli/command.h"
+#include "cli/command_word.h"
 #include "cli/forms_command.h"
 #include "cli/measure_command.h"
 #include "shell/program_entry.h"
@@ -52,9 +55,25 @@ std::string LeftOverProblem(const std::vector<std::string>& leftOver)
     return "unexpected argument " + first;
 }
 
-} // namespace
+// A word where a command goes that is no file: one line naming it and the
+// command it is nearest to.
+int UnknownCommand(const std::string& word, const std::vector<Subcommand>& commands)
+{
+    std::vector<std::string> names;
+    for (const Subcommand& command : commands)
+        names.push_back(command.app->get_name());
+    const std::string nearest = NearestCommand(word, names);
+    if (!nearest.empty()) {
+        std::fprintf(stderr, "quanvex: unknown command '%s'; did you mean %s?\n", word.c_str(), nearest.c_str());
+        return ExitBadInput;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return UsageError("", "unknown command '" + word + "'; the commands are " + list);
+}
 
-int RunCommandLine(int argc, char** argv)
+int ParseAndRun(int argc, char** argv)
 {
     CLI::App program(ProgramDescription, "quanvex");
     program.footer(ProgramFooter);
@@ -68,7 +87,7 @@ int RunCommandLine(int argc, char** argv)
         ->check(NotEmpty());
     program.add_option("--scale", viewer.scale, "window pixels per screen pixel")
         ->option_text("N (1 to 16)")
-        ->check(CLI::Range(1, 16));
+        ->check(WholeNumberFrom(1, 16));
     program.add_option("FILE", viewer.file, "a crystal description or shape file to open at start")
         ->check(NotEmpty());
 
@@ -94,6 +113,8 @@ int RunCommandLine(int argc, char** argv)
 
     const Subcommand* command = ChosenCommand(commands);
     if (command == nullptr) {
+        if (LooksLikeCommandWord(viewer.file))
+            return UnknownCommand(viewer.file, commands);
         if (!program.remaining().empty())
             return UsageError("", LeftOverProblem(program.remaining()));
         return RunViewer(viewer);
@@ -103,6 +124,27 @@ int RunCommandLine(int argc, char** argv)
     if (!command->app->remaining().empty())
         return UsageError(command->app->get_name(), LeftOverProblem(command->app->remaining()));
     return command->run();
+}
+
+// Whatever went to standard output must have arrived: the last of it is
+// delivered here, and a device that is full or a standard output closed makes
+// the run a failure, reported once (a command that said so already is not
+// repeated).
+int DeliverStandardOutput(int code)
+{
+    std::cout.flush();
+    const bool delivered = std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && !std::cout.fail();
+    if (delivered || code != ExitDone)
+        return code;
+    std::fprintf(stderr, "quanvex: the output could not be written to standard output\n");
+    return ExitOutputNotWritten;
+}
+
+} // namespace
+
+int RunCommandLine(int argc, char** argv)
+{
+    return DeliverStandardOutput(ParseAndRun(argc, argv));
 }
 
 } // namespace quanvex

@@ -10,7 +10,10 @@
 //
 // Exit codes: 0 done; 1 an output could not be written (or no display);
 // 2 a usage error or an input that cannot be read. A usage error prints one
-// line naming the problem and "see quanvex --help".
+// line naming the problem and "see quanvex --help"; a word where a command
+// goes that names no file and has no '.' or '/' is a command mistyped, named
+// with the nearest command. Standard output that cannot all be written (a
+// full device, a closed pipe) is an output not written.
 #pragma once
 
 namespace quanvex {

@@ -146,7 +146,7 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                              ->group(pictures);
     build.add_option("--size", request.size, "longest side: pixels of a PNG, points of SVG and PDF (default 1600)")
         ->option_text("PX")
-        ->check(CLI::Range(SmallestPictureSize, LargestPictureSize))
+        ->check(WholeNumberFrom(SmallestPictureSize, LargestPictureSize))
         ->needs(image)
         ->group(pictures);
     build.add_option("--background", request.background, "the paper (default white)")

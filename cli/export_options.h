@@ -62,7 +62,7 @@ struct ViewChoiceResult {
 // that is not a length above 0).
 ViewChoiceResult ReadViewChoice(const ExportRequest& request);
 
-// Writes the picture and the models asked for, each as a whole or not at all.
+// Writes the picture and the models asked for, each as WriteOutputFile does.
 // Every output is tried: one that cannot be written prints one line naming
 // the file and why. The models of a crystal that does not close are not
 // written: one line names the open direction. Returns ExitDone, ExitBadInput

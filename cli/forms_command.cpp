@@ -117,7 +117,7 @@ Subcommand AddFormsCommand(CLI::App& program)
         forms->add_option("--bfdh", request->habitForms, "add the N forms a lattice predicts (Bravais-Friedel, "
                                                           "Donnay-Harker with --space-group)")
             ->option_text("N (1 to 100)")
-            ->check(CLI::Range(1, 100));
+            ->check(WholeNumberFrom(1, 100));
     forms->add_option("--centring", request->centring, "the lattice centring for --bfdh with --class (P if not given)")
         ->option_text("P|A|B|C|I|F|R")
         ->needs(bfdh)

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/graphics.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace quanvex {
 
@@ -151,7 +151,7 @@ std::string WriteGlbFile(const Solid& solid, const std::string& path)
     const std::string bytes = EncodeGlb(solid);
     if (bytes.empty())
         return path + ": the glTF model could not be put together";
-    const std::string reason = ReplaceFile(path, bytes);
+    const std::string reason = WriteOutputFile(path, bytes);
     return reason.empty() ? reason : path + ": " + reason;
 }
 

@@ -21,6 +21,7 @@ inline constexpr double GlbNodeRotation[4] = {0.5, 0.5, -0.5, 0.5};
 
 std::string EncodeGlb(const Solid& solid);
 
+// Writes the file as WriteOutputFile does.
 std::string WriteGlbFile(const Solid& solid, const std::string& path);
 
 } // namespace quanvex

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/graphics.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace quanvex {
 
@@ -41,7 +41,9 @@ ObjText EncodeObj(const Solid& solid, const std::string& mtlName)
     ObjText text;
     text.obj = "# QUANVEX crystal: " + std::to_string(solid.vertices.size()) + " corners, " +
                std::to_string(solid.faces.size()) + " faces\n";
-    text.obj += "mtllib " + mtlName + "\no crystal\n";
+    if (!mtlName.empty())
+        text.obj += "mtllib " + mtlName + "\n";
+    text.obj += "o crystal\n";
     for (const Point3& p : solid.vertices)
         text.obj += "v " + Number(p[0]) + " " + Number(p[1]) + " " + Number(p[2]) + "\n";
     for (const SolidFace& face : solid.faces)
@@ -79,11 +81,20 @@ std::string MaterialPathFor(const std::string& objPath)
 
 std::string WriteObjFiles(const Solid& solid, const std::string& objPath)
 {
-    const std::string mtlPath = MaterialPathFor(objPath);
+    const OutputTarget target = ResolveOutputTarget(objPath);
+    if (!target.problem.empty())
+        return objPath + ": " + target.problem;
+    if (target.inPlace) {
+        if (std::string reason = WriteOutputFile(objPath, EncodeObj(solid, "").obj); !reason.empty())
+            return objPath + ": " + reason;
+        return {};
+    }
+    // Beside the file a link leads to, for the model finds its library from there.
+    const std::string mtlPath = MaterialPathFor(target.hostPath);
     const ObjText text = EncodeObj(solid, BareName(mtlPath));
-    if (std::string reason = ReplaceFile(mtlPath, text.mtl); !reason.empty())
+    if (std::string reason = WriteOutputFile(mtlPath, text.mtl); !reason.empty())
         return mtlPath + ": " + reason;
-    if (std::string reason = ReplaceFile(objPath, text.obj); !reason.empty())
+    if (std::string reason = WriteOutputFile(objPath, text.obj); !reason.empty())
         return objPath + ": " + reason;
     return {};
 }

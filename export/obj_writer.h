@@ -21,15 +21,19 @@ struct ObjText {
     std::string mtl;
 };
 
-// mtlName is the library's name as the OBJ file refers to it (a bare name).
+// mtlName is the library's name as the OBJ file refers to it (a bare name);
+// empty for a model that names no library.
 ObjText EncodeObj(const Solid& solid, const std::string& mtlName);
 
 // The material library's path beside an OBJ path: the extension replaced by
 // ".mtl" ("out/cube.obj" gives "out/cube.mtl"; "cube" gives "cube.mtl").
 std::string MaterialPathFor(const std::string& objPath);
 
-// Writes the material library, then the OBJ file, each put in place as a
-// whole; empty when both were written, otherwise the file and why not.
+// Writes the material library, then the OBJ file, each put in place as
+// WriteOutputFile does; empty when both were written, otherwise the file and
+// why not. The library lies beside the file a link leads to, where the model
+// looks for it. A device or a pipe has no folder beside it: the model goes
+// there alone, naming no library.
 std::string WriteObjFiles(const Solid& solid, const std::string& objPath);
 
 } // namespace quanvex

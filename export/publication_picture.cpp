@@ -14,7 +14,7 @@
 #include "export/miller_label.h"
 #include "export/solid.h"
 #include "platform/graphics.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 #include "view/screen_renderer.h"
 #include "view/view.h"
 
@@ -495,7 +495,7 @@ std::string WritePublicationPicture(const CrystalModel& model, const ViewSetting
     const std::string bytes = EncodePublicationPicture(model, view, options, format);
     if (bytes.empty())
         return path + ": the picture could not be drawn";
-    const std::string reason = ReplaceFile(path, bytes);
+    const std::string reason = WriteOutputFile(path, bytes);
     return reason.empty() ? reason : path + ": " + reason;
 }
 

@@ -46,8 +46,8 @@ void DrawPublicationPicture(cairo_t* cr, const CrystalModel& model, const ViewSe
 std::string EncodePublicationPicture(const CrystalModel& model, const ViewSettings& view,
                                      const PictureOptions& options, PictureFormat format);
 
-// Writes the picture in the format of the path's extension, put in place as a
-// whole; empty when written, otherwise "PATH: why not".
+// Writes the picture in the format of the path's extension, put in place as
+// WriteOutputFile does; empty when written, otherwise "PATH: why not".
 std::string WritePublicationPicture(const CrystalModel& model, const ViewSettings& view,
                                     const PictureOptions& options, const std::string& path);
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace quanvex {
 
@@ -61,7 +61,7 @@ std::string EncodeBinaryStl(const Solid& solid)
 
 std::string WriteStlFile(const Solid& solid, const std::string& path)
 {
-    const std::string reason = ReplaceFile(path, EncodeBinaryStl(solid));
+    const std::string reason = WriteOutputFile(path, EncodeBinaryStl(solid));
     return reason.empty() ? reason : path + ": " + reason;
 }
 

@@ -16,8 +16,8 @@ namespace quanvex {
 
 std::string EncodeBinaryStl(const Solid& solid);
 
-// Puts the file in place as a whole (a temporary beside it, then renamed);
-// empty when it was written, otherwise "PATH: why not".
+// Puts the file in place as WriteOutputFile does (a file as a whole, a device
+// or a pipe written where it is); empty when it was written, otherwise "PATH: why not".
 std::string WriteStlFile(const Solid& solid, const std::string& path);
 
 } // namespace quanvex

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "model/face_planes.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace quanvex {
 namespace {
@@ -35,7 +35,7 @@ public:
     bool Real(float& value, const std::string& what)
     {
         const float read = ReadReal(in_);
-        if (!Check(what + " must be a number", what))
+        if (!Check(what + " must be a number", what, TooLargeReal))
             return false;
         value = read;
         return true;
@@ -44,7 +44,7 @@ public:
     bool Integer(std::int32_t& value, const std::string& what)
     {
         const std::int32_t read = ReadInteger(in_);
-        if (!Check(what + " must be a whole number", what))
+        if (!Check(what + " must be a whole number", what, TooLargeInteger))
             return false;
         value = read;
         return true;
@@ -61,10 +61,13 @@ public:
     LoadResult& result() { return result_; }
 
 private:
-    bool Check(const std::string& expectation, const std::string& what)
+    // tooLarge tells a number in the right form but beyond what it may hold.
+    bool Check(const std::string& expectation, const std::string& what, bool (*tooLarge)(std::string_view))
     {
-        if (in_.error() != 0)
-            return Fail(in_.line(), expectation + ", found " + in_.lastToken());
+        if (in_.error() != 0) {
+            const std::string& token = in_.lastToken();
+            return Fail(in_.line(), (tooLarge(token) ? what + " is too large" : expectation) + ", found " + token);
+        }
         // An empty token means the file ended: a missing number is not a zero.
         if (in_.lastToken().empty())
             return Fail(in_.line(), "the file ends where " + what + " was expected");
@@ -288,7 +291,7 @@ LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines,
     if (rows.size() > static_cast<std::size_t>(MaxFaces))
         return LoadResult::Failure(std::string(path), 0,
                                    "a crystal has at most " + std::to_string(MaxFaces) + " faces");
-    const std::string reason = ReplaceFile(path, CrystalFileText(cellLines, rows, digits));
+    const std::string reason = WriteOutputFile(path, CrystalFileText(cellLines, rows, digits));
     if (!reason.empty())
         return LoadResult::Failure(std::string(path), 0, "the file could not be written: " + reason);
     return {};

@@ -114,8 +114,9 @@ std::string CrystalFileText(std::string_view cellLines, std::span<const CrystalR
 std::string CrystalFileText(std::string_view lengthsText, std::string_view anglesText,
                             std::span<const CrystalRow> rows, DistanceDigits digits = DistanceDigits::TwoDecimals);
 
-// Creates or replaces folder + name as a whole: a failure leaves the old file
-// as it was and is reported.
+// Creates or replaces folder + name as WriteOutputFile does (a file as a whole,
+// through links, a device in place): a failure leaves the old file as it was
+// and is reported.
 LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, std::span<const CrystalRow> rows,
                             std::string_view folder = ShapeDirectory);
 LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,

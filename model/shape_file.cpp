@@ -7,7 +7,7 @@
 
 #include "model/crystal_file.h"
 #include "model/face_planes.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace quanvex {
 
@@ -307,7 +307,7 @@ LoadResult WriteShapeFrom(const CrystalModel& model, TextStream& source, std::st
         return result;
     if (!target.Close())
         return LoadResult::Failure(std::string(targetPath), 0, "could not be written");
-    if (std::string reason = ReplaceFile(targetPath, target.memoryText()); !reason.empty())
+    if (std::string reason = WriteOutputFile(targetPath, target.memoryText()); !reason.empty())
         return LoadResult::Failure(std::string(targetPath), 0, "could not be written: " + reason);
     return result;
 }

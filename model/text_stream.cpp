@@ -122,22 +122,39 @@ void CutAtEndOfFileMark(std::string& bytes)
         bytes.resize(mark);
 }
 
-// A text without a single carriage return was written on a system whose lines
-// end with a line feed alone: each line feed is read as CR LF, so that such a
-// file reads exactly as its CR LF twin. A text with any carriage return is
-// read as it stands.
+bool IsBareLineFeed(std::string_view bytes, std::size_t index)
+{
+    return bytes[index] == '\n' && (index == 0 || bytes[index - 1] != '\r');
+}
+
+// A line feed that follows no carriage return ends a line, as on this system,
+// where editors end lines so, and may do it in a file whose other lines end
+// with CR LF. Each one is read as CR LF, so that a file reads exactly as its
+// CR LF twin: read as it stood, a mixed file's lines ran together up to the
+// next carriage return, and its numbers were taken from the wrong lines.
 void ReadBareLineFeedsAsLineEnds(std::string& bytes)
 {
-    if (bytes.find('\r') != std::string::npos || bytes.find('\n') == std::string::npos)
+    std::size_t bare = 0;
+    for (std::size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
+        bare += IsBareLineFeed(bytes, i) ? 1 : 0;
+    if (bare == 0)
         return;
     std::string ended;
-    ended.reserve(bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-    for (char c : bytes) {
-        if (c == '\n')
+    ended.reserve(bytes.size() + bare);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (IsBareLineFeed(bytes, i))
             ended += '\r';
-        ended += c;
+        ended += bytes[i];
     }
     bytes = std::move(ended);
+}
+
+// Some editors put a byte-order mark before UTF-8 text. It is no part of the
+// text: kept, it would be read as three characters before the first number.
+void SkipByteOrderMark(std::string& bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
 }
 
 bool IsDirectory(const std::string& hostPath)
@@ -525,6 +542,7 @@ TextStream TextStream::OpenRead(std::string_view path)
     if (std::ferror(file))
         state->error = ErrorDiskRead;
     std::fclose(file);
+    SkipByteOrderMark(state->bytes);
     CutAtEndOfFileMark(state->bytes);
     ReadBareLineFeedsAsLineEnds(state->bytes);
     return TextStream(std::move(state));
@@ -588,6 +606,7 @@ TextStream TextStream::FromMemory(std::string bytes)
 {
     auto state = std::make_unique<Impl>(Impl::Mode::Read, true);
     state->bytes = std::move(bytes);
+    SkipByteOrderMark(state->bytes);
     CutAtEndOfFileMark(state->bytes);
     ReadBareLineFeedsAsLineEnds(state->bytes);
     return TextStream(std::move(state));
@@ -733,6 +752,32 @@ bool AtEndOfFile(TextStream& stream)
 ParsedReal ParseReal(std::string_view text) { return ParseAfterSpaces(text, RealFromText); }
 
 ParsedInteger ParseInteger(std::string_view text) { return ParseAfterSpaces(text, IntegerFromText); }
+
+namespace {
+
+// Only the characters of the decimal form (a whole number's have no point and
+// no exponent), and a value beyond largest.
+bool BeyondLargest(std::string_view token, std::string_view characters, double largest)
+{
+    if (token.empty() || token.find_first_not_of(characters) != std::string_view::npos)
+        return false;
+    const std::string text(token);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::fabs(value) > largest;
+}
+
+} // namespace
+
+bool TooLargeReal(std::string_view token)
+{
+    return BeyondLargest(token, "+-.0123456789Ee", std::numeric_limits<float>::max());
+}
+
+bool TooLargeInteger(std::string_view token)
+{
+    return BeyondLargest(token, "+-0123456789", std::numeric_limits<std::int32_t>::max());
+}
 
 std::string IntText(std::int16_t n) { return FormatInteger(n, 0) + ' '; }
 

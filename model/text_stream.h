@@ -63,8 +63,9 @@ public:
     bool reading() const;
     bool writing() const;
     // 1-based line of the next character to read. A carriage return ends a
-    // line, and so does a line feed that follows no carriage return. A text
-    // read without any carriage return has its line feeds read as CR LF.
+    // line, and so does a line feed that follows no carriage return: a text
+    // read has each such line feed read as CR LF, and a UTF-8 byte-order mark
+    // at its start skipped.
     int line() const;
     const std::string& lastToken() const; // the last number token read, for messages
     const std::string& memoryText() const; // what a memory stream holds
@@ -114,6 +115,13 @@ struct ParsedInteger {
 };
 ParsedReal ParseReal(std::string_view text);
 ParsedInteger ParseInteger(std::string_view text);
+
+// Whether a token that ReadReal or ReadInteger refused is a number in the
+// usual decimal form, only too large for what it is read into (1e300 for a
+// real, 2147483648 for an integer), so that a message says so instead of
+// calling it no number.
+bool TooLargeReal(std::string_view token);
+bool TooLargeInteger(std::string_view token);
 
 // Texts for the screen and the page.
 std::string IntText(std::int16_t n);       // "12 "

@@ -3,9 +3,10 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <filesystem>
 #include <new>
+#include <string_view>
+
+#include "platform/output_file.h"
 
 namespace quanvex {
 
@@ -95,22 +96,7 @@ bool WritePngFile(const Framebuffer& screen, int x, int y, int width, int height
     if (!EncodePng(screen, x, y, width, height, bytes)) {
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed) {
-        // Only a plain file is ours to remove: never a device such as /dev/full.
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
-            std::filesystem::remove(path, error);
-        }
-        return false;
-    }
-    return true;
+    return WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).empty();
 }
 
 } // namespace quanvex

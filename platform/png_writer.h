@@ -4,8 +4,8 @@
 //   bool ok = EncodePng(screen, 0, 0, 640, 480, bytes);   // to memory
 //   bool ok = WritePngFile(screen, 0, 0, 640, 480, "shot.png");
 //
-// Every write is checked; false means no complete file was written (a partial
-// file is removed).
+// The file is written as WriteOutputFile writes it (platform/output_file.h):
+// false means it was not written whole, and an older file stays as it was.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 #include "view/screen_renderer.h"
 #include "view/view.h"
 
@@ -236,7 +236,7 @@ PsPageResult WritePageFile(std::string_view path, CrystalModel& model, ViewSetti
     if (FileExists(path) && ::access(HostPath(path).c_str(), W_OK) != 0) {
         result.errorCode = ErrorAccessDenied;
         step = "creating the file";
-    } else if (const std::string reason = ReplaceFile(path, writer.text()); !reason.empty()) {
+    } else if (const std::string reason = WriteOutputFile(path, writer.text()); !reason.empty()) {
         if (reason.rfind("writing failed", 0) == 0) {
             result.errorCode = ErrorDiskFull;
             step = "writing the page";

@@ -13,7 +13,8 @@
 // and shade levels, on page coordinates with the page's own light. Writing a
 // page clears postScriptOutput, whether it was written or abandoned; an
 // abandoned page leaves no file behind, and an older page of the same name
-// stays as it was (the page is put in place as a whole once it is complete).
+// stays as it was (the page is put in place as a whole once it is complete,
+// by WriteOutputFile).
 #pragma once
 
 #include <functional>

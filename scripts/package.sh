@@ -43,7 +43,7 @@ fi
 for file in usr/share/man/man1/quanvex.1 usr/share/applications/quanvex.desktop \
             usr/share/mime/packages/quanvex.xml usr/share/icons/hicolor/48x48/apps/quanvex.png \
             usr/lib/quanvex/libquanvex_window.so usr/lib/quanvex/libquanvex_pictures.so \
-            usr/lib/quanvex/libquanvex_spacegroups.so; do
+            usr/lib/quanvex/libquanvex_spacegroups.so usr/share/doc/quanvex/copyright; do
   if [ ! -f "$check/root/$file" ]; then
     echo "The package lacks /$file" >&2
     exit 1

@@ -72,7 +72,9 @@ SettingsFileResult ReadSettingsFile(TextStream& stream, const SettingsFileValues
             if (!result.problem.empty())
                 return result;
             result.badLine = line;
-            const std::string reason = missing ? "value missing" : "value is not a number";
+            const bool tooLarge = KindOfLine(line) == ValueKind::Integer ? TooLargeInteger(stream.lastToken())
+                                                                         : TooLargeReal(stream.lastToken());
+            const std::string reason = missing ? "value missing" : tooLarge ? "value is too large" : "value is not a number";
             result.problem = LoadError{std::string(SettingsFileName), line, reason}.Message();
             return result;
         }

@@ -3,11 +3,14 @@
 // outcomes they stand for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/cli/command_run.h"
 #include "tests/model/scratch_directory.h"
+#include "tests/platform/special_files.h"
 
 namespace quanvex {
 namespace {
@@ -71,7 +74,10 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheProblemWithExitCode2)
     const std::vector<Case> cases = {
         {{"--bogus"}, "quanvex: unknown option --bogus; see quanvex --help\n"},
         {{"one.ind", "two.ind"}, "quanvex: unexpected argument two.ind; see quanvex --help\n"},
-        {{"--scale", "40"}, "quanvex: --scale: Value 40 not in range 1 to 16; see quanvex --help\n"},
+        {{"--scale", "40"}, "quanvex: --scale: takes a whole number from 1 to 16, found 40; see quanvex --help\n"},
+        {{"--scale", "1.5"}, "quanvex: --scale: takes a whole number from 1 to 16, found 1.5; see quanvex --help\n"},
+        {{"forms", "cube.ind", "--class", "m-3m", "--bfdh", "1.5"},
+         "quanvex forms: --bfdh: takes a whole number from 1 to 100, found 1.5; see quanvex --help\n"},
         {{"--play"}, "quanvex: --play: 1 required TEXT missing; see quanvex --help\n"},
         {{"--play", ""}, "quanvex: --play: an empty name names no file; see quanvex --help\n"},
         {{"build"}, "quanvex build: PATH is required; see quanvex --help\n"},
@@ -79,6 +85,14 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheProblemWithExitCode2)
         {{"build", "cube.ind", "--play", "s.play"}, "quanvex build: unknown option --play; see quanvex --help\n"},
         {{"--scale", "2", "build", "cube.ind"},
          "quanvex build: --play, --scale and FILE belong to the viewer, not to a command; see quanvex --help\n"},
+        // A word where a command goes, that names no file and could not be a
+        // path, is a command mistyped: named, with the command it is nearest to.
+        {{"mesure", "x.ind"}, "quanvex: unknown command 'mesure'; did you mean measure?\n"},
+        {{"biuld", "cube.ind", "--png", "cube.png"}, "quanvex: unknown command 'biuld'; did you mean build?\n"},
+        {{"FORM"}, "quanvex: unknown command 'FORM'; did you mean forms?\n"},
+        {{"crystal", "cube.ind"},
+         "quanvex: unknown command 'crystal'; the commands are build, forms and measure; see quanvex --help\n"},
+        {{"bd"}, "quanvex: unknown command 'bd'; the commands are build, forms and measure; see quanvex --help\n"},
     };
     ScratchDirectory here;
     here.Write("cube.ind", Cube);
@@ -88,6 +102,7 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheProblemWithExitCode2)
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.line);
     }
+    EXPECT_FALSE(std::filesystem::exists(here.path() / "cube.png"));
 }
 
 TEST(CommandLine, ExitCodesSayDoneNotWrittenOrUnreadable)
@@ -112,6 +127,59 @@ TEST(CommandLine, ExitCodesSayDoneNotWrittenOrUnreadable)
             EXPECT_NE(outcome.err, "") << c.arguments.back();
         }
     }
+}
+
+// A word that names a file, or is written as a path, is the viewer's file
+// even where it is a command misspelt.
+TEST(CommandLine, AFileOrPathWhereACommandGoesIsTheViewersFile)
+{
+    ScratchDirectory here;
+    here.Write("mesure", Cube);
+    here.Write("end.play", "wait 1\n");
+    for (const char* file : {"mesure", "./mesure", "nothing.ind"}) {
+        const CommandOutcome outcome = RunCommand(here, {"--play", "end.play", file});
+        EXPECT_EQ(outcome.err.find("unknown command"), std::string::npos) << file << ": " << outcome.err;
+    }
+}
+
+// The settings are read once for every output of a build, so a problem in
+// them is told once, not once for each picture.
+TEST(CommandLine, AProblemInTheSettingsIsToldOnceForAllTheOutputs)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    here.Write("quanvex.cfg", "paper colour: x\r\n");
+    const CommandOutcome outcome =
+        RunCommand(here, {"build", "cube.ind", "--png", "a.png", "--ps", "a.ps", "--image", "a.svg", "--stl", "a.stl"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err, "quanvex build: warning: quanvex.cfg, line 1: value missing\n");
+}
+
+// Standard output on a full device: every command, and help, fail with one
+// line instead of ending as if all was said.
+TEST(CommandLine, StandardOutputThatCannotBeWrittenExitsWith1)
+{
+    ScratchDirectory here;
+    here.Write("cube.ind", Cube);
+    const std::filesystem::path full = here.path() / "full";
+    if (!testing::MakeCharacterDevice(full, testing::FullDevice))
+        GTEST_SKIP() << "device nodes cannot be made here";
+    const std::vector<std::vector<std::string>> lines = {
+        {"build", "cube.ind"},
+        {"measure", "cube.ind"},
+        {"measure", "cube.ind", "--json", "--faces"},
+        {"forms", "cube.ind", "--class", "m-3m"},
+        {"--help"},
+        {"--version"},
+        {"measure", "--help"},
+    };
+    for (const std::vector<std::string>& arguments : lines) {
+        const CommandOutcome outcome = RunCommand(here, arguments, full.string());
+        EXPECT_EQ(outcome.exitCode, 1) << arguments.front() << " " << arguments.back();
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_NE(outcome.err.find("standard output"), std::string::npos) << outcome.err;
+    }
+    EXPECT_TRUE(testing::IsCharacterDevice(full));
 }
 
 } // namespace

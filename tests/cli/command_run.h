@@ -6,7 +6,10 @@
 //   EXPECT_EQ(run.exitCode, 0);   // run.out, run.err: standard output and error
 //
 // What it printed is caught in files beside the directory, so that the
-// directory holds only what the program left in it.
+// directory holds only what the program left in it; standard output can go
+// elsewhere instead (a device node the test made), leaving run.out empty.
+//
+//   RunCommand(here, {"measure", "cube.ind"}, (here.path() / "full").string());
 #pragma once
 
 #include <sys/wait.h>
@@ -36,13 +39,15 @@ inline std::string ShellQuoted(const std::string& text)
     return quoted + "'";
 }
 
-inline CommandOutcome RunCommand(const ScratchDirectory& here, const std::vector<std::string>& arguments)
+inline CommandOutcome RunCommand(const ScratchDirectory& here, const std::vector<std::string>& arguments,
+                                 const std::string& standardOutput = "")
 {
     const std::string caught = here.path().string() + ".caught";
     std::string command = "cd " + ShellQuoted(here.path().string()) + " && " + ShellQuoted(QUANVEX_PROGRAM);
     for (const std::string& argument : arguments)
         command += " " + ShellQuoted(argument);
-    command += " >" + ShellQuoted(caught + ".out") + " 2>" + ShellQuoted(caught + ".err");
+    command += " >" + ShellQuoted(standardOutput.empty() ? caught + ".out" : standardOutput) + " 2>" +
+               ShellQuoted(caught + ".err");
     const int status = std::system(command.c_str());
     auto take = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -131,8 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"colourWithPoint", "1 1 1 90 90 90\r\n2\r\n1 0 0 1 12.0\r\n0 1 0 1 3\r\n", 3,
                 "colour must be a whole number, found 12.0"},
         BadFile{"malformedIndex", "1 1 1 90 90 90\r\n1\r\n1,5 0 0 1 12\r\n", 3, "h must be a number, found 1,5"},
-        BadFile{"realTooLarge", "1 1 1 90 90 90\r\n1\r\n1 0 0 1E40 12\r\n", 3,
-                "the distance must be a number, found 1E40"},
+        // Numbers in the right form but beyond what they may hold are told so.
+        BadFile{"realTooLarge", "1 1 1 90 90 90\r\n1\r\n1 0 0 1E40 12\r\n", 3, "the distance is too large, found 1E40"},
+        BadFile{"cellTooLarge", "1e300 1 1 90 90 90\r\n0\r\n", 1, "the cell edge a is too large, found 1e300"},
+        BadFile{"countTooLarge", "1 1 1 90 90 90\r\n2147483648\r\n", 2, "the face count is too large, found 2147483648"},
+        BadFile{"colourTooLarge", "1 1 1 90 90 90\r\n1\r\n1 0 0 1 -99999999999\r\n", 3,
+                "colour is too large, found -99999999999"},
+        BadFile{"wholeNumberWithAnExponent", "1 1 1 90 90 90\r\n1e10\r\n", 2,
+                "the face count must be a whole number, found 1e10"},
+        // A byte-order mark is skipped: what is found is what the user sees.
+        BadFile{"byteOrderMark", "\xEF\xBB\xBFx 1 1 90 90 90\r\n0\r\n", 1, "the cell edge a must be a number, found x"},
+        // Lines ending both ways: the line named is the line the user sees.
+        BadFile{"mixedLineEnds", "1 1 1 90 90 90\n2\r\n1 0 0 1 1\n0 1 0 1 x\r\n", 4, "colour must be a whole number, found x"},
         BadFile{"malformedCell", "1 1 x 90 90 90\r\n0\r\n", 1, "the cell edge c must be a number, found x"},
         BadFile{"emptyFile", "", 1, "the file ends where the cell edge a was expected"},
         BadFile{"fewerFacesThanDeclared", "1 1 1 90 90 90\r\n2\r\n1 0 0 1 12\r\n", 4,

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace quanvex {
@@ -332,14 +333,46 @@ TEST(LineFeedOnlyFiles, ReadAsTheirCarriageReturnLineFeedTwins)
     EXPECT_EQ(texts.line(), 3);
 }
 
-TEST(LineFeedOnlyFiles, AFileWithAnyCarriageReturnReadsAsItStands)
+// A file whose lines end in both ways, as an editor on this system leaves a
+// CR LF file it changed: every line ends where the user sees it end.
+TEST(LineFeedOnlyFiles, AFileMixingLineEndsReadsAsItsTwin)
 {
-    // One CR LF line end: the line feeds alone stay inside the text, as before.
-    TextStream mixed = TextStream::FromMemory("NAME\nMORE\r\n1\n");
-    EXPECT_EQ(ReadText(mixed), "NAME\nMORE");
-    ReadLineEnd(mixed);
-    EXPECT_EQ(mixed.line(), 3);
-    EXPECT_EQ(ReadInteger(mixed), 1);
+    for (const char* text : {"NAME\nMORE\r\n1 2\n3\r\n", "NAME\r\nMORE\n1 2\r\n3\n"}) {
+        TextStream mixed = TextStream::FromMemory(text);
+        EXPECT_EQ(ReadText(mixed), "NAME");
+        ReadLineEnd(mixed);
+        EXPECT_EQ(ReadText(mixed), "MORE");
+        ReadLineEnd(mixed);
+        EXPECT_EQ(mixed.line(), 3);
+        EXPECT_EQ(ReadInteger(mixed), 1);
+        ReadLineEnd(mixed);
+        EXPECT_EQ(mixed.line(), 4) << "the rest of the line is skipped, not the next line";
+        EXPECT_EQ(ReadInteger(mixed), 3);
+    }
+}
+
+// Refused numbers in the decimal form, only too large, are told apart from
+// tokens that are no number at all.
+TEST(RefusedNumbers, TooLargeIsToldApartFromMalformed)
+{
+    for (const char* token : {"1e300", "-1E39", "+5e38"})
+        EXPECT_TRUE(TooLargeReal(token)) << token;
+    for (const char* token : {"1e38", "x", "1,5", "1e30x", "", "inf", "$FFFFFFFFF"})
+        EXPECT_FALSE(TooLargeReal(token)) << token;
+    for (const char* token : {"2147483648", "-99999999999"})
+        EXPECT_TRUE(TooLargeInteger(token)) << token;
+    for (const char* token : {"2147483647", "1e10", "12.0", "$FFFFFFFFF"})
+        EXPECT_FALSE(TooLargeInteger(token)) << token;
+}
+
+TEST(LineFeedOnlyFiles, AByteOrderMarkAtTheStartIsSkipped)
+{
+    TextStream marked = TextStream::FromMemory("\xEF\xBB\xBF" "5.5 x\r\n");
+    EXPECT_EQ(ReadReal(marked), 5.5f);
+    EXPECT_EQ(ReadReal(marked), 0.0f);
+    EXPECT_EQ(marked.lastToken(), "x") << "the token of a message holds no invisible characters";
+    TextStream inside = TextStream::FromMemory("NAME\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(ReadText(inside), "NAME\xEF\xBB\xBF") << "only at the start";
 }
 
 TEST(EndOfFileMark, EndsTheFileWhereItStands)
@@ -532,6 +565,13 @@ protected:
     // A program path to a file in the temporary directory, with backslashes.
     std::string ProgramPath(const std::string& name) const { return directory_.string() + "\\" + name; }
 
+    // The full device, made in the temporary directory as "FULL": every write
+    // to it fails. False where device nodes cannot be made.
+    bool MakeFullDevice() const
+    {
+        return ::mknod((directory_ / "FULL").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0;
+    }
+
     std::filesystem::path directory_;
 };
 
@@ -599,9 +639,9 @@ TEST_F(TextFiles, PipesAreRefusedRatherThanWaitedOn)
 
 TEST_F(TextFiles, CloseReportsAFailedFlush)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full on this machine";
-    TextStream out = TextStream::OpenWrite("\\dev\\full");
+    if (!MakeFullDevice())
+        GTEST_SKIP() << "device nodes cannot be made here";
+    TextStream out = TextStream::OpenWrite(ProgramPath("FULL"));
     ASSERT_EQ(out.error(), 0);
     WriteText(out, "a few characters that stay in the buffer until closing");
     EXPECT_FALSE(out.Close());
@@ -637,8 +677,8 @@ TEST_F(TextFiles, RewrittenFileHoldsExactlyTheNewText)
 
     EXPECT_NE(TextStream::OpenRewrite(ProgramPath("SHAPE")).error(), 0);
     EXPECT_EQ(TextStream::OpenRewrite(ProgramPath("NODIR\\CS_VTX.dat")).error(), ErrorPathNotFound);
-    if (std::filesystem::exists("/dev/full")) {
-        TextStream full = TextStream::OpenRewrite("\\dev\\full");
+    if (MakeFullDevice()) {
+        TextStream full = TextStream::OpenRewrite(ProgramPath("FULL"));
         WriteText(full, "more than the device takes");
         EXPECT_FALSE(full.Close());
     }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/platform/special_files.h"
+
 namespace quanvex {
 namespace {
 
@@ -76,7 +78,7 @@ TEST(PngWriterTest, RegionRoundTripsInThePaletteColours) {
 
 TEST(PngWriterTest, WholeScreenToFile) {
     const Framebuffer screen = ColourfulScreen();
-    const auto path = std::filesystem::path(testing::TempDir()) / "quanvex_png_writer_test.png";
+    const auto path = std::filesystem::path(::testing::TempDir()) / "quanvex_png_writer_test.png";
     ASSERT_TRUE(WritePngFile(screen, 0, 0, ScreenWidth, ScreenHeight, path.string()));
     const DecodedPng png = Decode(ReadFile(path));
     std::filesystem::remove(path);
@@ -99,7 +101,7 @@ TEST(PngWriterTest, RefusesRegionsOutsideTheScreen) {
 
 TEST(PngWriterTest, UnwritablePathFailsAndLeavesNoFile) {
     const Framebuffer screen;
-    const auto directory = std::filesystem::path(testing::TempDir()) / "quanvex_png_missing_directory";
+    const auto directory = std::filesystem::path(::testing::TempDir()) / "quanvex_png_missing_directory";
     std::filesystem::remove_all(directory);
     const auto path = directory / "shot.png";
     EXPECT_FALSE(WritePngFile(screen, 0, 0, 10, 10, path.string()));
@@ -107,14 +109,20 @@ TEST(PngWriterTest, UnwritablePathFailsAndLeavesNoFile) {
 }
 
 TEST(PngWriterTest, FailedWriteIsReported) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
+    const auto directory = std::filesystem::path(::testing::TempDir()) / "quanvex_png_full_device";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directory(directory);
+    const auto full = directory / "full";
+    if (!quanvex::testing::MakeCharacterDevice(full, quanvex::testing::FullDevice)) {
+        std::filesystem::remove_all(directory);
+        GTEST_SKIP() << "device nodes cannot be made here";
     }
-    // /dev/full accepts the open and fails every write; being no plain file,
-    // it is left where it is.
+    // The full device accepts the open and fails every write; being no plain
+    // file, it is left where it is.
     const Framebuffer screen;
-    EXPECT_FALSE(WritePngFile(screen, 0, 0, 640, 480, "/dev/full"));
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    EXPECT_FALSE(WritePngFile(screen, 0, 0, 640, 480, full.string()));
+    EXPECT_TRUE(quanvex::testing::IsCharacterDevice(full));
+    std::filesystem::remove_all(directory);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/special_files.h"
 #include "tests/shell/command_run.h"
 
 namespace quanvex {
@@ -166,8 +167,10 @@ TEST(MeasureCommand, OutputThatCannotBeWrittenExitsWith1)
 {
     ScratchDirectory here;
     here.Write("cube.ind", Cube);
+    if (!testing::MakeCharacterDevice(here.path() / "full", testing::FullDevice))
+        GTEST_SKIP() << "device nodes cannot be made here";
     const std::string line = "cd " + testing::ShellQuoted(here.path().string()) + " && " +
-                             testing::ShellQuoted(QUANVEX_PROGRAM) + " measure cube.ind --json >/dev/full 2>stderr.txt";
+                             testing::ShellQuoted(QUANVEX_PROGRAM) + " measure cube.ind --json >full 2>stderr.txt";
     const int status = std::system(line.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(here.Read("stderr.txt"), "quanvex measure: the results could not be written to standard output\n");

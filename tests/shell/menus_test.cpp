@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tests/shell/menu_session.h"
 #include "tests/shell/screen_text.h"
 #include "tests/model/test_data.h"
+#include "tests/platform/special_files.h"
 
 namespace quanvex {
 namespace {
@@ -232,6 +234,33 @@ TEST_F(OptionsMenuWithCubeTest, WriteShapeFileSaysDoneAndTheMenuStaysOpen)
     const std::string text = session.ReadFile("SHAPE/CUBE.SHP");
     EXPECT_EQ(text.substr(0, std::string(CubeDescription).size()), CubeDescription);
     EXPECT_NE(text.find("\r\n8  vertices\r\n"), std::string::npos);
+}
+
+// The shape file's name keeps what it stands for: a link stays a link and the
+// file it leads to is written; a pipe and a device take the file where they are.
+TEST_F(OptionsMenuWithCubeTest, WriteShapeFileKeepsALinkAPipeAndADevice)
+{
+    const auto writeShape = [](Application& app) { RunOptionsMenu(app); };
+    const std::string written = "\r\n8  vertices\r\n";
+    std::filesystem::create_directory("kept");
+    std::filesystem::create_symlink("../kept/CUBE.SHP", "SHAPE/CUBE.SHP");
+    EXPECT_TRUE(session.Run(Click(OptionsX, WriteShapeY) + "wait 500\n", writeShape));
+    EXPECT_TRUE(std::filesystem::is_symlink("SHAPE/CUBE.SHP"));
+    EXPECT_NE(session.ReadFile("kept/CUBE.SHP").find(written), std::string::npos);
+
+    std::filesystem::remove("SHAPE/CUBE.SHP");
+    {
+        testing::PipeReader pipe("SHAPE/CUBE.SHP");
+        EXPECT_TRUE(session.Run(Click(OptionsX, WriteShapeY) + "wait 500\n", writeShape));
+        EXPECT_NE(pipe.Take().find(written), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_fifo("SHAPE/CUBE.SHP"));
+    }
+
+    std::filesystem::remove("SHAPE/CUBE.SHP");
+    if (!testing::MakeCharacterDevice("SHAPE/CUBE.SHP", testing::NullDevice))
+        GTEST_SKIP() << "device nodes cannot be made here";
+    EXPECT_TRUE(session.Run(Click(OptionsX, WriteShapeY) + "wait 500\n", writeShape));
+    EXPECT_TRUE(testing::IsCharacterDevice("SHAPE/CUBE.SHP"));
 }
 
 TEST_F(OptionsMenuWithCubeTest, WriteShapeFileIsRefusedWhenTheDescriptionChangedOnDisk)

@@ -102,6 +102,15 @@ TEST(SettingsFile, ValueThatIsNoNumberKeepsItAndTheRestAtTheirDefaults)
     EXPECT_EQ(r.values.lineColour, 11);
 }
 
+// A number in the right form that does not fit is told so: "not a number"
+// would send the user looking for a wrong character.
+TEST(SettingsFile, ValueTooLargeToHoldIsToldSo)
+{
+    EXPECT_EQ(Read(WellFormed("2147483648", "2.0", "45.0", "4", "0.5")).problem,
+              "quanvex.cfg, line 1: value is too large");
+    EXPECT_EQ(Read(WellFormed("2", "2.0", "1e300", "4", "0.5")).problem, "quanvex.cfg, line 3: value is too large");
+}
+
 TEST(SettingsFile, PerspectiveFactorTheViewRefusesKeepsItsDefaultAlone)
 {
     struct Case {

@@ -1,0 +1,158 @@
+#include "platform/output_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_system.h"
+
+namespace quanvex {
+
+namespace {
+
+// As many links as the system itself follows before it calls it a loop.
+constexpr int MaxLinkHops = 40;
+
+std::string SystemReason(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// Writes every byte, going on after short writes and interruptions.
+bool WriteAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The text of a link, read whole however long it is; empty when it cannot be read.
+std::string LinkText(const std::string& link)
+{
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// A relative link points from the directory that holds it.
+std::string LinkedPath(const std::string& link, const std::string& text)
+{
+    if (text.front() == '/')
+        return text;
+    const std::size_t slash = link.find_last_of('/');
+    return slash == std::string::npos ? text : link.substr(0, slash + 1) + text;
+}
+
+// A device or a pipe takes the bytes where it is; nothing is flushed to a
+// disk, as such names have none.
+std::string WriteInPlace(const std::string& path, std::string_view bytes)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return SystemReason("cannot open it");
+    std::string reason;
+    if (!WriteAll(descriptor, bytes))
+        reason = SystemReason("writing failed");
+    if (::close(descriptor) != 0 && reason.empty())
+        reason = SystemReason("writing failed");
+    return reason;
+}
+
+std::string ReplaceWhole(const std::string& target, std::string_view bytes)
+{
+    // The temporary file must lie in the target's directory, or the final
+    // rename could cross file systems and stop being a single step.
+    std::string temporary = target + ".tmp-XXXXXX";
+    int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0)
+        return SystemReason("cannot create a file there");
+
+    std::string reason;
+    if (!WriteAll(descriptor, bytes))
+        reason = SystemReason("writing failed");
+    else if (::fsync(descriptor) != 0)
+        reason = SystemReason("writing failed");
+    // The file keeps its permissions and, where the system allows it, its
+    // owner; a new one gets the permissions of any created file, not
+    // mkstemp's owner-only ones.
+    mode_t mode = 0;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+        if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+            // Only the superuser may give a file away; anyone else's output
+            // is theirs, as a file they wrote anew would be.
+        }
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (reason.empty() && ::fchmod(descriptor, mode) != 0)
+        reason = SystemReason("cannot set its permissions");
+    if (::close(descriptor) != 0 && reason.empty())
+        reason = SystemReason("writing failed");
+    if (reason.empty() && std::rename(temporary.c_str(), target.c_str()) != 0)
+        reason = SystemReason("cannot replace the file");
+    if (!reason.empty())
+        ::unlink(temporary.c_str());
+    return reason;
+}
+
+} // namespace
+
+OutputTarget ResolveOutputTarget(std::string_view programPath)
+{
+    OutputTarget target;
+    target.hostPath = HostPath(programPath);
+    for (int hop = 0;; ++hop) {
+        struct stat status {};
+        // A name that is not there (or cannot be looked at) is written as a new
+        // file: creating it says what is wrong, if anything.
+        if (::lstat(target.hostPath.c_str(), &status) != 0)
+            return target;
+        if (!S_ISLNK(status.st_mode)) {
+            // A directory is no place to write into: replacing it fails, and says so.
+            target.inPlace = !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+            return target;
+        }
+        const std::string text = LinkText(target.hostPath);
+        if (text.empty()) {
+            target.problem = SystemReason("cannot read the link");
+            return target;
+        }
+        if (hop == MaxLinkHops) {
+            target.problem = "too many levels of symbolic links";
+            return target;
+        }
+        target.hostPath = LinkedPath(target.hostPath, text);
+    }
+}
+
+std::string WriteOutputFile(std::string_view programPath, std::string_view bytes)
+{
+    const OutputTarget target = ResolveOutputTarget(programPath);
+    if (!target.problem.empty())
+        return target.problem;
+    return target.inPlace ? WriteInPlace(target.hostPath, bytes) : ReplaceWhole(target.hostPath, bytes);
+}
+
+} // namespace quanvex
