@@ -9,43 +9,44 @@
 namespace quanvex {
 namespace {
 
-using Real = long double;
+// Double precision is plenty: its roundings of a point and of n.p stay below
+// 1e-9 of the crystal's size for every triple that is not singular, far
+// below the tolerance.
+constexpr double Tolerance = double(CornerTolerance);
+
+// Crystals reaching farther than this many times their largest distance are
+// taken to be this large (only open crystals do).
+constexpr double LargestReach = 1e4;
 
 struct Candidate {
-    Real x, y, z;
-    Real determinant;   // absolute value
+    double x, y, z;
+    double determinant;   // absolute value
+    double excess;        // the most n.p - d exceeds Tolerance |d| over the planes
     std::int16_t i, j, k;
 };
 
 struct Planes {
-    std::vector<Real> nx, ny, nz, d;
-    std::vector<Real> tolerance;   // PlaneTolerance of each plane
-    std::vector<bool> bounds;      // a normal of length 0 bounds nothing and carries no face
-    Real size = 0;
+    std::vector<double> nx, ny, nz, d, own;   // own: Tolerance |d|, the plane's own rounding
+    std::vector<char> bounds;                 // a normal of length 0 bounds nothing and carries no face
+    double largestDistance = 0;
 };
 
 Planes PlanesOf(const CrystalModel& model)
 {
     Planes planes;
-    Real largestDistance = 0;
-    for (int f = 1; f <= model.faceCount; ++f)
-        largestDistance = std::max(largestDistance, std::fabs(Real{model.planeList[f].distance}));
-    planes.size = CrystalSize(model).value_or(double(largestDistance));
     const std::size_t count = static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1;
-    planes.nx.resize(count);
-    planes.ny.resize(count);
-    planes.nz.resize(count);
-    planes.d.resize(count);
+    for (auto* v : {&planes.nx, &planes.ny, &planes.nz, &planes.d, &planes.own})
+        v->resize(count);
     planes.bounds.resize(count);
-    planes.tolerance.resize(count);
-    for (int f = 1; f <= model.faceCount; ++f) {
+    for (std::size_t f = 1; f < count; ++f) {
         const FacePlane& p = model.planeList[f];
         planes.nx[f] = p.nx;
         planes.ny[f] = p.ny;
         planes.nz[f] = p.nz;
         planes.d[f] = p.distance;
+        planes.own[f] = Tolerance * std::fabs(double(p.distance));
         planes.bounds[f] = p.nx != 0 || p.ny != 0 || p.nz != 0;
-        planes.tolerance[f] = PlaneTolerance(planes.size, p.distance);
+        planes.largestDistance = std::max(planes.largestDistance, std::fabs(double(p.distance)));
     }
     return planes;
 }
@@ -56,55 +57,93 @@ std::optional<Candidate> MeetingPoint(const Planes& p, int i, int j, int k)
 {
     // Cross products of the normals, so that the point is
     // (d_i (n_j x n_k) + d_j (n_k x n_i) + d_k (n_i x n_j)) / determinant.
-    const Real jkx = p.ny[j] * p.nz[k] - p.nz[j] * p.ny[k];
-    const Real jky = p.nz[j] * p.nx[k] - p.nx[j] * p.nz[k];
-    const Real jkz = p.nx[j] * p.ny[k] - p.ny[j] * p.nx[k];
-    const Real determinant = p.nx[i] * jkx + p.ny[i] * jky + p.nz[i] * jkz;
-    if (!(std::fabs(determinant) >= SingularDeterminant))
+    const double jkx = p.ny[j] * p.nz[k] - p.nz[j] * p.ny[k];
+    const double jky = p.nz[j] * p.nx[k] - p.nx[j] * p.nz[k];
+    const double jkz = p.nx[j] * p.ny[k] - p.ny[j] * p.nx[k];
+    const double determinant = p.nx[i] * jkx + p.ny[i] * jky + p.nz[i] * jkz;
+    if (!(std::fabs(determinant) >= double(SingularDeterminant)))
         return std::nullopt;
-    const Real kix = p.ny[k] * p.nz[i] - p.nz[k] * p.ny[i];
-    const Real kiy = p.nz[k] * p.nx[i] - p.nx[k] * p.nz[i];
-    const Real kiz = p.nx[k] * p.ny[i] - p.ny[k] * p.nx[i];
-    const Real ijx = p.ny[i] * p.nz[j] - p.nz[i] * p.ny[j];
-    const Real ijy = p.nz[i] * p.nx[j] - p.nx[i] * p.nz[j];
-    const Real ijz = p.nx[i] * p.ny[j] - p.ny[i] * p.nx[j];
+    const double kix = p.ny[k] * p.nz[i] - p.nz[k] * p.ny[i];
+    const double kiy = p.nz[k] * p.nx[i] - p.nx[k] * p.nz[i];
+    const double kiz = p.nx[k] * p.ny[i] - p.ny[k] * p.nx[i];
+    const double ijx = p.ny[i] * p.nz[j] - p.nz[i] * p.ny[j];
+    const double ijy = p.nz[i] * p.nx[j] - p.nx[i] * p.nz[j];
+    const double ijz = p.nx[i] * p.ny[j] - p.ny[i] * p.nx[j];
     Candidate c;
     c.x = (p.d[i] * jkx + p.d[j] * kix + p.d[k] * ijx) / determinant;
     c.y = (p.d[i] * jky + p.d[j] * kiy + p.d[k] * ijy) / determinant;
     c.z = (p.d[i] * jkz + p.d[j] * kiz + p.d[k] * ijz) / determinant;
     c.determinant = std::fabs(determinant);
+    c.excess = 0;
     c.i = static_cast<std::int16_t>(i);
     c.j = static_cast<std::int16_t>(j);
     c.k = static_cast<std::int16_t>(k);
     return c;
 }
 
-bool Inside(const Planes& p, const Candidate& c)
+// True when the point lies inside every plane within the tolerance of a
+// crystal of that size; sets its excess.
+bool Inside(const Planes& p, Candidate& c, double size)
 {
-    for (std::size_t f = 1; f < p.d.size(); ++f)
-        if (p.nx[f] * c.x + p.ny[f] * c.y + p.nz[f] * c.z - p.d[f] > p.tolerance[f])
+    const double allowed = Tolerance * size;
+    double excess = -INFINITY;
+    for (std::size_t f = 1; f < p.d.size(); ++f) {
+        const double over = p.nx[f] * c.x + p.ny[f] * c.y + p.nz[f] * c.z - p.d[f] - p.own[f];
+        if (over > allowed)
             return false;
+        excess = std::max(excess, over);
+    }
+    c.excess = excess;
     return true;
 }
 
-bool OnPlaneOf(const Planes& p, std::size_t f, Real x, Real y, Real z)
-{
-    return p.bounds[f] && std::fabs(p.nx[f] * x + p.ny[f] * y + p.nz[f] * z - p.d[f]) <= p.tolerance[f];
-}
+// Where many planes meet in one corner, consecutive triples give the same
+// point to the rounding of double precision: such a point is taken as inside
+// as the last one was, its excess raised by its distance from it, without
+// testing every plane again, and only the better-conditioned of the two is
+// kept (the other would be found to be the same corner). The triples come in
+// the same order either way they are chosen, so the choice does not change
+// what is accepted.
+constexpr double SamePoint = 1e-12;
 
 template <typename ForEachTriple>
-CrystalCorners CornersOf(const Planes& planes, ForEachTriple forEachTriple)
+std::vector<Candidate> Accepted(const Planes& planes, double size, ForEachTriple forEachTriple)
 {
     std::vector<Candidate> accepted;
+    const double same = SamePoint * (size + planes.largestDistance);
+    const double allowed = Tolerance * size;
     forEachTriple([&](int i, int j, int k) {
         if (!planes.bounds[i] || !planes.bounds[j] || !planes.bounds[k])
             return;
-        const std::optional<Candidate> c = MeetingPoint(planes, i, j, k);
-        if (c && Inside(planes, *c))
+        std::optional<Candidate> c = MeetingPoint(planes, i, j, k);
+        if (!c)
+            return;
+        if (!accepted.empty()) {
+            const Candidate& last = accepted.back();
+            if (std::max({std::fabs(c->x - last.x), std::fabs(c->y - last.y), std::fabs(c->z - last.z)}) <= same &&
+                last.excess + 2 * same <= allowed) {
+                if (c->determinant > last.determinant) {
+                    c->excess = last.excess + 2 * same;
+                    accepted.back() = *c;
+                }
+                return;
+            }
+        }
+        if (Inside(planes, *c, size))
             accepted.push_back(*c);
     });
-    // Best-conditioned first; the triples' order settles ties, so that any
-    // superset of the accepted triples gives the same corners.
+    return accepted;
+}
+
+// The corners from the candidates that lie inside within the final
+// tolerance: best-conditioned first, a candidate whose three planes all pass
+// through a corner found already being that corner.
+CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, double size)
+{
+    const double allowed = Tolerance * size;
+    std::erase_if(accepted, [allowed](const Candidate& c) { return c.excess > allowed; });
+    // The triples' order settles ties, so that any superset of the accepted
+    // triples gives the same corners.
     std::sort(accepted.begin(), accepted.end(), [](const Candidate& a, const Candidate& b) {
         if (a.determinant != b.determinant)
             return a.determinant > b.determinant;
@@ -116,20 +155,25 @@ CrystalCorners CornersOf(const Planes& planes, ForEachTriple forEachTriple)
     });
 
     CrystalCorners found;
-    found.size = planes.size;
+    found.size = size;
     std::vector<CrystalCorner>& corners = found.corners;
-    std::vector<std::vector<int>> cornersOnPlane(planes.d.size());
+    // The corners through each plane, as lists threaded through one array.
+    struct OnPlane {
+        int corner, next;
+    };
+    std::vector<int> firstOnPlane(planes.d.size(), -1);
+    std::vector<OnPlane> onPlane;
     auto holds = [&corners](int corner, int plane) {
         const std::vector<std::int16_t>& on = corners[static_cast<std::size_t>(corner)].planes;
         return std::binary_search(on.begin(), on.end(), static_cast<std::int16_t>(plane));
     };
     for (const Candidate& c : accepted) {
         bool known = false;
-        for (int corner : cornersOnPlane[static_cast<std::size_t>(c.i)])
-            if (holds(corner, c.j) && holds(corner, c.k)) {
-                known = true;
-                break;
-            }
+        for (int at = firstOnPlane[static_cast<std::size_t>(c.i)]; at >= 0 && !known;
+             at = onPlane[static_cast<std::size_t>(at)].next) {
+            const int corner = onPlane[static_cast<std::size_t>(at)].corner;
+            known = holds(corner, c.j) && holds(corner, c.k);
+        }
         if (known)
             continue;
         CrystalCorner corner;
@@ -137,12 +181,17 @@ CrystalCorners CornersOf(const Planes& planes, ForEachTriple forEachTriple)
         corner.y = c.y;
         corner.z = c.z;
         corner.determinant = c.determinant;
-        for (std::size_t f = 1; f < planes.d.size(); ++f)
-            if (OnPlaneOf(planes, f, c.x, c.y, c.z) || int(f) == c.i || int(f) == c.j || int(f) == c.k)
+        for (std::size_t f = 1; f < planes.d.size(); ++f) {
+            const double off = planes.nx[f] * c.x + planes.ny[f] * c.y + planes.nz[f] * c.z - planes.d[f];
+            if ((planes.bounds[f] && std::fabs(off) <= allowed + planes.own[f]) || int(f) == c.i || int(f) == c.j ||
+                int(f) == c.k)
                 corner.planes.push_back(static_cast<std::int16_t>(f));
+        }
         const int number = static_cast<int>(corners.size());
-        for (std::int16_t f : corner.planes)
-            cornersOnPlane[static_cast<std::size_t>(f)].push_back(number);
+        for (std::int16_t f : corner.planes) {
+            onPlane.push_back({number, firstOnPlane[static_cast<std::size_t>(f)]});
+            firstOnPlane[static_cast<std::size_t>(f)] = static_cast<int>(onPlane.size()) - 1;
+        }
         corners.push_back(std::move(corner));
     }
     return found;
@@ -158,31 +207,55 @@ auto EveryTriple(int n)
     };
 }
 
+enum class Triples { Pruned, Every };
+
+// The crystal's size is the largest distance of a corner from the origin,
+// and the tolerance follows it. The candidates are first gathered with the
+// tolerance of a crystal four times its largest distance, and their own
+// farthest point is the size; a crystal larger than that (a needle) is
+// searched again with twice its size. Both ways of choosing triples go
+// through the same steps, so they give the same corners.
+CrystalCorners Search(const CrystalModel& model, Triples which)
+{
+    const Planes planes = PlanesOf(model);
+    double assumed = 4 * planes.largestDistance;
+    std::vector<Candidate> accepted;
+    double size = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        std::optional<std::vector<PlaneTriple>> pruned;
+        if (which == Triples::Pruned) {
+            std::vector<long double> limits(planes.d.size());
+            for (std::size_t f = 1; f < planes.d.size(); ++f)
+                limits[f] = planes.d[f] + planes.own[f] + Tolerance * assumed;
+            pruned = TriplesThatMayMeetInside(model, limits);
+        }
+        if (pruned)
+            accepted = Accepted(planes, assumed, [&](auto&& tryTriple) {
+                for (const PlaneTriple& t : *pruned)
+                    tryTriple(t.i, t.j, t.k);
+            });
+        else
+            accepted = Accepted(planes, assumed, EveryTriple(model.faceCount));
+        size = 0;
+        for (const Candidate& c : accepted)
+            size = std::max(size, std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z));
+        size = std::min(size, LargestReach * planes.largestDistance);
+        if (size <= assumed)
+            break;
+        assumed = 2 * size;
+    }
+    return CornersOf(planes, std::move(accepted), std::min(size, assumed));
+}
+
 } // namespace
 
 long double PlaneTolerance(long double size, float distance)
 {
-    return CornerTolerance * (size + std::fabs(Real{distance}));
+    return CornerTolerance * (size + std::fabs(static_cast<long double>(distance)));
 }
 
-CrystalCorners FindCorners(const CrystalModel& model)
-{
-    const Planes planes = PlanesOf(model);
-    std::vector<long double> limits(planes.d.size());
-    for (std::size_t f = 1; f < planes.d.size(); ++f)
-        limits[f] = planes.d[f] + planes.tolerance[f];
-    const std::optional<std::vector<PlaneTriple>> pruned = TriplesThatMayMeetInside(model, limits);
-    if (!pruned)
-        return CornersOf(planes, EveryTriple(model.faceCount));
-    return CornersOf(planes, [&](auto&& tryTriple) {
-        for (const PlaneTriple& t : *pruned)
-            tryTriple(t.i, t.j, t.k);
-    });
-}
+CrystalCorners FindCorners(const CrystalModel& model) { return Search(model, Triples::Pruned); }
 
-CrystalCorners FindCornersOfAllTriples(const CrystalModel& model)
-{
-    return CornersOf(PlanesOf(model), EveryTriple(model.faceCount));
-}
+CrystalCorners FindCornersOfAllTriples(const CrystalModel& model) { return Search(model, Triples::Every); }
 
 } // namespace quanvex

@@ -20,9 +20,9 @@ namespace quanvex {
 // a convex crystal of N faces has at most 2N - 4 corners.
 inline constexpr int MaxFaces = 1000;
 inline constexpr int MaxVertices = 2 * MaxFaces;
-// A face keeps from 3 to 60 corners; its list holds them plus a closing copy of
+// A face keeps from 3 to 255 corners; its list holds them plus a closing copy of
 // the first, so the outline can be walked from corner 1 to corner n + 1.
-inline constexpr int MaxCornersPerFace = 60;
+inline constexpr int MaxCornersPerFace = 255;   // its count is 8 bits
 inline constexpr int MaxTextLength = 255;
 
 struct Cell {

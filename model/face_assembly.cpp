@@ -59,17 +59,20 @@ bool SpansArea(const CornerCandidates& all, const FaceCorners& corners)
 {
     if (corners.size() < 3)
         return false;
-    using Point = std::array<Real, 3>;
-    auto at = [&all](std::uint16_t v) -> const Point& { return all.corners[v - 1u].exact; };
+    using Point = std::array<double, 3>;
+    auto at = [&all](std::uint16_t v) {
+        const std::array<long double, 3>& p = all.corners[v - 1u].exact;
+        return Point{double(p[0]), double(p[1]), double(p[2])};
+    };
     auto minus = [](const Point& a, const Point& b) { return Point{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
     auto length = [](const Point& u) { return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]); };
-    const Point& first = at(corners.front());
+    const Point first = at(corners.front());
     Point along{0, 0, 0};
     for (std::uint16_t v : corners)
         if (length(minus(at(v), first)) > length(along))
             along = minus(at(v), first);
-    const Real reach = length(along);
-    const Real rounding = CornerTolerance * all.size;
+    const double reach = length(along);
+    const double rounding = double(CornerTolerance * all.size);
     if (!(reach > rounding))
         return false;
     for (std::uint16_t v : corners) {

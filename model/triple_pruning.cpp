@@ -215,32 +215,6 @@ constexpr double FarthestReach = 1e4;
 
 } // namespace
 
-std::optional<double> CrystalSize(const CrystalModel& model)
-{
-    double largestDistance = 0;
-    const std::optional<std::vector<Plane>> planes = ReadPlanes(model, largestDistance);
-    if (!planes)
-        return std::nullopt;
-    if (largestDistance == 0)
-        return 0.0;
-    // Every plane moved out by a little more than the corner search allows a
-    // crystal its size is about: the faces are found whole.
-    std::vector<double> limits(planes->size());
-    for (std::size_t f = 1; f < planes->size(); ++f)
-        limits[f] = (*planes)[f].distance + 4 * double(CornerTolerance) * largestDistance;
-    const double halfSide = FarthestReach * largestDistance;
-    FaceClipper clipper(*planes, limits);
-    double size = 0;
-    for (std::size_t i = 1; i < planes->size(); ++i) {
-        if (!(*planes)[i].bounds)
-            continue;
-        for (const Vec& corner : clipper.Clipped(int(i), halfSide).corners)
-            size = std::max(size, Norm(corner));
-    }
-    if (size > halfSide / 4)
-        return std::nullopt;
-    return size;
-}
 
 std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model,
                                                                  std::span<const long double> limits)

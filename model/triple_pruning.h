@@ -1,7 +1,6 @@
 // Which plane triples can give a corner: the few whose common point may lie
 // inside the crystal, found without trying every triple.
 //
-//   std::optional<double> size = CrystalSize(model);   // nothing: open, or too long
 //   limits[f] = d_f + tolerance_f;                      // what the corner search accepts
 //   if (std::optional<std::vector<PlaneTriple>> triples = TriplesThatMayMeetInside(model, limits))
 //       for (const PlaneTriple& t : *triples) try(t.i, t.j, t.k);   // lexicographic order
@@ -36,12 +35,6 @@ namespace quanvex {
 struct PlaneTriple {
     std::int16_t i = 0, j = 0, k = 0;
 };
-
-// The largest distance from the origin of a corner of the crystal, every face
-// moved out by a few times CornerTolerance of the largest distance (0 for a
-// crystal without corners); nothing when the crystal is open or reaches more
-// than ten thousand times its largest distance.
-std::optional<double> CrystalSize(const CrystalModel& model);
 
 // limits is indexed by face (entry 0 unused).
 std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model,

@@ -18,7 +18,7 @@ constexpr int ScratchRealWidth = 23;
 
 // Eight units of the last place of a 32-bit float, relative: the rounding of a
 // corner's 32-bit point and of the sums that test it.
-constexpr Real FloatRoundings = 0x1p-21L;
+constexpr double FloatRoundings = 0x1p-21;
 // A corner's 32-bit point lies this close to the corner, relative to the
 // crystal's size, in every coordinate.
 constexpr Real SamePointRounding = 0x1p-12L;
@@ -104,8 +104,10 @@ bool InsideAllPlanes(const CrystalModel& model, const Vertex& p, long double siz
         sum = static_cast<float>(sum + Real{p.x} * plane.nx);
         sum = static_cast<float>(sum + Real{p.y} * plane.ny);
         sum = static_cast<float>(sum + Real{p.z} * plane.nz);
-        const Real rounding = FloatRoundings * (size + std::fabs(Real{plane.distance}));
-        const float limit = static_cast<float>(plane.distance + std::max(InsideTolerance, rounding));
+        const double rounding = FloatRoundings * (double(size) + std::fabs(double(plane.distance)));
+        const float limit = static_cast<float>(plane.distance + (rounding > double(InsideTolerance)
+                                                                     ? Real{rounding}
+                                                                     : InsideTolerance));
         if (sum > limit)
             return false;
     }
@@ -194,36 +196,33 @@ std::array<int, 3> FirstRegularTripleOf(const CrystalModel& model, const Crystal
 }
 
 // Each corner with its 32-bit point, in the order of the triples that give them.
-CornerCandidates PointsOfCorners(const CrystalModel& model, const CrystalCorners& found)
+CornerCandidates PointsOfCorners(const CrystalModel& model, CrystalCorners found)
 {
-    struct Numbered {
-        std::array<int, 3> order;
-        CornerCandidate candidate;
-    };
-    std::vector<Numbered> numbered;
-    numbered.reserve(found.corners.size());
-    for (const CrystalCorner& corner : found.corners) {
-        Numbered n;
+    std::vector<CornerCandidate> points(found.corners.size());
+    std::vector<std::array<int, 3>> order(found.corners.size());
+    for (std::size_t c = 0; c < found.corners.size(); ++c) {
+        CrystalCorner& corner = found.corners[c];
+        CornerCandidate& point = points[c];
         if (std::optional<CornerCandidate> first = FirstTripleOf(model, corner, found.size)) {
-            n.candidate = std::move(*first);
-            n.order = {n.candidate.i, n.candidate.j, n.candidate.k};
+            point = std::move(*first);
         } else {
-            n.candidate.point = {static_cast<float>(corner.x), static_cast<float>(corner.y),
-                                 static_cast<float>(corner.z)};
-            n.order = FirstRegularTripleOf(model, corner);
-            n.candidate.i = n.order[0];
-            n.candidate.j = n.order[1];
-            n.candidate.k = n.order[2];
+            point.point = {static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z)};
+            const std::array<int, 3> fixing = FirstRegularTripleOf(model, corner);
+            point.i = fixing[0];
+            point.j = fixing[1];
+            point.k = fixing[2];
         }
-        n.candidate.planes = corner.planes;
-        n.candidate.exact = {corner.x, corner.y, corner.z};
-        numbered.push_back(std::move(n));
+        order[c] = {point.i, point.j, point.k};
+        point.planes = std::move(corner.planes);
+        point.exact = {corner.x, corner.y, corner.z};
     }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const Numbered& a, const Numbered& b) { return a.order < b.order; });
+    std::vector<std::size_t> sorted(points.size());
+    for (std::size_t c = 0; c < sorted.size(); ++c)
+        sorted[c] = c;
+    std::stable_sort(sorted.begin(), sorted.end(), [&order](std::size_t a, std::size_t b) { return order[a] < order[b]; });
     CandidateWriter writer;
-    for (Numbered& n : numbered)
-        writer.Accept(std::move(n.candidate));
+    for (std::size_t c : sorted)
+        writer.Accept(std::move(points[c]));
     CornerCandidates candidates = writer.Finish();
     candidates.size = found.size;
     return candidates;

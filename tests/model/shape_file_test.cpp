@@ -288,7 +288,7 @@ TEST(ShapeFileReadTest, FilesThatDoNotFitTheStoresAreRefusedAndLeaveTheModelEmpt
          "S.SHP, line 3: the colour must be a whole number, found 12.0"},
         {CubeShapeWith(15, "2001  vertices"), "S.SHP, line 16: 2001 vertices, at most 2000 can be held"},
         {CubeShapeWith(24, "7  faces"), "S.SHP, line 25: 7 corner lines for 6 faces"},
-        {CubeShapeWith(25, " 61" + Repeated("  1", 62)), "S.SHP, line 26: face 1 has 61 corners, at most 60 can be held"},
+        {CubeShapeWith(25, " 256" + Repeated("  1", 257)), "S.SHP, line 26: face 1 has 256 corners, at most 255 can be held"},
         {CubeShapeWith(26, "  4  5  6  9  7  5"),
          "S.SHP, line 27: corner 9 of face 2 is not one of the 8 vertices"},
         {CubeShapeWith(27, "  4  0  2  6  5  1"),

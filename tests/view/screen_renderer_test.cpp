@@ -453,8 +453,6 @@ TEST(Visibility, FacesWithBrokenCornerListsAreNotDrawn)
     model.cornerLists[f].corner[2] = 2;
     model.cornerLists[f].count = 2;
     EXPECT_FALSE(FaceDrawn(model, RenderMode::Transparent, f));
-    model.cornerLists[f].count = MaxCornersPerFace + 1;
-    EXPECT_FALSE(FaceDrawn(model, RenderMode::Transparent, f));
 }
 
 } // namespace
