@@ -90,6 +90,10 @@ TEST(ListedCrystals, HaveTheirCountsAndAreQhulls)
          "1.2 0.9 1.4 80 100 110\r\n6\r\n1 0 0 127 1\r\n-1 0 0 151 2\r\n0 1 0 163 3\r\n0 -1 0 197 4\r\n"
          "0 0 1 139 5\r\n0 0 -1 181 6\r\n",
          "", 6, 6, 8},
+        {"six cubic forms: more faces than the editor holds",
+         "1 1 1 90 90 90\r\n6\r\n3 2 1 1.40 1\r\n4 2 1 1.42 2\r\n2 1 1 1.40 3\r\n1 1 0 1.38 4\r\n"
+         "1 0 0 1.00 5\r\n1 1 1 1.50 6\r\n",
+         "m-3m", 146, 90, 152},
         {"cube with a corner 0.02 from the origin",
          "1 1 1 90 90 90\r\n6\r\n1 0 0 1 1\r\n-1 0 0 -0.02 2\r\n0 1 0 1 3\r\n0 -1 0 -0.02 4\r\n"
          "0 0 1 1 5\r\n0 0 -1 -0.02 6\r\n",

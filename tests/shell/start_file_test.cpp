@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "screen_text.h"
@@ -91,6 +92,34 @@ TEST(StartFile, ADescriptionInAShapeFolderOpensAtOnceAndTheParentIsTheWorkingFol
         EXPECT_FALSE(run.ReadFile(dump).empty()) << dump;
         EXPECT_EQ(run.ReadFile(dump), run.ReadFile(std::string("crystals/") + dump)) << dump;
     }
+}
+
+// More faces than the editor's table holds: the viewer opens the crystal and
+// builds what the batch command builds.
+TEST(StartFile, ACrystalOfMoreThanAHundredFacesOpensAsTheBatchCommandBuildsIt)
+{
+    ProgramRun run(false);
+    // Six cubic forms, 146 faces.
+    run.WriteFile("forms.ind", "1 1 1 90 90 90\r\n6\r\n3 2 1 1.40 1\r\n4 2 1 1.42 2\r\n2 1 1 1.40 3\r\n"
+                               "1 1 0 1.38 4\r\n1 0 0 1.00 5\r\n1 1 1 1.50 6\r\n");
+    std::filesystem::create_directories(run.directory() / "SHAPE");
+    auto quanvex = [&run](const std::string& arguments) {
+        const std::string command =
+            "cd '" + run.directory().string() + "' && '" + QUANVEX_PROGRAM + "' " + arguments + " >/dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(quanvex("forms forms.ind --class m-3m -o SHAPE/SIX.IND"), 0);
+    ASSERT_EQ(quanvex("build --dumps SHAPE/SIX.IND"), 0);
+    std::vector<std::string> dumps;
+    for (const char* dump : {"CS_VTX.dat", "CS_FCS0.dat", "CS_FCS1.dat"})
+        dumps.push_back(run.ReadFile(dump));
+    ASSERT_EQ(run.Play(ShotAtStart, "SHAPE/SIX.IND"), 0) << run.out();
+    EXPECT_TRUE(FileTitleShown(run.Shot("start.png"), "SIX.IND"));
+    EXPECT_EQ(run.ReadFile("CS_VTX.dat"), dumps[0]);
+    EXPECT_EQ(run.ReadFile("CS_FCS0.dat"), dumps[1]);
+    EXPECT_EQ(run.ReadFile("CS_FCS1.dat"), dumps[2]);
+    EXPECT_NE(dumps[2].find("\r\n146: "), std::string::npos);
 }
 
 TEST(StartFile, AFileOutsideAShapeFolderMakesItsFolderTheShapeFolder)
