@@ -47,9 +47,13 @@ void Compare(const testing::RandomCrystal& crystal, QhullTally& tally)
 }
 
 // Shards of the kinds and sizes, so that they run side by side; the largest
-// crystals are in every shard alike.
+// crystals are in every shard alike. The sanitizer build, ten times slower,
+// takes the first quarter of the seeds.
+#ifndef QUANVEX_SANITIZED
+#define QUANVEX_SANITIZED 0
+#endif
 constexpr int Shards = 4;
-constexpr int SeedsPerCase = 100;
+constexpr int SeedsPerCase = QUANVEX_SANITIZED ? 25 : 100;
 
 class QhullDifferential : public ::testing::TestWithParam<int> {};
 
