@@ -181,6 +181,26 @@ TEST(FormsCommand, PredictsTheGarnetAndSpinelHabitsFromTheirSpaceGroups)
     EXPECT_EQ(FormHeads(spinel.out), (std::vector<std::string>{"  1   1   1  1.00  12", "  2   2   0 1.632993  10"}));
 }
 
+// Urea's Donnay-Harker habit: at the ratio's six decimals the two {111}
+// forms pass through the corners of {110} and {101} (they vanish at their own
+// distance), so they touch without a face; written to two decimals, as the
+// forms once were, they cut small triangles off every corner.
+TEST(FormsCommand, UreasPredictedHabitIsBuiltWhole)
+{
+    ScratchDirectory here;
+    here.Write("urea.ind", "5.565 5.565 4.684 90 90 90\r\n0\r\n");
+    ASSERT_EQ(RunCommand(here, {"forms", "urea.ind", "--space-group", "P-421m", "--bfdh", "5", "-o", "habit.ind"}).exitCode,
+              0);
+    EXPECT_NE(here.Read("habit.ind").find("  1   1   1 1.554632  14\r\n"), std::string::npos);
+    EXPECT_EQ(RunCommand(here, {"build", "habit.ind"}).out, "22 faces, 14 present, 16 vertices\n");
+    const CommandOutcome measured = RunCommand(here, {"measure", "habit.ind"});
+    EXPECT_NE(measured.out.find("(1 1 1)       4        0    0.00      1.55463"), std::string::npos) << measured.out;
+
+    here.Write("rounded.ind", "5.565 5.565 4.684 90 90 90\r\n5\r\n0 0 1 1.00 12\r\n1 1 0 1.19 10\r\n"
+                              "1 0 1 1.31 9\r\n1 1 1 1.55 14\r\n1 1 -1 1.55 11\r\n");
+    EXPECT_EQ(RunCommand(here, {"build", "rounded.ind", "--class", "-42m"}).out, "22 faces, 22 present, 40 vertices\n");
+}
+
 TEST(FormsCommand, SourceFormsComeFirstAndKeepTheirFaces)
 {
     ScratchDirectory here;

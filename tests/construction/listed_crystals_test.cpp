@@ -84,6 +84,10 @@ TEST(ListedCrystals, HaveTheirCountsAndAreQhulls)
         {"four general forms of class 23",
          "1 1 1 90 90 90\r\n4\r\n3 2 1 0.87 1\r\n3 1 2 0.95 2\r\n3 2 -1 1.02 3\r\n3 1 -2 1.09 4\r\n", "23", 48,
          48, 92},
+        {"urea's habit of five forms, distances to two decimals",
+         "5.565 5.565 4.684 90 90 90\r\n5\r\n0 0 1 1.00 12\r\n1 1 0 1.19 10\r\n1 0 1 1.31 9\r\n"
+         "1 1 1 1.55 14\r\n1 1 -1 1.55 11\r\n",
+         "-42m", 22, 22, 40},
         {"quartz a thousand times smaller", ScaledQuartz(1e-3), "", 18, 18, 32},
         {"quartz ten thousand times larger", ScaledQuartz(1e4), "", 18, 18, 32},
         {"triclinic parallelepiped at 127 to 197",
