@@ -249,11 +249,6 @@ CrystalCorners Search(const CrystalModel& model, Triples which)
 
 } // namespace
 
-long double PlaneTolerance(long double size, float distance)
-{
-    return CornerTolerance * (size + std::fabs(static_cast<long double>(distance)));
-}
-
 CrystalCorners FindCorners(const CrystalModel& model) { return Search(model, Triples::Pruned); }
 
 CrystalCorners FindCornersOfAllTriples(const CrystalModel& model) { return Search(model, Triples::Every); }

@@ -45,9 +45,6 @@ struct CrystalCorners {
     long double size = 0;                 // R: the crystal's size, or its largest distance when it is open
 };
 
-// How far a point may lie off a plane and still lie on it, in a crystal of that size.
-long double PlaneTolerance(long double size, float distance);
-
 // The corners of the planes in the model, from the triples that may meet
 // inside the crystal (model/triple_pruning.h).
 CrystalCorners FindCorners(const CrystalModel& model);
