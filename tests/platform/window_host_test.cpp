@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -68,6 +69,14 @@ std::string Output(const std::string& command)
 
 struct WindowPicture {
     XImage* image = nullptr;
+    WindowPicture() = default;
+    WindowPicture(const WindowPicture&) = delete;
+    WindowPicture& operator=(const WindowPicture&) = delete;
+    WindowPicture& operator=(WindowPicture&& other) noexcept
+    {
+        std::swap(image, other.image);
+        return *this;
+    }
     ~WindowPicture()
     {
         if (image != nullptr)
@@ -320,9 +329,16 @@ TEST_F(WindowHostTest, AResizedWindowCentresThePictureAndIgnoresPressesInItsBord
     Xdotool("mousemove --window " + id + " 280 160 click 1");
     ASSERT_TRUE(WaitForText(directory / "clicks.txt", "100 50\n")) << ReadText(directory / "clicks.txt");
     EXPECT_EQ(ReadText(directory / "clicks.txt"), "100 50\n");
-    std::this_thread::sleep_for(300ms);
+    // The picture is looked at until the viewer has redrawn it in its new place.
     WindowPicture picture;
-    Grab(picture, 1000, 700);
+    for (int look = 0; look < 50; ++look) {
+        picture = WindowPicture();
+        Grab(picture, 1000, 700);
+        if (ColourAt(picture, 180 + 50, 110 + 50, StandardPalette[Green]) &&
+            ColourAt(picture, 180 + 639, 110 + 479, StandardPalette[Blue]))
+            break;
+        std::this_thread::sleep_for(200ms);
+    }
     EXPECT_TRUE(ColourAt(picture, 179, 109, StandardPalette[Black]));
     EXPECT_TRUE(ColourAt(picture, 180 + 50, 110 + 50, StandardPalette[Green]));
     EXPECT_TRUE(ColourAt(picture, 180 + 639, 110 + 479, StandardPalette[Blue]));
@@ -375,13 +391,6 @@ TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
     EXPECT_EQ(WindowTitle(), "QUANVEX \u2014 ALBITE.IND");
     std::this_thread::sleep_for(500ms);
 
-    // Each picture is taken with the pointer outside the window, where the
-    // cursor stays at the screen's edge.
-    const auto take = [&](WindowPicture& picture, int width, int height) {
-        Xdotool("mousemove 1279 1023");
-        std::this_thread::sleep_for(400ms);
-        Grab(picture, width, height);
-    };
     const auto pictureDifference = [](const WindowPicture& a, const WindowPicture& b) {
         int differing = 0;
         for (int y = 57; y <= 444; ++y)
@@ -389,32 +398,54 @@ TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
                 differing += !SameColour(a.At(x, y), b.At(x, y));
         return differing;
     };
+    // Each picture is taken with the pointer outside the window, where the
+    // cursor stays at the screen's edge, once the viewer has answered: the
+    // window shows what is expected and two looks in a row agree. A slow
+    // machine (a sanitizer build beside other work) only takes longer.
+    const auto take = [&](WindowPicture& picture, int width, int height,
+                          const std::function<bool(const WindowPicture&)>& answered) {
+        Xdotool("mousemove 1279 1023");
+        WindowPicture previous;
+        Grab(previous, width, height);
+        for (int look = 0; look < 100; ++look) {
+            std::this_thread::sleep_for(200ms);
+            picture = WindowPicture();
+            Grab(picture, width, height);
+            if (pictureDifference(previous, picture) == 0 && answered(picture))
+                return;
+            std::swap(previous.image, picture.image);
+        }
+    };
     WindowPicture start, dragged, zoomed, help, closed;
-    take(start, 640, 480);
+    take(start, 640, 480, [](const WindowPicture&) { return true; });
     Xdotool("mousemove --window " + id + " 250 250 mousedown 1 mousemove --window " + id +
             " 280 260 mousemove --window " + id + " 330 270 mouseup 1");
-    take(dragged, 640, 480);
+    take(dragged, 640, 480, [&](const WindowPicture& now) { return pictureDifference(start, now) > 500; });
     EXPECT_GT(pictureDifference(start, dragged), 500);
     Xdotool("mousemove --window " + id + " 300 250 click 4");
-    take(zoomed, 640, 480);
+    take(zoomed, 640, 480, [&](const WindowPicture& now) { return pictureDifference(dragged, now) > 500; });
     EXPECT_GT(pictureDifference(dragged, zoomed), 500);
     Xdotool("key --window " + id + " F1");
-    take(help, 640, 480);
+    take(help, 640, 480, [&](const WindowPicture& now) { return pictureDifference(zoomed, now) > 5000; });
     EXPECT_GT(pictureDifference(zoomed, help), 5000);
     Xdotool("key --window " + id + " Escape");
-    take(closed, 640, 480);
+    take(closed, 640, 480, [&](const WindowPicture& now) { return pictureDifference(zoomed, now) == 0; });
     EXPECT_EQ(pictureDifference(zoomed, closed), 0);
 
     // Resized to 1280 x 1000: twice the size, 20 rows of border above and below.
     Xdotool("windowsize --sync " + id + " 1280 1000");
+    const auto unlikeClosed = [&](const WindowPicture& large) {
+        int unlike = 0;
+        for (int y = 0; y < 480; y += 3)
+            for (int x = 0; x < 640; x += 3)
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        unlike += !SameColour(large.At(2 * x + dx, 20 + 2 * y + dy), closed.At(x, y));
+        return unlike;
+    };
     WindowPicture large;
-    take(large, 1280, 1000);
-    int unlike = 0;
-    for (int y = 0; y < 480; y += 3)
-        for (int x = 0; x < 640; x += 3)
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx)
-                    unlike += !SameColour(large.At(2 * x + dx, 20 + 2 * y + dy), closed.At(x, y));
+    take(large, 1280, 1000, [&](const WindowPicture& now) { return unlikeClosed(now) == 0; });
+    const int unlike = unlikeClosed(large);
     EXPECT_EQ(unlike, 0);
     EXPECT_TRUE(ColourAt(large, 640, 19, StandardPalette[Black]));
     EXPECT_TRUE(ColourAt(large, 640, 980, StandardPalette[Black]));
@@ -445,15 +476,21 @@ TEST_F(WindowHostTest, F11AndAltEnterSwitchFullScreen)
         XGetWindowAttributes(display, window, &attributes);
         return std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
     };
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(size(), "640x480");
+    // The size is asked for until it is the one expected, for up to ten seconds.
+    const auto sizeBecomes = [&](const std::string& expected) {
+        std::string now = size();
+        for (int look = 0; look < 50 && now != expected; ++look) {
+            std::this_thread::sleep_for(200ms);
+            now = size();
+        }
+        return now;
+    };
+    EXPECT_EQ(sizeBecomes("640x480"), "640x480");
     for (const char* keys : {"F11", "alt+Return"}) {
         Xdotool("key --window " + id + " " + keys);
-        std::this_thread::sleep_for(800ms);
-        EXPECT_EQ(size(), "1280x1024") << keys;
+        EXPECT_EQ(sizeBecomes("1280x1024"), "1280x1024") << keys;
         Xdotool("key --window " + id + " " + keys);
-        std::this_thread::sleep_for(800ms);
-        EXPECT_EQ(size(), "640x480") << keys;
+        EXPECT_EQ(sizeBecomes("640x480"), "640x480") << keys;
     }
     CloseWindow();
     EXPECT_EQ(WaitForExit(), 0);
