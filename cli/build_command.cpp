@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
 #include "cli/export_options.h"
 #include "crystallography/expanded_crystal.h"
@@ -31,6 +32,7 @@ struct BuildRequest {
     std::string shpPath;         // --shp: the shape file "write *.shp" would write after loading
     std::string pngPath;         // --png: the picture area the viewer shows after loading
     SymmetryOptions symmetry;    // --class, --space-group: the face lines stand for forms
+    HabitOptions habit;          // --bfdh, --centring, --block: the forms a lattice predicts
     bool dumps = false;          // --dumps: the construction's files into the current folder
     ExportRequest exports;       // the view of every picture, --image, the 3D models
 };
@@ -104,15 +106,18 @@ int WritePicture(const BuildRequest& request, const ViewChoice& choice, const Cr
 
 // The shape file of the model as the viewer shows it right after loading:
 // magnified once, not turned. The first lines are copied from the source file,
-// or for forms expanded by --class or --space-group, from the full description.
-int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magnified, bool expanded)
+// or for forms expanded by --class or --space-group or predicted by --bfdh,
+// from the full description.
+int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magnified, bool expanded,
+               const std::string& description)
 {
     const auto shown = std::make_unique<CrystalModel>(model);
     ViewSettings view;
     view.vertexTableScaled = magnified;
     ScaleVertexTableOnce(*shown, view);
     const LoadResult written =
-        expanded ? WriteShapeFileFromText(*shown, ExpandedDescriptionText(model), request.path, request.shpPath)
+        !description.empty() ? WriteShapeFileFromText(*shown, description, request.path, request.shpPath)
+        : expanded           ? WriteShapeFileFromText(*shown, ExpandedDescriptionText(model), request.path, request.shpPath)
                  : WriteShapeFile(*shown, request.path, request.shpPath);
     if (!written.ok())
         return OutputFailed(written.error.Message());
@@ -139,11 +144,20 @@ int RunBuild(const BuildRequest& request)
     if (shapeFile && symmetry.choice)
         return UsageError("build", "--class and --space-group expand the forms of a crystal description, "
                                    "not of a shape file");
+    if (shapeFile && (request.habit.formCount > 0 || !request.habit.block.empty()))
+        return UsageError("build", "--bfdh and --block predict the habit of a description or a structure file, "
+                                   "not of a shape file");
+    PreparedSource prepared;
+    if (!shapeFile) {
+        prepared = PrepareSource("build", request.path, symmetry, request.habit);
+        if (prepared.exitCode != ExitDone)
+            return prepared.exitCode;
+    }
     const auto model = std::make_unique<CrystalModel>();
     const LoadResult result =
         shapeFile ? ReadShapeFileAt(*model, request.path)
-                  : BuildSource(*model, request.path, symmetry.choice,
-                                request.dumps ? ScratchFiles::WorkingFolder : ScratchFiles::Private);
+                  : BuildPrepared(*model, request.path, prepared,
+                                  request.dumps ? ScratchFiles::WorkingFolder : ScratchFiles::Private);
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", result.error.Message().c_str());
         return ExitBadInput;
@@ -162,7 +176,7 @@ int RunBuild(const BuildRequest& request)
     int code = ExitDone;
     const auto worst = [&code](int failed) { code = std::max(code, failed); };
     if (!request.shpPath.empty())
-        worst(WriteShape(request, *model, shapeFile, symmetry.choice.has_value()));
+        worst(WriteShape(request, *model, shapeFile, symmetry.choice.has_value(), prepared.text));
     if (!request.pngPath.empty())
         worst(WritePicture(request, choice.choice, *model, shapeFile, startUp));
     if (!request.psPath.empty())
@@ -183,7 +197,8 @@ Subcommand AddBuildCommand(CLI::App& program)
         "shape file. Pictures and pages show the crystal as the viewer does right after opening it, with the\n"
         "settings of quanvex.cfg in the current folder, unless the view options turn it or change its look.\n"
         "With --class or --space-group each face line of the description stands for its form, expanded as\n"
-        "`quanvex forms` writes it.\n"
+        "`quanvex forms` writes it; --bfdh N adds the forms the lattice predicts. PATH may be a structure\n"
+        "file (.cif, .mmcif) with --bfdh N: its cell and symmetry give the habit (see `quanvex forms --help`).\n"
         "Nothing else is written: the construction's scratch files stay in a private temporary folder\n"
         "unless --dumps asks for them.\n"
         "Every output is tried; each that cannot be written is named in one line.\n"
@@ -199,6 +214,7 @@ Subcommand AddBuildCommand(CLI::App& program)
         ->option_text("TEXT")
         ->needs(ps);
     AddSymmetryOptions(*build, request->symmetry);
+    AddHabitOptions(*build, request->habit, request->symmetry);
     build->add_flag("--dumps", request->dumps,
                     "leave the construction's files CS_VTX.dat, CS_FCS0.dat and CS_FCS1.dat in the current "
                     "folder, as the viewer does");

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/habit_source.h"
+#include "cli/habit_table.h"
 #include "cli/symmetry_options.h"
 #include "crystallography/form_expansion.h"
-#include "crystallography/habit_prediction.h"
-#include "crystallography/reflection_conditions.h"
+#include "crystallography/structure_file.h"
 #include "model/crystal_file.h"
 #include "model/crystal_model.h"
 
@@ -20,15 +23,9 @@ struct FormsRequest {
     std::string source;
     std::string target;         // -o: empty for standard output
     SymmetryOptions symmetry;
-    int habitForms = 0;         // --bfdh: 0 for none
-    std::string centring;       // --centring, with --class
+    HabitOptions habit;         // --bfdh, --centring, --block
+    bool json = false;          // --json: what was predicted as one JSON line
 };
-
-int Refuse(const std::string& message)
-{
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return ExitBadInput;
-}
 
 int OutputFailed(const std::string& problem)
 {
@@ -36,9 +33,22 @@ int OutputFailed(const std::string& problem)
     return ExitOutputNotWritten;
 }
 
-ReflectionConditions ConditionsOf(const SymmetryChoice& choice, Centring centring)
+// The table (or JSON line) of the predicted forms, with their shares of the
+// surface of the crystal they make; on standard output when the description
+// goes to a file, else on standard error beside the description's standard output.
+int TellPrediction(const FormsRequest& request, const PreparedSource& prepared)
 {
-    return choice.spaceGroup ? SpaceGroupConditions(*choice.spaceGroup) : CentringConditions(centring);
+    const auto model = std::make_unique<CrystalModel>();
+    std::vector<std::optional<double>> shares(prepared.habit.size());
+    if (BuildPrepared(*model, request.source, prepared, ScratchFiles::Private).ok())
+        shares = SurfaceShares(*model, prepared.habit);
+    const std::string text = request.json
+                                 ? HabitJsonLine(request.source, prepared.symmetryName, prepared.habit, shares) + "\n"
+                                 : HabitTable(prepared.habit, shares);
+    FILE* stream = request.target.empty() ? stderr : stdout;
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0)
+        return OutputFailed("the table of forms could not be written to standard output");
+    return ExitDone;
 }
 
 int RunForms(const FormsRequest& request)
@@ -46,46 +56,31 @@ int RunForms(const FormsRequest& request)
     const ResolvedSymmetry resolved = ResolveSymmetryOptions(CommandName, request.symmetry);
     if (resolved.exitCode != ExitDone)
         return resolved.exitCode;
-    if (!resolved.choice)
+    const bool structure = IsStructureFile(request.source);
+    if (!resolved.choice && !structure)
         return UsageError(CommandName, "give the symmetry of the forms with --class SYMBOL or --space-group SYMBOL");
-    const SymmetryChoice& choice = *resolved.choice;
-    Centring centring = Centring::P;
-    if (!request.centring.empty()) {
-        const std::optional<Centring> parsed = ParseCentring(request.centring);
-        if (!parsed)
-            return UsageError(CommandName, "--centring takes one of P, A, B, C, I, F, R, found " + request.centring);
-        centring = *parsed;
-    }
-
-    const auto source = std::make_unique<CrystalModel>();
-    const LoadResult read = ReadCrystalFileAt(*source, request.source);
-    if (!read.ok())
-        return Refuse(read.error.Message());
-    ExpandedForms full = ExpandForms(*source, choice.pointGroup, request.source);
-    if (!full.status.ok())
-        return Refuse(full.status.error.Message());
-    if (request.habitForms > 0) {
-        const std::vector<PredictedForm> habit =
-            PredictHabit(source->cell, choice.pointGroup, ConditionsOf(choice, centring), request.habitForms);
-        const LoadResult added = AppendPredictedForms(full.rows, habit, request.source);
-        if (!added.ok())
-            return Refuse(added.error.Message());
-    }
-    for (const std::string& warning : read.warnings)
-        std::fprintf(stderr, "%s: warning: %s\n", request.source.c_str(), warning.c_str());
-    for (const std::string& warning : full.status.warnings)
+    if (request.json && request.habit.formCount == 0)
+        return UsageError(CommandName, "--json tells what --bfdh predicted: give --bfdh N");
+    const PreparedSource prepared =
+        PrepareSource(CommandName, request.source, resolved, request.habit, SourceUse::Describe);
+    if (prepared.exitCode != ExitDone)
+        return prepared.exitCode;
+    for (const std::string& warning : prepared.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", request.source.c_str(), warning.c_str());
 
     if (request.target.empty()) {
-        const std::string text = FormsDescriptionText(source->cell, full.rows);
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        if (std::fwrite(prepared.text.data(), 1, prepared.text.size(), stdout) != prepared.text.size() ||
+            std::fflush(stdout) != 0)
             return OutputFailed("the description could not be written to standard output");
-        return ExitDone;
+    } else {
+        const CellTexts cell = ExactCellTexts(prepared.cell);
+        const LoadResult written =
+            WriteCrystalFileAt(request.target, cell.lengths, cell.angles, prepared.rows, DistanceDigits::Exact);
+        if (!written.ok())
+            return OutputFailed(written.error.Message());
     }
-    const CellTexts cell = ExactCellTexts(source->cell);
-    const LoadResult written = WriteCrystalFileAt(request.target, cell.lengths, cell.angles, full.rows, DistanceDigits::Exact);
-    if (!written.ok())
-        return OutputFailed(written.error.Message());
+    if (request.habit.formCount > 0)
+        return TellPrediction(request, prepared);
     return ExitDone;
 }
 
@@ -106,22 +101,22 @@ Subcommand AddFormsCommand(CLI::App& program)
         "6 -6 6/m 622 6mm -6m2 -62m 6/mmm 23 m-3 432 -43m m-3m (32, 3m, -3m mean 321, 3m1, -3m1), or C1 ... Oh.\n"
         "--bfdh N adds the N forms of largest spacing d among the reflections that occur (indices up to 6),\n"
         "at distances d(first) / d (to six decimals) and colours 12 10 9 14 11 13 4 2 1 6 3 5 7 15 8 in turn.\n"
+        "SOURCE may be a structure file (CIF, mmCIF: .cif, .mmcif, or opening with data_) with --bfdh N: the\n"
+        "habit its cell and space group predict, in the file's own setting. The symmetry comes from the file's\n"
+        "symmetry operators, else its Hall symbol, else its Hermann-Mauguin symbol, else its number (P1 with a\n"
+        "warning when it has none); --class or --space-group replace it. One line on standard error says which.\n"
+        "With --bfdh a table of the predicted forms (form, reflection, faces, d, distance, share of the surface)\n"
+        "goes to standard output when the description goes to TARGET, else to standard error; --json gives it\n"
+        "as one JSON line.\n"
         "Exit codes: 0 done; 1 TARGET could not be written; 2 a usage error, SOURCE cannot be read or the\n"
         "result would have more than 1000 faces.");
-    forms->add_option("SOURCE", request->source, "the description of the forms")->required()->check(NotEmpty());
+    forms->add_option("SOURCE", request->source, "the description of the forms, or a structure file (CIF)")->required()->check(NotEmpty());
     forms->add_option("-o,--output", request->target, "write the description here instead of standard output")
         ->option_text("TARGET")
         ->check(NotEmpty());
     AddSymmetryOptions(*forms, request->symmetry);
-    CLI::Option* bfdh =
-        forms->add_option("--bfdh", request->habitForms, "add the N forms a lattice predicts (Bravais-Friedel, "
-                                                          "Donnay-Harker with --space-group)")
-            ->option_text("N (1 to 100)")
-            ->check(WholeNumberFrom(1, 100));
-    forms->add_option("--centring", request->centring, "the lattice centring for --bfdh with --class (P if not given)")
-        ->option_text("P|A|B|C|I|F|R")
-        ->needs(bfdh)
-        ->needs(request->symmetry.classOption);
+    AddHabitOptions(*forms, request->habit, request->symmetry);
+    forms->add_flag("--json", request->json, "tell the predicted forms as one line of JSON instead of the table");
     return {forms, [request] { return RunForms(*request); }};
 }
 

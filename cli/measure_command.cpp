@@ -11,6 +11,7 @@
 #include "analysis/face_forms.h"
 #include "analysis/measures_json.h"
 #include "analysis/measures_report.h"
+#include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
 #include "crystallography/form_expansion.h"
 #include "model/crystal_builder.h"
@@ -26,6 +27,7 @@ struct MeasureRequest {
     bool faces = false;   // --faces: the table of faces in the report
     bool edges = false;   // --edges: the table of edges in the report
     SymmetryOptions symmetry;   // --class or --space-group: face lines stand for forms
+    HabitOptions habit;         // --bfdh, --centring, --block: the forms a lattice predicts
 };
 
 // Whether a face's indices are whole numbers, as the forms of a class need.
@@ -69,16 +71,24 @@ FaceForms Forms(const CrystalModel& model, const std::optional<SymmetryChoice>& 
 
 // Measures one file and writes its report or JSON line; false after one line
 // on standard error that names the file and what is wrong with it.
-bool MeasureFile(const MeasureRequest& request, const std::optional<SymmetryChoice>& choice,
-                 const std::string& path, CrystalModel& model, bool& first)
+bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry, const std::string& path,
+                 CrystalModel& model, bool& first)
 {
     const bool shapeFile = IsShapeFilePath(path);
-    if (shapeFile && choice) {
-        std::fprintf(stderr, "%s: a shape file holds its faces already; --class and --space-group take descriptions\n",
-                     path.c_str());
+    if (shapeFile && (symmetry.choice || request.habit.formCount > 0)) {
+        std::fprintf(stderr, "%s: a shape file holds its faces already; %s take descriptions\n", path.c_str(),
+                     symmetry.choice ? "--class and --space-group" : "--bfdh and --block");
         return false;
     }
-    const LoadResult loaded = shapeFile ? ReadShapeFileAt(model, path) : BuildSource(model, path, choice, ScratchFiles::Private);
+    PreparedSource prepared;
+    if (!shapeFile) {
+        prepared = PrepareSource("measure", path, symmetry, request.habit);
+        if (prepared.exitCode != ExitDone)
+            return false;
+    }
+    const std::optional<SymmetryChoice>& choice = prepared.choice;
+    const LoadResult loaded =
+        shapeFile ? ReadShapeFileAt(model, path) : BuildPrepared(model, path, prepared, ScratchFiles::Private);
     if (!loaded.ok()) {
         std::fprintf(stderr, "%s\n", loaded.error.Message().c_str());
         return false;
@@ -111,7 +121,7 @@ int RunMeasure(const MeasureRequest& request)
     bool allMeasured = true;
     bool first = true;
     for (const std::string& path : request.paths)
-        allMeasured = MeasureFile(request, symmetry.choice, path, *model, first) && allMeasured;
+        allMeasured = MeasureFile(request, symmetry, path, *model, first) && allMeasured;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "quanvex measure: the results could not be written to standard output\n");
         return ExitOutputNotWritten;
@@ -131,7 +141,8 @@ Subcommand AddMeasureCommand(CLI::App& program)
         "at which its faces, all moved together, still touch the crystal the other faces enclose; \"never\"\n"
         "(null in JSON) when those leave the crystal open. Forms are faces of equal distance and colour; with\n"
         "--class or --space-group the face lines stand for forms, expanded before measuring, and a form is\n"
-        "one symmetry orbit at one distance.\n"
+        "one symmetry orbit at one distance. --bfdh N adds the forms the lattice predicts; a structure file\n"
+        "(.cif, .mmcif) with --bfdh N is measured as the habit its cell and symmetry predict.\n"
         "A name ending in .shp is read as a shape file and measured as the crystal of its description lines.\n"
         "  quanvex measure SHAPE/*.IND --json > all.jsonl\n"
         "Exit codes: 0 done; 1 the results could not be written; 2 a usage error or a file that cannot be\n"
@@ -141,6 +152,7 @@ Subcommand AddMeasureCommand(CLI::App& program)
     measure->add_flag("--faces", request->faces, "add the table of faces to the report");
     measure->add_flag("--edges", request->edges, "add the table of edges to the report");
     AddSymmetryOptions(*measure, request->symmetry);
+    AddHabitOptions(*measure, request->habit, request->symmetry);
     return {measure, [request] { return RunMeasure(*request); }};
 }
 

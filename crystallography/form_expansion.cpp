@@ -73,6 +73,11 @@ void AppendForm(std::vector<CrystalRow>& rows, std::span<const MillerIndex> face
 ExpandedForms ExpandForms(const CrystalModel& source, const PointGroup& group, const std::string& fileLabel)
 {
     ExpandedForms result;
+    // The forms of a trigonal class on the wrong axes are not its forms.
+    if (const std::optional<std::string> problem = AxesProblem(source.cell, group, group.symbol)) {
+        result.status = LoadResult::Failure(fileLabel, 1, *problem);
+        return result;
+    }
     for (int i = 1; i <= source.faceCount; ++i) {
         const MillerFace& face = source.faceList[i];
         const int line = i + 2;

@@ -45,7 +45,8 @@ void AppendForm(std::vector<CrystalRow>& rows, std::span<const MillerIndex> face
 // indices that are not whole numbers from -999 to 999, and a result of more
 // than MaxFaces faces. The face i of the source is taken to stand on line
 // i + 2, as every description the program writes has it. A cell that does not
-// fit the class is a warning.
+// fit the class is a warning; a trigonal class on the wrong axes (see
+// crystallography/lattice_fit.h) is refused on the cell line.
 ExpandedForms ExpandForms(const CrystalModel& source, const PointGroup& group, const std::string& fileLabel);
 
 // The cell texts of an expanded description, which keep the numbers that

@@ -13,6 +13,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "crystallography/point_group.h"
 #include "model/crystal_model.h"
@@ -20,5 +22,19 @@
 namespace quanvex {
 
 std::optional<std::string> LatticeFitWarning(const Cell& cell, const PointGroup& group);
+
+// Whether every rotation keeps the cell's lengths and angles (R^T G R = G for
+// the metric G, within the tolerances above): the cell fits the setting,
+// whichever it is.
+bool CellKeptByRotations(const Cell& cell, const std::vector<IntMatrix3>& rotations);
+
+// a = b = c and alpha = beta = gamma, not all 90 degrees.
+bool IsRhombohedralAxes(const Cell& cell);
+
+// A trigonal setting on the wrong axes, which makes wrong forms, so callers
+// refuse it: a rhombohedral cell with the operations of hexagonal axes, or
+// the reverse. The line names the fix; symbol is the class or space group as
+// the user gave it.
+std::optional<std::string> AxesProblem(const Cell& cell, const PointGroup& group, std::string_view symbol);
 
 } // namespace quanvex

@@ -3,19 +3,14 @@
 
 namespace quanvex {
 
-std::optional<SpaceGroup> FindSpaceGroup(const SpaceGroupDatabase& database, std::string_view symbol)
+SpaceGroup SpaceGroupOfOperations(const SpaceGroupDatabase& database, const SettingInfo& info,
+                                  std::vector<SymmetryOperation> operations)
 {
-    const std::optional<int> hall = database.findHallNumber(symbol);
-    if (!hall)
-        return std::nullopt;
-    const SettingInfo info = database.describeSetting(*hall);
     SpaceGroup group;
     group.number = info.number;
     group.symbol = info.shortSymbol;
     group.fullSymbol = info.fullSymbol;
-    group.operations = database.settingOperations(*hall);
-    if (group.operations.empty())
-        return std::nullopt;
+    group.operations = std::move(operations);
 
     std::vector<IntMatrix3> rotations;
     for (const SymmetryOperation& operation : group.operations)
@@ -30,6 +25,17 @@ std::optional<SpaceGroup> FindSpaceGroup(const SpaceGroupDatabase& database, std
         group.pointGroup.rotations = DistinctRotations(std::move(rotations));
     }
     return group;
+}
+
+std::optional<SpaceGroup> FindSpaceGroup(const SpaceGroupDatabase& database, std::string_view symbol)
+{
+    const std::optional<int> hall = database.findHallNumber(symbol);
+    if (!hall)
+        return std::nullopt;
+    std::vector<SymmetryOperation> operations = database.settingOperations(*hall);
+    if (operations.empty())
+        return std::nullopt;
+    return SpaceGroupOfOperations(database, database.describeSetting(*hall), std::move(operations));
 }
 
 } // namespace quanvex

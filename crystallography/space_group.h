@@ -29,6 +29,11 @@ struct SpaceGroup {
 };
 
 std::optional<SpaceGroup> FindSpaceGroup(const SpaceGroupDatabase& database, std::string_view symbol);
+
+// A space group of the type info describes with these operations, in whatever
+// setting they are (as a structure file lists them); its class as above.
+SpaceGroup SpaceGroupOfOperations(const SpaceGroupDatabase& database, const SettingInfo& info,
+                                  std::vector<SymmetryOperation> operations);
 // The same with spglib's database, for tests and tools that link spglib
 // (library quanvex_spglib); the program passes the database of its module.
 std::optional<SpaceGroup> FindSpaceGroup(std::string_view symbol);

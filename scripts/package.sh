@@ -40,10 +40,17 @@ if [ "$faces" != "6" ]; then
   echo "The packaged program's forms gave \"$faces\" faces, not 6" >&2
   exit 1
 fi
+# The structure module: urea's file gives its space group and habit.
+structureCounts=$("$program" build "$check/root/usr/share/quanvex/examples/urea.cif" --bfdh 5 2>/dev/null)
+if [ "$structureCounts" != "22 faces, 14 present, 16 vertices" ]; then
+  echo "The packaged program built \"$structureCounts\" from urea.cif" >&2
+  exit 1
+fi
 for file in usr/share/man/man1/quanvex.1 usr/share/applications/quanvex.desktop \
             usr/share/mime/packages/quanvex.xml usr/share/icons/hicolor/48x48/apps/quanvex.png \
             usr/lib/quanvex/libquanvex_window.so usr/lib/quanvex/libquanvex_pictures.so \
-            usr/lib/quanvex/libquanvex_spacegroups.so usr/share/doc/quanvex/copyright; do
+            usr/lib/quanvex/libquanvex_spacegroups.so usr/lib/quanvex/libquanvex_structures.so \
+            usr/share/doc/quanvex/copyright; do
   if [ ! -f "$check/root/$file" ]; then
     echo "The package lacks /$file" >&2
     exit 1

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   libcli11-dev libsymspg-dev nlohmann-json3-dev
   libcairo2-dev libtinygltf-dev libqhull-dev
+  gemmi-dev tao-pegtl-dev libstb-dev
   admesh assimp-utils librsvg2-bin
   dpkg-dev file
   hyperfine

@@ -1,0 +1,111 @@
+#include "cli/habit_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/crystal_measures.h"
+#include "analysis/face_forms.h"
+
+namespace quanvex {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+MillerIndex FormIndex(const MillerIndex& reflection)
+{
+    const int divisor = std::gcd(std::gcd(std::abs(reflection[0]), std::abs(reflection[1])), std::abs(reflection[2]));
+    if (divisor <= 1)
+        return reflection;
+    return {reflection[0] / divisor, reflection[1] / divisor, reflection[2] / divisor};
+}
+
+std::string IndexText(const MillerIndex& h)
+{
+    return std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]);
+}
+
+std::string Formatted(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Padded(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width)
+{
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+} // namespace
+
+std::vector<std::optional<double>> SurfaceShares(const CrystalModel& model, const std::vector<PredictedForm>& habit)
+{
+    std::vector<std::optional<double>> shares(habit.size());
+    const MeasureResult measured = MeasureCrystal(model, FormsByDistanceAndColour(model));
+    if (!measured.ok() || !(measured.measures.surfaceArea > 0))
+        return shares;
+    for (std::size_t n = 0; n < habit.size(); ++n) {
+        double area = 0;
+        for (const FaceMeasures& face : measured.measures.faces) {
+            const MillerIndex index = {static_cast<int>(face.hkl[0]), static_cast<int>(face.hkl[1]),
+                                       static_cast<int>(face.hkl[2])};
+            if (std::find(habit[n].faces.begin(), habit[n].faces.end(), index) != habit[n].faces.end())
+                area += face.area;
+        }
+        shares[n] = area / measured.measures.surfaceArea;
+    }
+    return shares;
+}
+
+std::string HabitTable(const std::vector<PredictedForm>& habit, const std::vector<std::optional<double>>& shares)
+{
+    std::string table = "form        reflection   faces  d           distance  surface\n";
+    for (std::size_t n = 0; n < habit.size(); ++n) {
+        const PredictedForm& form = habit[n];
+        table += Padded("{" + IndexText(FormIndex(form.index)) + "}", 12);
+        table += Padded("(" + IndexText(form.index) + ")", 12);
+        table += RightAligned(std::to_string(form.faces.size()), 6) + "  ";
+        table += Padded(Formatted("%.6f", form.spacing), 12);
+        table += Padded(Formatted("%.6f", form.distance), 10);
+        table += n < shares.size() && shares[n] ? RightAligned(Formatted("%.1f %%", 100 * *shares[n]), 7) : "      -";
+        table += "\n";
+    }
+    return table;
+}
+
+std::string HabitJsonLine(const std::string& source, const std::string& symmetry,
+                          const std::vector<PredictedForm>& habit, const std::vector<std::optional<double>>& shares)
+{
+    Json line;
+    line["file"] = source;
+    line["symmetry"] = symmetry;
+    Json forms = Json::array();
+    for (std::size_t n = 0; n < habit.size(); ++n) {
+        const PredictedForm& form = habit[n];
+        const MillerIndex index = FormIndex(form.index);
+        Json entry;
+        entry["form"] = Json::array({index[0], index[1], index[2]});
+        entry["reflection"] = Json::array({form.index[0], form.index[1], form.index[2]});
+        entry["multiplicity"] = form.faces.size();
+        entry["d"] = form.spacing;
+        entry["distance"] = std::round(double{form.distance} * 1e6) / 1e6;
+        entry["surface_share"] = n < shares.size() && shares[n] ? Json(*shares[n]) : Json(nullptr);
+        forms.push_back(std::move(entry));
+    }
+    line["forms"] = std::move(forms);
+    return line.dump();
+}
+
+} // namespace quanvex

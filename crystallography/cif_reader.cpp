@@ -1,0 +1,238 @@
+// Structure files read with gemmi, the only place that meets it: linked into
+// the structure module and the tests (library quanvex_structures), never into
+// the program itself. Space-group types are identified with spglib.
+#include <spglib.h>
+
+#define GEMMI_READ_CIF_IMPLEMENTATION
+#include <gemmi/cif.hpp>
+#include <gemmi/symmetry.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "crystallography/structure_file.h"
+
+namespace quanvex {
+namespace {
+
+namespace cif = gemmi::cif;
+
+// A structure of a large protein with its atoms runs to hundreds of megabytes;
+// a file beyond this is no structure file anyone means to read.
+constexpr std::streamoff LargestFile = std::streamoff{1} << 30;
+
+StructureFile Failure(const std::string& path, const std::string& error, int line = 0)
+{
+    StructureFile file;
+    file.path = path;
+    file.error = error;
+    file.errorLine = line;
+    return file;
+}
+
+// The value of the first of the tags the block has as a single value, as
+// text without quotes; "" when none has one ("?" and "." count as none).
+std::string FirstValue(cif::Block& block, std::initializer_list<const char*> tags)
+{
+    for (const char* tag : tags) {
+        if (const std::string* value = block.find_value(tag))
+            if (!cif::is_null(*value))
+                return cif::as_string(*value);
+        // A loop of one row says it as well as a pair does.
+        cif::Column column = block.find_values(tag);
+        if (column.length() == 1 && !cif::is_null(column[0]))
+            return cif::as_string(column[0]);
+    }
+    return "";
+}
+
+// "8.7038(14)" -> "8.7038".
+std::string WithoutUncertainty(std::string text)
+{
+    const std::size_t open = text.find('(');
+    if (open != std::string::npos && !text.empty() && text.back() == ')')
+        text.erase(open);
+    return text;
+}
+
+bool HasCell(cif::Block& block)
+{
+    return !FirstValue(block, {"_cell_length_a", "_cell.length_a"}).empty();
+}
+
+void ReadSymmetry(cif::Block& block, StructureSymmetryTexts& symmetry)
+{
+    for (const char* tag : {"_space_group_symop_operation_xyz", "_space_group_symop.operation_xyz",
+                            "_symmetry_equiv_pos_as_xyz", "_symmetry_equiv.pos_as_xyz"}) {
+        cif::Column column = block.find_values(tag);
+        if (column.length() == 0)
+            continue;
+        for (const std::string& value : column)
+            if (!cif::is_null(value))
+                symmetry.operations.push_back(cif::as_string(value));
+        if (!symmetry.operations.empty()) {
+            symmetry.operationsTag = tag;
+            break;
+        }
+    }
+    symmetry.hall = FirstValue(block, {"_space_group_name_Hall", "_symmetry_space_group_name_Hall",
+                                       "_space_group.name_Hall", "_symmetry.space_group_name_Hall"});
+    symmetry.hermannMauguin =
+        FirstValue(block, {"_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M",
+                           "_space_group.name_H-M_alt", "_symmetry.space_group_name_H-M"});
+    symmetry.number = FirstValue(block, {"_space_group_IT_number", "_symmetry_Int_Tables_number",
+                                         "_space_group.IT_number", "_symmetry.Int_Tables_number"});
+}
+
+StructureFile ReadStructure(const std::string& path, const std::string& blockName)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Failure(path, std::string("cannot be read: ") + std::strerror(errno));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return Failure(path, "cannot be read: not a file");
+    if (size > LargestFile)
+        return Failure(path, "is too large for a structure file (more than 1 GiB)");
+    in.seekg(0);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), size))
+        return Failure(path, "cannot be read");
+    // A byte order mark some editors put first is no part of the file.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+
+    cif::Document document;
+    try {
+        document = cif::read_memory(text.data(), text.size(), path.c_str());
+    } catch (const tao::pegtl::parse_error& error) {
+        const auto& positions = error.positions();
+        const int line = positions.empty() ? 0 : static_cast<int>(positions.front().line);
+        return Failure(path, "is not a CIF file: " + std::string(error.message()), line);
+    } catch (const std::exception& error) {
+        return Failure(path, "is not a CIF file: " + std::string(error.what()));
+    }
+    if (document.blocks.empty())
+        return Failure(path, "is not a CIF file: it has no data block");
+
+    StructureFile file;
+    file.path = path;
+    cif::Block* chosen = nullptr;
+    for (cif::Block& block : document.blocks) {
+        const bool withCell = HasCell(block);
+        file.blocksWithCell += withCell ? 1 : 0;
+        if (chosen == nullptr && (blockName.empty() ? withCell : block.name == blockName))
+            chosen = &block;
+    }
+    if (chosen == nullptr) {
+        if (blockName.empty())
+            return Failure(path, "has no data block with a cell (_cell_length_a ...)");
+        std::string names;
+        for (const cif::Block& block : document.blocks)
+            names += (names.empty() ? "" : ", ") + block.name;
+        return Failure(path, "has no data block " + blockName + "; its blocks are " + names);
+    }
+    file.block = chosen->name;
+    const char* lengthTags[3][2] = {{"_cell_length_a", "_cell.length_a"},
+                                    {"_cell_length_b", "_cell.length_b"},
+                                    {"_cell_length_c", "_cell.length_c"}};
+    const char* angleTags[3][2] = {{"_cell_angle_alpha", "_cell.angle_alpha"},
+                                   {"_cell_angle_beta", "_cell.angle_beta"},
+                                   {"_cell_angle_gamma", "_cell.angle_gamma"}};
+    for (int i = 0; i < 3; ++i) {
+        file.lengths[i] = WithoutUncertainty(FirstValue(*chosen, {lengthTags[i][0], lengthTags[i][1]}));
+        file.angles[i] = WithoutUncertainty(FirstValue(*chosen, {angleTags[i][0], angleTags[i][1]}));
+    }
+    ReadSymmetry(*chosen, file.symmetry);
+    return file;
+}
+
+SymmetryOperation FromGemmi(const gemmi::Op& op)
+{
+    SymmetryOperation operation;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            operation.rotation[i][j] = op.rot[i][j] / gemmi::Op::DEN;
+        // Translations into [0, 1), as the database gives them.
+        const int whole = ((op.tran[i] % gemmi::Op::DEN) + gemmi::Op::DEN) % gemmi::Op::DEN;
+        operation.translation[i] = static_cast<double>(whole) / gemmi::Op::DEN;
+    }
+    return operation;
+}
+
+ParsedOperations ParseOperations(const std::vector<std::string>& texts)
+{
+    ParsedOperations parsed;
+    for (const std::string& text : texts) {
+        try {
+            const gemmi::Op op = gemmi::parse_triplet(text);
+            if (op.det_rot() != gemmi::Op::DEN * gemmi::Op::DEN * gemmi::Op::DEN &&
+                op.det_rot() != -gemmi::Op::DEN * gemmi::Op::DEN * gemmi::Op::DEN) {
+                parsed.problem = "the symmetry operation '" + text + "' does not keep the lattice";
+                return parsed;
+            }
+            for (const auto& row : op.rot)
+                for (int value : row)
+                    if (value % gemmi::Op::DEN != 0) {
+                        parsed.problem = "the symmetry operation '" + text + "' does not keep the lattice";
+                        return parsed;
+                    }
+            parsed.operations.push_back(FromGemmi(op));
+        } catch (const std::exception& error) {
+            parsed.problem = "the symmetry operation '" + text + "' cannot be read: " + error.what();
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+ParsedOperations OperationsOfHall(std::string_view hall)
+{
+    ParsedOperations parsed;
+    try {
+        const gemmi::GroupOps group = gemmi::symops_from_hall(std::string(hall).c_str());
+        for (const gemmi::Op& op : group.all_ops_sorted())
+            parsed.operations.push_back(FromGemmi(op));
+    } catch (const std::exception& error) {
+        parsed.problem = "the Hall symbol '" + std::string(hall) + "' cannot be read: " + error.what();
+    }
+    return parsed;
+}
+
+IdentifiedOperations Identify(const std::vector<SymmetryOperation>& operations, const double lattice[3][3])
+{
+    IdentifiedOperations identified;
+    if (operations.empty() || operations.size() > 192)
+        return identified;
+    const auto rotations = std::make_unique<int[][3][3]>(operations.size());
+    const auto translations = std::make_unique<double[][3]>(operations.size());
+    for (std::size_t n = 0; n < operations.size(); ++n)
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                rotations[n][i][j] = operations[n].rotation[i][j];
+            translations[n][i] = operations[n].translation[i];
+        }
+    double basis[3][3];
+    std::memcpy(basis, lattice, sizeof basis);
+    const SpglibSpacegroupType type = spg_get_spacegroup_type_from_symmetry(
+        rotations.get(), translations.get(), static_cast<int>(operations.size()), basis, 1e-5);
+    if (type.number < 1 || type.number > 230)
+        return identified;
+    identified.number = type.number;
+    identified.symbol = type.international_short;
+    return identified;
+}
+
+} // namespace
+
+const StructureReader& LinkedStructureReader()
+{
+    static constexpr StructureReader reader{ReadStructure, ParseOperations, OperationsOfHall, Identify};
+    return reader;
+}
+
+} // namespace quanvex

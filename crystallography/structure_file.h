@@ -1,0 +1,90 @@
+// Crystal structure files (CIF, mmCIF) as far as a habit needs them: the cell
+// and what the file says of its symmetry, read by the structure module.
+//
+//   ModuleTable<StructureReader> opened = OpenStructureModule();
+//   StructureFile file = opened.table->read("urea.cif", "");   // "" for the first block with a cell
+//   if (!file.ok()) refuse(file.Message());                    // "urea.cif:12: ..."
+//   file.lengths[0];                  // "5.565": the text, its uncertainty "(3)" dropped
+//   file.symmetry.operations;         // "x,y,z", "-x,-y,z", ... when the file lists them
+//
+// The symmetry is taken as the file gives it; which of its statements wins is
+// decided by crystallography/structure_symmetry.h. The reader throws nothing:
+// a file that is not CIF, a block that is not there and a block without a
+// cell come back as errors with the file's name and, where it has one, the line.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "crystallography/symmetry_operation.h"
+#include "platform/program_module.h"
+
+namespace quanvex {
+
+// What a data block says of its symmetry, each item empty when absent.
+struct StructureSymmetryTexts {
+    std::vector<std::string> operations;   // "-x+1/2, y+1/2, -z+1/2" as written
+    std::string operationsTag;             // the tag they came under
+    std::string hall;                      // "-P 2yn"
+    std::string hermannMauguin;            // "P 1 21/n 1", "R -3 m :H"
+    std::string number;                    // "14"
+};
+
+struct StructureFile {
+    std::string path;
+    std::string error;   // empty when read
+    int errorLine = 0;   // 0 when the fault has no line
+    std::string block;   // the data block read
+    int blocksWithCell = 0;
+    std::array<std::string, 3> lengths;   // a, b, c as written, without uncertainty
+    std::array<std::string, 3> angles;    // alpha, beta, gamma
+    StructureSymmetryTexts symmetry;
+
+    bool ok() const { return error.empty(); }
+    // "path:line: error", or "path: error".
+    std::string Message() const;
+};
+
+// Operations read from texts, or why they could not be.
+struct ParsedOperations {
+    std::vector<SymmetryOperation> operations;
+    std::string problem;   // empty when read
+};
+
+// The space-group type of a list of operations in any setting.
+struct IdentifiedOperations {
+    int number = 0;        // 1 to 230; 0 when they are no space group
+    std::string symbol;    // short Hermann-Mauguin symbol of the type: "P2_1/c"
+};
+
+struct StructureReader {
+    // blockName empty: the first block with a cell.
+    StructureFile (*read)(const std::string& path, const std::string& blockName);
+    // "x,-y,z+1/2" and the like, one operation each.
+    ParsedOperations (*parseOperations)(const std::vector<std::string>& texts);
+    // Every operation of a Hall symbol, centring translations included.
+    ParsedOperations (*operationsOfHall)(std::string_view hall);
+    // Lattice: the cell's basis vectors as columns, for the tolerance of the search.
+    IdentifiedOperations (*identify)(const std::vector<SymmetryOperation>& operations, const double lattice[3][3]);
+};
+
+inline constexpr const char* StructureModuleName = "libquanvex_structures.so";
+// The module's one entry point, extern "C":
+//   const quanvex::StructureReader* quanvex_structure_reader();
+inline constexpr const char* StructureModuleEntry = "quanvex_structure_reader";
+
+ModuleTable<StructureReader> OpenStructureModule();
+
+// The reader linked in, for tests and tools that link the library
+// quanvex_structures; the program opens the module instead.
+const StructureReader& LinkedStructureReader();
+
+// Whether a source names a structure file rather than a description: its name
+// ends in .cif or .mmcif (any case), or its first word is a CIF data block
+// header (data_...) or the CIF magic comment (#\#CIF).
+bool IsStructureFile(const std::string& path);
+
+} // namespace quanvex
