@@ -33,6 +33,15 @@ StructureFile Failure(const std::string& path, const std::string& error, int lin
     return file;
 }
 
+// A value as one line: a text field may hold line ends, and messages quote values.
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return text;
+}
+
 // The value of the first of the tags the block has as a single value, as
 // text without quotes; "" when none has one ("?" and "." count as none).
 std::string FirstValue(cif::Block& block, std::initializer_list<const char*> tags)
@@ -40,11 +49,11 @@ std::string FirstValue(cif::Block& block, std::initializer_list<const char*> tag
     for (const char* tag : tags) {
         if (const std::string* value = block.find_value(tag))
             if (!cif::is_null(*value))
-                return cif::as_string(*value);
+                return OneLine(cif::as_string(*value));
         // A loop of one row says it as well as a pair does.
         cif::Column column = block.find_values(tag);
         if (column.length() == 1 && !cif::is_null(column[0]))
-            return cif::as_string(column[0]);
+            return OneLine(cif::as_string(column[0]));
     }
     return "";
 }
@@ -72,7 +81,7 @@ void ReadSymmetry(cif::Block& block, StructureSymmetryTexts& symmetry)
             continue;
         for (const std::string& value : column)
             if (!cif::is_null(value))
-                symmetry.operations.push_back(cif::as_string(value));
+                symmetry.operations.push_back(OneLine(cif::as_string(value)));
         if (!symmetry.operations.empty()) {
             symmetry.operationsTag = tag;
             break;

@@ -108,22 +108,30 @@ std::optional<NamedGroup> GroupOfOperations(const SpaceGroupDatabase& database, 
                                             std::vector<SymmetryOperation> operations, const Cell& cell,
                                             std::string& problem)
 {
+    if (!FormsGroup(operations)) {
+        problem = "the " + std::to_string(operations.size()) + " symmetry operations do not form a group";
+        return std::nullopt;
+    }
     double lattice[3][3];
     LatticeOf(cell, lattice);
     const IdentifiedOperations type = reader.identify(operations, lattice);
-    if (type.number == 0) {
-        problem = "the symmetry operators are not those of a space group";
+    const std::optional<int> standard =
+        type.number == 0 ? std::nullopt : database.findHallNumber(std::to_string(type.number));
+    // A type is only found for operations of one: its class has as many rotations as theirs.
+    const auto rotationCount = [](const std::vector<SymmetryOperation>& list) {
+        std::vector<IntMatrix3> rotations;
+        for (const SymmetryOperation& operation : list)
+            rotations.push_back(operation.rotation);
+        return DistinctRotations(std::move(rotations)).size();
+    };
+    if (!standard || rotationCount(database.settingOperations(*standard)) != rotationCount(operations)) {
+        problem = "the symmetry operations are not those of a space group";
         return std::nullopt;
     }
     for (int hall = 1; hall <= HallNumberCount; ++hall) {
         const SettingInfo info = database.describeSetting(hall);
         if (info.number == type.number && SameOperations(database.settingOperations(hall), operations))
             return NamedGroup{SpaceGroupOfOperations(database, info, std::move(operations)), true};
-    }
-    const std::optional<int> standard = database.findHallNumber(std::to_string(type.number));
-    if (!standard) {
-        problem = "space group number " + std::to_string(type.number) + " is not in the database";
-        return std::nullopt;
     }
     return NamedGroup{SpaceGroupOfOperations(database, database.describeSetting(*standard), std::move(operations)),
                       false};
@@ -222,10 +230,11 @@ StructureSource ResolveStructure(const SpaceGroupDatabase& database, const Struc
     if (!texts.hall.empty()) {
         namedBy = "the Hall symbol " + texts.hall;
         const ParsedOperations hall = reader.operationsOfHall(texts.hall);
-        if (hall.problem.empty())
+        if (hall.problem.empty()) {
             named = GroupOfOperations(database, reader, Distinct(hall.operations), source.cell, nameProblem);
-        else
+        } else {
             nameProblem = hall.problem;
+        }
     } else if (!texts.hermannMauguin.empty() || !texts.number.empty()) {
         const std::string& symbol = texts.hermannMauguin.empty() ? texts.number : texts.hermannMauguin;
         namedBy = (texts.hermannMauguin.empty() ? "the space group number " : "the symbol ") + symbol;

@@ -10,7 +10,7 @@ shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build_dir=${2:-$root/build/fuzz}
-targets=(fuzz_numbers fuzz_crystal fuzz_enumeration fuzz_shape_file fuzz_settings fuzz_script fuzz_forms)
+targets=(fuzz_numbers fuzz_crystal fuzz_enumeration fuzz_shape_file fuzz_settings fuzz_script fuzz_forms fuzz_structure)
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not found: fuzzing skipped"
@@ -42,6 +42,7 @@ done
 seed fuzz_crystal "$root"/examples/SHAPE/*.IND
 seed fuzz_enumeration "$root"/examples/SHAPE/*.IND
 seed fuzz_settings "$root"/examples/quanvex.cfg
+seed fuzz_structure "$root"/tests/data/structures/*
 for data in "$root"/tests/data/*; do
   case "$data" in
     *.IND|*.ind) seed fuzz_crystal "$data"; seed fuzz_enumeration "$data" ;;
