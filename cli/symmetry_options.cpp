@@ -1,12 +1,24 @@
 #include "cli/symmetry_options.h"
 
 #include <cstdio>
+#include <string>
 
 #include "crystallography/expanded_crystal.h"
 #include "crystallography/space_group_module_loader.h"
 #include "model/crystal_builder.h"
 
 namespace quanvex {
+namespace {
+
+const char* const SpaceGroupSymbolsHelp =
+    "--space-group takes a Hermann-Mauguin symbol, short or full (Ia-3d; P2_1/c, P21/c or P 1 21/c 1; Pbnm),\n"
+    "the short symbol of another monoclinic cell (P21/n, P2_1/n, I2/a: unique axis b; unique axis c only by\n"
+    "the full symbol, P 1 1 21/n), a suffix for the origin or the axes (Fd-3m:1, Fd-3m:2, R-3m:H, R-3m:R),\n"
+    "a cubic symbol of the older tables without the bar (Fm3m, Ia3d; not P23, F432, I213, which are groups\n"
+    "of their own), a Hall symbol after Hall: (Hall:-P 2yn), or the number (1 to 230). A bare symbol or a\n"
+    "number means the standard setting: unique axis b, cell choice 1, origin choice 1, hexagonal axes for R.\n";
+
+} // namespace
 
 void AddSymmetryOptions(CLI::App& command, SymmetryOptions& options)
 {
@@ -17,10 +29,15 @@ void AddSymmetryOptions(CLI::App& command, SymmetryOptions& options)
             ->check(NotEmpty());
     options.spaceGroupOption =
         command.add_option("--space-group", options.spaceGroupSymbol,
-                           "the same with the class of this space group (Ia-3d, P2_1/c, R-3m, or its number)")
+                           "the same with the class of this space group (Ia-3d, P21/n, Fd-3m:2, R-3m:R, "
+                           "Hall:-P 2yn, or its number; see below)")
             ->option_text("SYMBOL")
             ->check(NotEmpty())
             ->excludes(options.classOption);
+    // A footer function rather than text, so that the command's own footer,
+    // set before or after this, stays: CLI11 shows the function's text first,
+    // then a line break (the text's own makes the blank line between them).
+    command.footer([] { return std::string(SpaceGroupSymbolsHelp); });
 }
 
 ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const SymmetryOptions& options)

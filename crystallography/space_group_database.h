@@ -1,5 +1,5 @@
 // The space-group settings the crystal classes and space groups are made
-// from, as a table of three questions: the program takes it from the
+// from, as a table of four questions: the program takes it from the
 // space-group module (crystallography/space_group_module_loader.h) when a
 // symbol is looked up, tests and tools from spglib linked in
 // (crystallography/spglib_database.h).
@@ -7,12 +7,15 @@
 //   std::optional<int> hall = database.findHallNumber("Ia-3d");   // 530
 //   SettingInfo info = database.describeSetting(*hall);            // number 230, "Ia-3d", "m-3m", "Oh"
 //   std::vector<SymmetryOperation> ops = database.settingOperations(*hall);   // 96 operations
+//   database.findHallNumber("P21/n");                               // 82, P 1 2_1/n 1
+//   database.nearSymbols("P2_1/q", 5);                              // {"P2_1/c", "P2_1/m"}
 //
 // Settings are numbered by their Hall number, 1 to 530; the first setting of a
-// space-group number is its standard setting (unique axis b, origin choice 1,
-// hexagonal axes for R).
+// space-group number is its standard setting (unique axis b, cell choice 1,
+// origin choice 1, hexagonal axes for R).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +45,20 @@ struct SpaceGroupDatabase {
     // not count ("P2_1/c", "P21/c" and "P 1 21/c 1" are alike); a short symbol
     // gives the standard setting of its number, a full symbol its own setting,
     // and a number from 1 to 230 its standard setting. Letters keep their case.
+    // Also taken, in this order when the symbol as written is none of those:
+    // the short symbol of another monoclinic cell, always with unique axis b
+    // ("P21/n" is "P 1 21/n 1"); the cubic symbols of the older tables without
+    // the bar ("Fm3m" is "Fm-3m"); a Hall symbol ("-P 2yn"), whose blanks are
+    // compared as runs of one. A suffix picks the origin (":1", ":2") or the
+    // axes of R groups (":H", ":R") among the settings the symbol names; a
+    // group without that choice is unknown. "Hall:" before a symbol reads it
+    // as a Hall symbol only ("Hall: P 2" is P 1 1 2, "P 2" is P 1 2 1).
     std::optional<int> (*findHallNumber)(std::string_view symbol);
+
+    // For a symbol findHallNumber does not know: at most `most` short and full
+    // symbols (Hall symbols after "Hall:") a slip or two away, the nearest
+    // first; none when nothing is that near.
+    std::vector<std::string> (*nearSymbols)(std::string_view symbol, std::size_t most);
 };
 
 } // namespace quanvex

@@ -2,25 +2,172 @@
 
 #include <spglib.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
+#include <numeric>
+#include <utility>
 
 namespace quanvex {
 namespace {
 
-// The key a symbol is compared by: no blanks, no underscores.
+// A suggestion further than this from what was typed is another group, not a slip.
+constexpr std::size_t MostEditsOfANearSymbol = 2;
+
+constexpr int FirstMonoclinicNumber = 3;
+constexpr int LastMonoclinicNumber = 15;
+constexpr int FirstCubicNumber = 195;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The key a Hermann-Mauguin symbol is compared by: no blanks, no underscores.
 std::string SymbolKey(std::string_view symbol)
 {
     std::string key;
     for (char c : symbol)
-        if (c != ' ' && c != '_' && c != '\t')
+        if (!IsBlank(c) && c != '_')
             key += c;
     return key;
 }
 
-std::optional<int> StandardSettingOfNumber(int number)
+// The key a Hall symbol is compared by: its blanks count, as they part the
+// operators ("P 2 2" is not "P 22"), but a run of them is one blank.
+std::string HallKey(std::string_view symbol)
 {
+    std::string key;
+    for (char c : symbol) {
+        if (!IsBlank(c))
+            key += c;
+        else if (!key.empty() && key.back() != ' ')
+            key += ' ';
+    }
+    if (!key.empty() && key.back() == ' ')
+        key.pop_back();
+    return key;
+}
+
+// "Hall:" (any case, blanks around it allowed) asks for the Hall reading only.
+std::optional<std::string_view> AfterHallPrefix(std::string_view symbol)
+{
+    constexpr std::string_view prefix = "hall:";
+    while (!symbol.empty() && IsBlank(symbol.front()))
+        symbol.remove_prefix(1);
+    if (symbol.size() < prefix.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(symbol[i])) != prefix[i])
+            return std::nullopt;
+    return symbol.substr(prefix.size());
+}
+
+// A Hermann-Mauguin symbol and the setting suffix after its ':' (empty without one).
+std::pair<std::string_view, std::string_view> SplitSuffix(std::string_view symbol)
+{
+    const std::size_t colon = symbol.rfind(':');
+    if (colon == std::string_view::npos)
+        return {symbol, {}};
+    return {symbol.substr(0, colon), symbol.substr(colon + 1)};
+}
+
+// Whether a setting has the origin (1, 2) or axes (H, R) a suffix asks for.
+// spglib's choice is "1" or "2" for the origin, with the axes of a
+// non-standard orthorhombic setting after it ("2cab"), and "H" or "R" for
+// the axes of rhombohedral groups.
+bool ChoiceFits(std::string_view choice, const std::string& suffix)
+{
+    if (suffix.empty())
+        return true;
+    if (suffix == "H" || suffix == "R")
+        return choice == suffix;
+    return (suffix == "1" || suffix == "2") && choice.substr(0, 1) == suffix;
+}
+
+// One way of reading a symbol's key: the settings whose short or full
+// symbol has this key, within a range of space-group numbers.
+struct Reading {
+    std::string key;
+    bool fullSymbol = false;
+    int lowestNumber = 1;
+    int highestNumber = 230;
+};
+
+// The first setting in spglib's order that the reading names and the suffix
+// fits; spglib lists the standard setting of a number first, then origin
+// choice 2 after origin choice 1, rhombohedral axes after hexagonal ones.
+std::optional<int> FirstSetting(const Reading& reading, const std::string& suffix)
+{
+    for (int hall = 1; hall <= HallNumberCount; ++hall) {
+        const SpglibSpacegroupType type = spg_get_spacegroup_type(hall);
+        if (type.number < reading.lowestNumber || type.number > reading.highestNumber)
+            continue;
+        const char* symbol = reading.fullSymbol ? type.international_full : type.international_short;
+        if (SymbolKey(symbol) == reading.key && ChoiceFits(type.choice, suffix))
+            return hall;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> SettingOfNumber(const std::string& key, const std::string& suffix)
+{
+    if (key.size() > 3)
+        return std::nullopt;
+    const int number = std::stoi(key);
+    for (int hall = 1; hall <= HallNumberCount; ++hall) {
+        const SpglibSpacegroupType type = spg_get_spacegroup_type(hall);
+        if (type.number == number && ChoiceFits(type.choice, suffix))
+            return hall;
+    }
+    return std::nullopt;
+}
+
+// Monoclinic short symbols of the other cell choices ("P21/n", "I2/a") are the
+// full symbols "L 1 X 1" with unique axis b; spglib's short symbol is that of
+// the standard cell only.
+Reading UniqueAxisB(const std::string& key)
+{
+    return {key.substr(0, 1) + "1" + key.substr(1) + "1", true, FirstMonoclinicNumber, LastMonoclinicNumber};
+}
+
+// The cubic symbols of the older tables write the second position's -3 as 3
+// ("Fm3m", "Ia3d", "Pa3"): the bar goes before the first 3 that follows a
+// letter; empty when there is no such 3.
+std::string WithCubicBar(const std::string& key)
+{
+    for (std::size_t i = 1; i < key.size(); ++i)
+        if (key[i] == '3' && std::isalpha(static_cast<unsigned char>(key[i - 1])))
+            return key.substr(0, i) + "-" + key.substr(i);
+    return {};
+}
+
+std::optional<int> FindHermannMauguin(std::string_view symbol)
+{
+    const auto [body, suffixText] = SplitSuffix(symbol);
+    const std::string key = SymbolKey(body);
+    const std::string suffix = SymbolKey(suffixText);
+    if (key.empty() || (body.size() < symbol.size() && suffix.empty()))
+        return std::nullopt;
+    if (key.find_first_not_of("0123456789") == std::string::npos)
+        return SettingOfNumber(key, suffix);
+    // Short symbols first, so that a standard symbol always gives the standard setting.
+    std::vector<Reading> readings = {{key, false}, {key, true}, UniqueAxisB(key)};
+    if (const std::string barred = WithCubicBar(key); !barred.empty()) {
+        readings.push_back({barred, false, FirstCubicNumber});
+        readings.push_back({barred, true, FirstCubicNumber});
+    }
+    for (const Reading& reading : readings)
+        if (const std::optional<int> hall = FirstSetting(reading, suffix))
+            return hall;
+    return std::nullopt;
+}
+
+std::optional<int> FindHallSymbol(std::string_view symbol)
+{
+    const std::string key = HallKey(symbol);
+    if (key.empty())
+        return std::nullopt;
     for (int hall = 1; hall <= HallNumberCount; ++hall)
-        if (spg_get_spacegroup_type(hall).number == number)
+        if (HallKey(spg_get_spacegroup_type(hall).hall_symbol) == key)
             return hall;
     return std::nullopt;
 }
@@ -57,29 +204,71 @@ std::vector<SymmetryOperation> SettingOperations(int hallNumber)
 
 std::optional<int> FindHallNumber(std::string_view symbol)
 {
-    const std::string key = SymbolKey(symbol);
-    if (key.empty())
-        return std::nullopt;
-    if (key.find_first_not_of("0123456789") == std::string::npos) {
-        if (key.size() > 3)
-            return std::nullopt;
-        return StandardSettingOfNumber(std::stoi(key));
+    if (const std::optional<std::string_view> hallSymbol = AfterHallPrefix(symbol))
+        return FindHallSymbol(*hallSymbol);
+    if (const std::optional<int> hall = FindHermannMauguin(symbol))
+        return hall;
+    return FindHallSymbol(symbol);
+}
+
+// Characters added, removed or changed to make one key the other.
+std::size_t EditDistance(std::string_view from, std::string_view to)
+{
+    std::vector<std::size_t> previous(to.size() + 1);
+    std::vector<std::size_t> current(to.size() + 1);
+    std::iota(previous.begin(), previous.end(), std::size_t{0});
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        current[0] = i + 1;
+        for (std::size_t j = 0; j < to.size(); ++j)
+            current[j + 1] = std::min({previous[j + 1] + 1, current[j] + 1, previous[j] + (from[i] == to[j] ? 0 : 1)});
+        std::swap(previous, current);
     }
-    // Short symbols first, so that a standard symbol always gives the standard setting.
-    for (int hall = 1; hall <= HallNumberCount; ++hall)
-        if (SymbolKey(spg_get_spacegroup_type(hall).international_short) == key)
-            return hall;
-    for (int hall = 1; hall <= HallNumberCount; ++hall)
-        if (SymbolKey(spg_get_spacegroup_type(hall).international_full) == key)
-            return hall;
-    return std::nullopt;
+    return previous[to.size()];
+}
+
+std::vector<std::string> NearSymbols(std::string_view symbol, std::size_t most)
+{
+    const std::optional<std::string_view> hallSymbol = AfterHallPrefix(symbol);
+    // A wrong suffix is measured without it: "Fm-3m:2" is near Fm-3m.
+    const std::string key = hallSymbol ? HallKey(*hallSymbol) : SymbolKey(SplitSuffix(symbol).first);
+    // A number is right or out of range; the symbols a digit away are no help.
+    if (key.find_first_not_of("0123456789") == std::string::npos)
+        return {};
+    auto keyOf = [&](std::string_view name) { return hallSymbol ? HallKey(name) : SymbolKey(name); };
+    // Short keys are a few characters: two edits would reach anything.
+    const std::size_t farthest = std::min(MostEditsOfANearSymbol, key.size() / 2);
+
+    // One name a key, the short symbol before the full one ("P1", not "P 1").
+    std::map<std::string, std::pair<std::size_t, std::string>> nearByKey;
+    for (int hall = 1; hall <= HallNumberCount; ++hall) {
+        const SpglibSpacegroupType type = spg_get_spacegroup_type(hall);
+        std::vector<std::string_view> names = {type.hall_symbol};
+        if (!hallSymbol)
+            names = {type.international_short, type.international_full};
+        for (std::string_view name : names) {
+            std::string nameKey = keyOf(name);
+            if (const std::size_t edits = EditDistance(key, nameKey); edits <= farthest)
+                nearByKey.try_emplace(std::move(nameKey), edits, std::string(name));
+        }
+    }
+    std::vector<std::pair<std::size_t, std::string>> near;   // by edits, then by name
+    for (auto& [nameKey, found] : nearByKey)
+        near.push_back(std::move(found));
+    std::sort(near.begin(), near.end());
+    std::vector<std::string> nearest;
+    for (const auto& [edits, name] : near) {
+        if (nearest.size() == most || edits > near.front().first)
+            break;
+        nearest.push_back(name);
+    }
+    return nearest;
 }
 
 } // namespace
 
 const SpaceGroupDatabase& SpglibDatabase()
 {
-    static constexpr SpaceGroupDatabase spglib{DescribeSetting, SettingOperations, FindHallNumber};
+    static constexpr SpaceGroupDatabase spglib{DescribeSetting, SettingOperations, FindHallNumber, NearSymbols};
     return spglib;
 }
 

@@ -1,6 +1,26 @@
 #include "crystallography/symmetry_choice.h"
 
+#include <vector>
+
 namespace quanvex {
+namespace {
+
+// As many suggestions as a reader takes in at a glance.
+constexpr std::size_t MostNearSymbols = 5;
+
+// " (did you mean P2_1/c, P2_1/m?)", or nothing when no symbol is near.
+std::string NearSymbolsNote(const SpaceGroupDatabase& database, std::string_view symbol)
+{
+    const std::vector<std::string> near = database.nearSymbols(symbol, MostNearSymbols);
+    if (near.empty())
+        return {};
+    std::string note = " (did you mean ";
+    for (std::size_t i = 0; i < near.size(); ++i)
+        note += (i == 0 ? "" : ", ") + near[i];
+    return note + "?)";
+}
+
+} // namespace
 
 SymmetryChoice ResolveSymmetry(const SpaceGroupDatabase& database, std::string_view classSymbol,
                                std::string_view spaceGroupSymbol)
@@ -22,9 +42,11 @@ SymmetryChoice ResolveSymmetry(const SpaceGroupDatabase& database, std::string_v
         choice.pointGroup = group->pointGroup;
         choice.spaceGroup = std::move(*group);
     } else {
-        choice.problem = "unknown space group '" + std::string(spaceGroupSymbol) +
-                         "'; give its Hermann-Mauguin symbol (Ia-3d, P2_1/c or P21/c, R-3m) or its number "
-                         "(1 to 230), or a crystal class with --class: " + AcceptedPointGroupSymbols();
+        choice.problem = "unknown space group '" + std::string(spaceGroupSymbol) + "'" +
+                         NearSymbolsNote(database, spaceGroupSymbol) +
+                         "; give its Hermann-Mauguin symbol (Ia-3d, P2_1/c or P21/c, P21/n, Fd-3m:2, R-3m:R), its "
+                         "Hall symbol after Hall: (Hall:-P 2yn) or its number (1 to 230), or a crystal class with "
+                         "--class: " + AcceptedPointGroupSymbols();
     }
     return choice;
 }

@@ -2,7 +2,7 @@
 // that brings its class and its absences.
 //
 //   SymmetryChoice choice = ResolveSymmetry(database, "", "Ia-3d");
-//   if (!choice.ok()) refuse(choice.problem);   // one line, lists the accepted classes
+//   if (!choice.ok()) refuse(choice.problem);   // one line: the symbols near an unknown one, the classes
 //   ExpandForms(source, choice.pointGroup, path);
 //   if (choice.spaceGroup) ... SpaceGroupConditions(*choice.spaceGroup)
 #pragma once

@@ -88,7 +88,10 @@ TEST(FormsCommand, RefusesWithOneLineAndExitCode2)
     };
     const Case cases[] = {
         {{"forms", "garnet-forms.ind", "--class", "m3"}, "quanvex forms: unknown crystal class 'm3'; the classes are 1, -1,"},
-        {{"forms", "garnet-forms.ind", "--space-group", "Ia3"}, "quanvex forms: unknown space group 'Ia3'"},
+        {{"forms", "garnet-forms.ind", "--space-group", "Ia-3b"},
+         "quanvex forms: unknown space group 'Ia-3b' (did you mean Ia-3, Ia-3d?); give its Hermann-Mauguin symbol"},
+        {{"measure", "garnet-forms.ind", "--space-group", "Fm-3m:2"},
+         "quanvex measure: unknown space group 'Fm-3m:2' (did you mean Fm-3m?); give its"},
         {{"forms", "garnet-forms.ind"}, "quanvex forms: give the symmetry of the forms with --class"},
         {{"forms", "garnet-forms.ind", "--class", "m-3m", "--space-group", "Ia-3d"}, "quanvex forms: --"},
         {{"forms", "many.ind", "--class", "m-3m"},
@@ -141,6 +144,27 @@ TEST(FormsCommand, ACellThatDoesNotFitTheClassIsAWarningAndTheFileIsWritten)
     EXPECT_EQ(built.exitCode, 0);
     EXPECT_EQ(built.out, "8 faces, 8 present, 6 vertices\n");
     EXPECT_EQ(built.err.rfind("long.ind: warning: the cell does not fit the cubic lattice of m-3m", 0), 0u);
+}
+
+// Monoclinic, unique axis b: the settings of P2_1/c differ in their
+// absences, so the predicted habit tells which setting a symbol named.
+TEST(FormsCommand, AShortSymbolOfAnotherMonoclinicCellIsItsFullSymbol)
+{
+    ScratchDirectory here;
+    here.Write("monoclinic.ind", "5.2 7.1 8.3 90 104.5 90\r\n1\r\n1 0 0 1.00 7\r\n");
+    auto formsIn = [&](const char* spaceGroup) {
+        const CommandOutcome run =
+            RunCommand(here, {"forms", "monoclinic.ind", "--space-group", spaceGroup, "--bfdh", "6"});
+        EXPECT_EQ(run.exitCode, 0) << spaceGroup << ": " << run.err;
+        EXPECT_EQ(run.err, "") << spaceGroup;
+        return run.out;
+    };
+    const std::string full = formsIn("P 1 21/n 1");
+    EXPECT_NE(full, "");
+    EXPECT_EQ(formsIn("P21/n"), full);
+    EXPECT_EQ(formsIn("P2_1/n"), full);
+    EXPECT_EQ(formsIn("Hall:-P 2yn"), full);
+    EXPECT_NE(formsIn("P21/c"), full);
 }
 
 // The first lines of each predicted form: its greatest face, distance and colour.
