@@ -272,9 +272,9 @@ TEST(StructureFiles, ATrigonalSymmetryOnTheOtherAxesIsRefused)
         std::vector<std::string> symmetry;
         const char* message;
     } cases[] = {
-        {"rhombohedral.ind", {"--class", "-3m"}, "rhombohedral.ind:1: the cell is on rhombohedral axes"},
+        {"rhombohedral.ind", {"--class", "-3m"}, "rhombohedral.ind, line 1: the cell is on rhombohedral axes"},
         {"rhombohedral.ind", {"--space-group", "R-3c"}, "give an R space group on rhombohedral axes (R-3m:R"},
-        {"hexagonal.ind", {"--space-group", "R-3c:R"}, "hexagonal.ind:1: the cell is not on rhombohedral axes"},
+        {"hexagonal.ind", {"--space-group", "R-3c:R"}, "hexagonal.ind, line 1: the cell is not on rhombohedral axes"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"forms", c.file, "-o", "out.ind"};
