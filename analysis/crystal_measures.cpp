@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "analysis/exact_planes.h"
+#include "analysis/face_poles.h"
 #include "analysis/vanishing_distance.h"
 #include "model/corner_search.h"
 #include "model/crystal_closure.h"
@@ -324,6 +325,8 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         face.colour = model.faceColour[i];
         face.present = model.faceVisible[i];
         face.corners = model.cornerLists[i].count;
+        face.pole = ProjectPole(StandardStereoFrame(), FaceNormal(model, i), PoleProjection::Stereographic);
+        face.angles = AnglesOfFace(model, i);
         if (surface[static_cast<std::size_t>(i)])
             face.area = PolygonArea(i, model, exact, corners, segments);
         const int moved[] = {i};

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "analysis/face_forms.h"
+#include "analysis/face_poles.h"
 #include "model/crystal_model.h"
 
 namespace quanvex {
@@ -33,6 +34,8 @@ struct FaceMeasures {
     bool present = false;
     int corners = 0;                    // as the corner list counts them
     double area = 0;                    // 0 also for a face on the plane of an earlier one
+    SpherePoint pole;                   // on the standard stereogram (analysis/face_poles.h)
+    GoniometerAngles angles;            // phi and rho
     // The largest central distance at which the face still touches the crystal
     // the other faces enclose; nothing when that crystal is unbounded its way.
     std::optional<double> vanishesAt;

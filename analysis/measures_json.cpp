@@ -49,7 +49,10 @@ std::string MeasuresJsonLine(std::string_view file, const CrystalMeasures& m)
                              {"present", f.present},
                              {"corners", f.corners},
                              {"area", f.area},
-                             {"vanishes_at", Distance(f.vanishesAt)}});
+                             {"vanishes_at", Distance(f.vanishesAt)},
+                             {"pole", Json{{"x", f.pole.x}, {"y", f.pole.y}, {"upper", f.pole.upper}}},
+                             {"phi", f.angles.phi},
+                             {"rho", f.angles.rho}});
     line["face_list"] = std::move(faces);
     Json forms = Json::array();
     for (const FormMeasures& f : m.forms) {

@@ -5,7 +5,8 @@
 //
 // Keys in this order: file, faces, present, vertices, volume, surface_area,
 // sphericity, widths [wa, wb, wc], face_list (per face: hkl, distance, colour,
-// present, corners, area, vanishes_at), forms (hkl of the first face, faces,
+// present, corners, area, vanishes_at, pole {x, y, upper} on the standard
+// stereogram's unit primitive, phi and rho in degrees: analysis/face_poles.h), forms (hkl of the first face, faces,
 // present, area, area_fraction, vanishes_at) and edges (faces [i, j], length,
 // angle). Whole Miller indices are written as integers; a face or form that
 // never vanishes has vanishes_at null. Numbers carry every digit a double holds.

@@ -9,6 +9,7 @@
 #include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
 #include "cli/export_options.h"
+#include "cli/stereogram_output.h"
 #include "crystallography/expanded_crystal.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
@@ -35,6 +36,7 @@ struct BuildRequest {
     HabitOptions habit;          // --bfdh, --centring, --block: the forms a lattice predicts
     bool dumps = false;          // --dumps: the construction's files into the current folder
     ExportRequest exports;       // the view of every picture, --image, the 3D models
+    StereogramOutputRequest stereogram;   // --stereogram and how it is drawn
 };
 
 // An output that could not be written: one line naming it and why.
@@ -136,6 +138,9 @@ int RunBuild(const BuildRequest& request)
     const ViewChoiceResult choice = ReadViewChoice(request.exports);
     if (!choice.ok())
         return UsageError("build", choice.problem);
+    if (request.exports.imagePath.empty() && request.stereogram.path.empty() &&
+        (request.exports.sizeOption->count() > 0 || request.exports.backgroundOption->count() > 0))
+        return UsageError("build", "--size and --background go with --image or --stereogram");
     const ResolvedSymmetry symmetry = ResolveSymmetryOptions("build", request.symmetry);
     if (symmetry.exitCode != ExitDone)
         return symmetry.exitCode;
@@ -182,6 +187,9 @@ int RunBuild(const BuildRequest& request)
     if (!request.psPath.empty())
         worst(WritePage(request, choice.choice, *model, shapeFile, startUp));
     worst(WriteExportFiles(request, choice.choice, *model, shapeFile, startUp));
+    const std::vector<IntMatrix3>* rotations =
+        prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
+    worst(WriteStereogramOutput(request.stereogram, request.exports, choice.choice, *model, rotations));
     return code;
 }
 
@@ -219,6 +227,7 @@ Subcommand AddBuildCommand(CLI::App& program)
                     "leave the construction's files CS_VTX.dat, CS_FCS0.dat and CS_FCS1.dat in the current "
                     "folder, as the viewer does");
     AddExportOptions(*build, request->exports);
+    AddStereogramOptions(*build, request->stereogram);
     return {build, [request] { return RunBuild(*request); }};
 }
 

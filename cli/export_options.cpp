@@ -144,16 +144,15 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                              ->option_text("FILE")
                              ->check(NotEmpty())
                              ->group(pictures);
-    build.add_option("--size", request.size, "longest side: pixels of a PNG, points of SVG and PDF (default 1600)")
-        ->option_text("PX")
-        ->check(WholeNumberFrom(SmallestPictureSize, LargestPictureSize))
-        ->needs(image)
-        ->group(pictures);
-    build.add_option("--background", request.background, "the paper (default white)")
-        ->option_text("white|black|none")
-        ->check(CLI::IsMember({"white", "black", "none"}))
-        ->needs(image)
-        ->group(pictures);
+    request.sizeOption =
+        build.add_option("--size", request.size, "longest side: pixels of a PNG, points of SVG and PDF (default 1600)")
+            ->option_text("PX")
+            ->check(WholeNumberFrom(SmallestPictureSize, LargestPictureSize))
+            ->group(pictures);
+    request.backgroundOption = build.add_option("--background", request.background, "the paper (default white)")
+                                   ->option_text("white|black|none")
+                                   ->check(CLI::IsMember({"white", "black", "none"}))
+                                   ->group(pictures);
     build.add_flag("--scale-bar", request.scaleBar, "draw a scale bar in the description's length unit")
         ->needs(image)
         ->group(pictures);

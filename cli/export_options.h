@@ -42,6 +42,8 @@ struct ExportRequest {
     int size = 1600;
     std::string background = "white";
     bool scaleBar = false;
+    CLI::Option* sizeOption = nullptr;         // --size and --background serve --stereogram as well
+    CLI::Option* backgroundOption = nullptr;
     // The 3D models.
     std::string stlPath;
     std::string objPath;

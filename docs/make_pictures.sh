@@ -9,3 +9,5 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"   # the construction leaves its scratch files where it runs
 "$program" build "$here/../examples/SHAPE/QUARTZ.IND" --clinographic --labels --mode shaded \
     --image "$here/quartz.png" --size 600 --scale-bar >/dev/null
+"$program" build "$here/../examples/SHAPE/QUARTZ.IND" --class 32 --stereogram "$here/quartz-stereogram.png" \
+    --zones --size 600 >/dev/null

@@ -14,6 +14,7 @@
 
 #include "export/picture_options.h"
 #include "export/solid.h"
+#include "export/stereogram.h"
 #include "model/crystal_model.h"
 #include "platform/program_module.h"
 #include "view/view_settings.h"
@@ -31,6 +32,9 @@ struct PictureWriters {
     std::string (*writePicture)(const CrystalModel& model, const ViewSettings& view, const PictureOptions& options,
                                 const std::string& path);
     std::string (*writeGlb)(const Solid& solid, const std::string& path);
+    // As WriteStereogramPicture (export/stereogram_picture.h).
+    std::string (*writeStereogram)(const CrystalModel& model, const Stereogram& stereogram,
+                                   const PictureOptions& options, bool forms, const std::string& path);
 };
 
 ModuleTable<PictureWriters> OpenPictureModule();

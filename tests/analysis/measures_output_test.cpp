@@ -37,7 +37,9 @@ TEST(MeasuresJson, OneLineWithTheNamesScriptsRead)
     EXPECT_EQ(json["widths"].size(), 3u);
     // (-1 0 0) never vanishes: nothing else bounds the crystal towards -x.
     const auto& face = json["face_list"][1];
-    EXPECT_EQ(face.dump(), R"({"hkl":[-1,0,0],"distance":1.0,"colour":3,"present":true,"corners":4,"area":8.0,"vanishes_at":null})");
+    // Its pole lies on the primitive at the top of the standard stereogram, 270 degrees from (010).
+    EXPECT_EQ(face.dump(), R"({"hkl":[-1,0,0],"distance":1.0,"colour":3,"present":true,"corners":4,"area":8.0,)"
+                           R"("vanishes_at":null,"pole":{"x":0.0,"y":1.0,"upper":true},"phi":270.0,"rho":90.0})");
     EXPECT_FALSE(json["face_list"][6]["present"].get<bool>());
     EXPECT_NEAR(json["face_list"][6]["vanishes_at"].get<double>(), 4 / std::sqrt(3.0), 1e-15) << "the corner (1, 1, 2)";
     // (1 0 0) goes where the cuboid's corner (x, -1, -2) meets (1 1 1): x = 9 sqrt(3) + 3.

@@ -1,0 +1,405 @@
+#include "export/stereogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+#include "analysis/directions.h"
+#include "analysis/face_forms.h"
+
+namespace quanvex {
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+using Matrix = std::array<std::array<double, 3>, 3>;
+
+double Determinant(const Matrix& m)
+{
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+Matrix Inverse(const Matrix& m)
+{
+    const double d = Determinant(m);
+    Matrix inverse{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            inverse[i][j] = (m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1]) / d;
+        }
+    return inverse;
+}
+
+Matrix Product(const Matrix& a, const Matrix& b)
+{
+    Matrix p{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                p[i][j] += a[i][k] * b[k][j];
+    return p;
+}
+
+// The cell's edges as the columns of a matrix: fractional to Cartesian.
+Matrix EdgeColumns(const CrystalModel& model)
+{
+    Matrix m{};
+    for (int j = 0; j < 3; ++j) {
+        std::array<double, 3> uvw{};
+        uvw[static_cast<std::size_t>(j)] = 1;
+        const Direction edge = LatticeDirection(model, uvw);
+        for (int i = 0; i < 3; ++i)
+            m[i][j] = edge[static_cast<std::size_t>(i)];
+    }
+    return m;
+}
+
+// Upper-hemisphere point of a direction (or of its opposite).
+SpherePoint UpperEnd(const StereoFrame& frame, const Direction& u, PoleProjection projection)
+{
+    return ProjectPole(frame, Dot(u, frame.toward) < 0 ? Scaled(u, -1) : u, projection);
+}
+
+// Samples a circle on the sphere, c + cos t e1 + sin t e2, keeping the runs
+// that face the viewer; each run is one polyline (joined across t = 0).
+std::vector<StereoCurve> SampledCircle(const StereoFrame& frame, const Direction& centre, const Direction& e1,
+                                       const Direction& e2, PoleProjection projection)
+{
+    constexpr int Steps = 360;
+    std::vector<StereoCurve> runs;
+    StereoCurve run;
+    for (int s = 0; s <= Steps; ++s) {
+        const double t = 2 * Pi * s / Steps;
+        const Direction p = Sum(centre, Sum(Scaled(e1, std::cos(t)), Scaled(e2, std::sin(t))));
+        if (Dot(p, frame.toward) >= -1e-9) {
+            const SpherePoint at = ProjectPole(frame, p, projection);
+            run.push_back({at.x, at.y});
+        } else if (!run.empty()) {
+            runs.push_back(std::move(run));
+            run.clear();
+        }
+    }
+    if (!run.empty()) {
+        // A run through t = 0 was cut in two: join its ends.
+        if (!runs.empty() && Dot(Sum(centre, e1), frame.toward) >= -1e-9) {
+            run.insert(run.end(), runs.front().begin() + 1, runs.front().end());
+            runs.front() = std::move(run);
+        } else {
+            runs.push_back(std::move(run));
+        }
+    }
+    return runs;
+}
+
+// Two unit vectors at right angles to n and to each other.
+std::array<Direction, 2> PlaneOf(const Direction& n)
+{
+    const Direction u = Unit(n);
+    const Direction helper = std::abs(u[0]) < 0.9 ? Direction{1, 0, 0} : Direction{0, 1, 0};
+    const Direction e1 = Unit(Cross(u, helper));
+    return {e1, Cross(u, e1)};
+}
+
+// Whether faces i and j share an edge: two corners in common.
+bool ShareAnEdge(const CrystalModel& model, int i, int j)
+{
+    const CornerList& a = model.cornerLists[i];
+    const CornerList& b = model.cornerLists[j];
+    int shared = 0;
+    for (int p = 1; p <= a.count; ++p)
+        for (int q = 1; q <= b.count; ++q)
+            shared += a.corner[p] == b.corner[q] ? 1 : 0;
+    return shared >= 2;
+}
+
+std::array<int, 3> ReducedIndices(std::array<long, 3> v)
+{
+    long divisor = std::gcd(std::gcd(std::labs(v[0]), std::labs(v[1])), std::labs(v[2]));
+    if (divisor == 0)
+        divisor = 1;
+    // The first non-zero index positive: [uvw] and [-u-v-w] are one zone.
+    for (long value : v)
+        if (value != 0) {
+            if (value < 0)
+                divisor = -divisor;
+            break;
+        }
+    return {static_cast<int>(v[0] / divisor), static_cast<int>(v[1] / divisor), static_cast<int>(v[2] / divisor)};
+}
+
+bool WholeIndices(const MillerFace& face)
+{
+    return face.h == std::round(face.h) && face.k == std::round(face.k) && face.l == std::round(face.l);
+}
+
+void AddZones(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request,
+              Stereogram& stereogram)
+{
+    std::vector<std::array<int, 3>> seen;
+    for (int i = 1; i <= model.faceCount; ++i)
+        for (int j = i + 1; j <= model.faceCount; ++j) {
+            if (!model.faceVisible[i] || !model.faceVisible[j] || !ShareAnEdge(model, i, j))
+                continue;
+            const MillerFace& a = model.faceList[i];
+            const MillerFace& b = model.faceList[j];
+            Direction axis;
+            std::array<int, 3> uvw{};
+            if (WholeIndices(a) && WholeIndices(b)) {
+                const std::array<long, 3> h1 = {std::lround(a.h), std::lround(a.k), std::lround(a.l)};
+                const std::array<long, 3> h2 = {std::lround(b.h), std::lround(b.k), std::lround(b.l)};
+                uvw = ReducedIndices({h1[1] * h2[2] - h1[2] * h2[1], h1[2] * h2[0] - h1[0] * h2[2],
+                                      h1[0] * h2[1] - h1[1] * h2[0]});
+                if (uvw == std::array<int, 3>{0, 0, 0})
+                    continue;   // parallel faces meet in no edge
+                if (std::find(seen.begin(), seen.end(), uvw) != seen.end())
+                    continue;
+                seen.push_back(uvw);
+                axis = LatticeDirection(model, {double(uvw[0]), double(uvw[1]), double(uvw[2])});
+            } else {
+                axis = Cross(FaceNormal(model, i), FaceNormal(model, j));
+            }
+            StereoZone zone;
+            zone.axis = uvw;
+            zone.axisPole = UpperEnd(frame, axis, request.projection);
+            const std::array<Direction, 2> plane = PlaneOf(axis);
+            for (StereoCurve& run : SampledCircle(frame, {0, 0, 0}, plane[0], plane[1], request.projection)) {
+                zone.circle.insert(zone.circle.end(), run.begin(), run.end());
+                break;   // a great circle has one half facing the viewer
+            }
+            stereogram.zones.push_back(std::move(zone));
+        }
+}
+
+// Order of a proper rotation from its trace: 1 + 2 cos(2 pi / n).
+int OrderOf(const Matrix& proper)
+{
+    const double trace = proper[0][0] + proper[1][1] + proper[2][2];
+    const int rounded = static_cast<int>(std::lround(trace));
+    switch (rounded) {
+    case 3: return 1;
+    case -1: return 2;
+    case 0: return 3;
+    case 1: return 4;
+    case 2: return 6;
+    default: return 0;
+    }
+}
+
+// The axis of a proper rotation: a column of R + R^T - (tr R - 1) I, the
+// largest, which is along the axis for every order.
+Direction AxisOf(const Matrix& r, int order)
+{
+    if (order == 2) {
+        // R + I has the axis in each non-zero column.
+        Direction best{};
+        for (int j = 0; j < 3; ++j) {
+            const Direction column = {r[0][j] + (j == 0), r[1][j] + (j == 1), r[2][j] + (j == 2)};
+            if (Dot(column, column) > Dot(best, best))
+                best = column;
+        }
+        return Unit(best);
+    }
+    // The antisymmetric part gives the axis with its sense.
+    return Unit({r[2][1] - r[1][2], r[0][2] - r[2][0], r[1][0] - r[0][1]});
+}
+
+struct AxisLine {
+    Direction direction;
+    int properOrder = 1;
+    int improperOrder = 0;   // the N of the rotoinversion -N along it, the largest
+};
+
+void AddSymmetry(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request,
+                 Stereogram& stereogram)
+{
+    const Matrix edges = EdgeColumns(model);
+    const Matrix toFractional = Inverse(edges);
+    std::vector<AxisLine> lines;
+    for (const IntMatrix3& rotation : *request.rotations) {
+        Matrix fractional{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                fractional[i][j] = rotation[i][j];
+        Matrix cartesian = Product(Product(edges, fractional), toFractional);
+        const bool proper = Determinant(cartesian) > 0;
+        if (!proper)
+            for (auto& row : cartesian)
+                for (double& value : row)
+                    value = -value;
+        const int order = OrderOf(cartesian);
+        if (order == 0)
+            continue;   // a cell that does not fit the class
+        if (order == 1) {
+            stereogram.centre = stereogram.centre || !proper;
+            continue;
+        }
+        const Direction axis = AxisOf(cartesian, order);
+        if (!proper && order == 2) {
+            for (const StereoCurve& run : SampledCircle(frame, {0, 0, 0}, PlaneOf(axis)[0], PlaneOf(axis)[1],
+                                                        request.projection)) {
+                stereogram.mirrors.push_back(run);
+                break;
+            }
+            // The same mirror from another operation (never: each mirror is one operation).
+            continue;
+        }
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const AxisLine& l) {
+            return std::abs(std::abs(Dot(l.direction, axis)) - 1) < 1e-6;
+        });
+        if (line == lines.end()) {
+            lines.push_back({axis, 1, 0});
+            line = lines.end() - 1;
+        }
+        if (proper)
+            line->properOrder = std::max(line->properOrder, order);
+        else
+            line->improperOrder = std::max(line->improperOrder, order);
+    }
+    for (const AxisLine& line : lines) {
+        StereoAxis mark;
+        // A rotoinversion axis shows when it is the axis's highest element:
+        // -4 over 2, -6 over 3, and -3 (3 with the centre).
+        const bool rotoinversion = line.improperOrder > line.properOrder ||
+                                   (line.improperOrder == 3 && line.properOrder == 3);
+        mark.order = rotoinversion ? line.improperOrder : line.properOrder;
+        mark.rotoinversion = rotoinversion;
+        if (mark.order < 2)
+            continue;
+        const SpherePoint end = UpperEnd(frame, line.direction, request.projection);
+        mark.at = end;
+        mark.radialAngle = std::atan2(end.y, end.x);
+        stereogram.axes.push_back(mark);
+        if (end.onPrimitive) {
+            mark.at.x = -end.x;
+            mark.at.y = -end.y;
+            mark.radialAngle = std::atan2(mark.at.y, mark.at.x);
+            stereogram.axes.push_back(mark);
+        }
+    }
+}
+
+void AddNet(const StereoFrame& frame, const StereogramRequest& request, Stereogram& stereogram)
+{
+    // The net's axis runs from the bottom of the primitive to its top.
+    const Direction north = frame.up;
+    for (double longitude = -90 + request.netStep; longitude < 90 - 1e-9; longitude += request.netStep) {
+        // The great circle through the poles at this longitude from the centre.
+        const double l = longitude * Pi / 180;
+        const Direction normal = Sum(Scaled(frame.right, std::cos(l)), Scaled(frame.toward, -std::sin(l)));
+        for (const StereoCurve& run : SampledCircle(frame, {0, 0, 0}, north, Unit(Cross(normal, north)),
+                                                    request.projection))
+            stereogram.net.push_back(run);
+    }
+    for (double latitude = -90 + request.netStep; latitude < 90 - 1e-9; latitude += request.netStep) {
+        const double p = latitude * Pi / 180;
+        for (const StereoCurve& run : SampledCircle(frame, Scaled(north, std::sin(p)),
+                                                    Scaled(frame.right, std::cos(p)),
+                                                    Scaled(frame.toward, std::cos(p)), request.projection))
+            stereogram.net.push_back(run);
+    }
+}
+
+} // namespace
+
+StereoCurve GreatCircle(const StereoFrame& frame, const Direction& normal, PoleProjection projection)
+{
+    const std::array<Direction, 2> plane = PlaneOf(normal);
+    const std::vector<StereoCurve> runs = SampledCircle(frame, {0, 0, 0}, plane[0], plane[1], projection);
+    return runs.empty() ? StereoCurve{} : runs.front();
+}
+
+Stereogram LayOutStereogram(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request)
+{
+    Stereogram stereogram;
+    std::vector<int> labelOfFace(static_cast<std::size_t>(model.faceCount) + 1, 0);
+    FaceForms forms = FormsByDistanceAndColour(model);
+    if (request.rotations != nullptr) {
+        // Faces of one orbit at one distance are one form.
+        for (int i = 1; i <= model.faceCount; ++i) {
+            labelOfFace[static_cast<std::size_t>(i)] = i;
+            const MillerFace& face = model.faceList[i];
+            if (!WholeIndices(face))
+                continue;
+            const MillerIndex h = {static_cast<int>(face.h), static_cast<int>(face.k), static_cast<int>(face.l)};
+            for (int j = 1; j < i && labelOfFace[static_cast<std::size_t>(i)] == i; ++j) {
+                if (model.faceList[j].distance != face.distance || !WholeIndices(model.faceList[j]))
+                    continue;
+                const MillerIndex other = {static_cast<int>(model.faceList[j].h),
+                                           static_cast<int>(model.faceList[j].k),
+                                           static_cast<int>(model.faceList[j].l)};
+                for (const IntMatrix3& rotation : *request.rotations)
+                    if (TransformIndices(rotation, h) == other) {
+                        labelOfFace[static_cast<std::size_t>(i)] = labelOfFace[static_cast<std::size_t>(j)];
+                        break;
+                    }
+            }
+        }
+        forms = FormsFromLabels(labelOfFace);
+    }
+    std::vector<bool> formLabelled(static_cast<std::size_t>(forms.count), false);
+    for (int i = 1; i <= model.faceCount; ++i) {
+        StereoPole pole;
+        pole.face = i;
+        pole.at = ProjectPole(frame, FaceNormal(model, i), request.projection);
+        pole.present = model.faceVisible[i];
+        if (request.forms) {
+            const int form = forms.formOf[static_cast<std::size_t>(i)];
+            pole.labelled = !formLabelled[static_cast<std::size_t>(form)];
+            formLabelled[static_cast<std::size_t>(form)] = true;
+        }
+        stereogram.poles.push_back(pole);
+    }
+    if (request.zones)
+        AddZones(model, frame, request, stereogram);
+    if (request.rotations != nullptr)
+        AddSymmetry(model, frame, request, stereogram);
+    if (request.netStep > 0)
+        AddNet(frame, request, stereogram);
+    return stereogram;
+}
+
+std::optional<StereoFrame> TurnedFrame(const CrystalModel& built, const CrystalModel& turned)
+{
+    // Three faces whose normals span space best, before (from the indices)
+    // and after (the turned planes): turned = R built.
+    int best[3] = {0, 0, 0};
+    double largest = 0;
+    const int n = std::min<int>(built.faceCount, 60);
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+            for (int k = j + 1; k <= n; ++k) {
+                const double volume = std::abs(Dot(FaceNormal(built, i), Cross(FaceNormal(built, j), FaceNormal(built, k))));
+                if (volume > largest) {
+                    largest = volume;
+                    best[0] = i, best[1] = j, best[2] = k;
+                }
+            }
+    if (largest < 1e-3)
+        return std::nullopt;
+    Matrix before{}, after{};
+    for (int c = 0; c < 3; ++c) {
+        const Direction b = FaceNormal(built, best[c]);
+        const FacePlane& plane = turned.planeList[best[c]];
+        const Direction a = Unit({plane.nx, plane.ny, plane.nz});
+        for (int r = 0; r < 3; ++r) {
+            before[r][c] = b[static_cast<std::size_t>(r)];
+            after[r][c] = a[static_cast<std::size_t>(r)];
+        }
+    }
+    const Matrix rotation = Product(after, Inverse(before));
+    // The screen's axes in the turned frame, taken back: R^T e.
+    const auto back = [&](const Direction& e) {
+        Direction v{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                v[static_cast<std::size_t>(i)] += rotation[j][i] * e[static_cast<std::size_t>(j)];
+        return Unit(v);
+    };
+    const StereoFrame screen = ScreenStereoFrame();
+    return StereoFrame{back(screen.right), back(screen.up), back(screen.toward)};
+}
+
+} // namespace quanvex
