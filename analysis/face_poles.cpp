@@ -46,8 +46,9 @@ SpherePoint ProjectPole(const StereoFrame& frame, const Direction& direction, Po
     SpherePoint point;
     const double x = Dot(n, frame.right), y = Dot(n, frame.up);
     double t = Dot(n, frame.toward);
-    // A pole within rounding of the primitive lies on it, in both hemispheres.
-    constexpr double OnPrimitive = 1e-12;
+    // A pole within rounding of the primitive lies on it, in both hemispheres:
+    // within a microradian, as the 32-bit planes of a turned crystal give it.
+    constexpr double OnPrimitive = 1e-6;
     point.onPrimitive = std::abs(t) <= OnPrimitive;
     point.upper = t >= -OnPrimitive;
     t = std::abs(t);

@@ -1,6 +1,7 @@
 #include "shell/help_screen.h"
 
 #include <array>
+#include <functional>
 
 #include "shell/application.h"
 
@@ -31,7 +32,7 @@ constexpr std::array<std::string_view, 25> Lines = {
     "  F11, Alt+Enter     full screen",
     "  F1  ?              this help",
     "  Escape             closes a menu, a file list or this help",
-    "",
+    "  G                  the stereogram of the faces' poles",
     "",
     "A click or any key closes this help",
 };
@@ -53,7 +54,7 @@ std::span<const std::string_view> HelpLines()
     return Lines;
 }
 
-void ShowHelpScreen(Application& app)
+void ShowUntilClickOrKey(Application& app, int x, int y, int width, int height, const std::function<void()>& draw)
 {
     Toolkit& toolkit = app.toolkit;
     Graphics& graphics = toolkit.graphics();
@@ -62,15 +63,8 @@ void ShowHelpScreen(Application& app)
     Image under;
     {
         CursorHidden hidden(mouse);
-        under = graphics.GetImage(WindowX - 5, WindowY - 5, WindowX + WindowWidth + 10, WindowY + WindowHeight + 10);
-        toolkit.DrawWindow(WindowX, WindowY, WindowWidth, WindowHeight, LightCyan);
-        for (std::size_t i = 0; i < Lines.size(); ++i) {
-            const int y = TextY + LineStep * static_cast<int>(i);
-            if (i == 0 || i + 1 == Lines.size())
-                toolkit.DrawShadowText(TextX, y, Yellow, Lines[i]);
-            else
-                toolkit.DrawShadowText(TextX, y, Lines[i].starts_with("  ") ? LightGray : LightCyan, Lines[i]);
-        }
+        under = graphics.GetImage(x - 5, y - 5, x + width + 10, y + height + 10);
+        draw();
     }
     // Until a click or a key; the key is used up. The screen comes back at
     // once, and a click's button must be let go before the main screen takes
@@ -86,11 +80,26 @@ void ShowHelpScreen(Application& app)
     }
     {
         CursorHidden hidden(mouse);
-        graphics.PutImage(WindowX - 5, WindowY - 5, under);
+        graphics.PutImage(x - 5, y - 5, under);
     }
     graphics.SetColor(colour);
     while (mouse.GetMouseState().buttons != 0) {
     }
+}
+
+void ShowHelpScreen(Application& app)
+{
+    Toolkit& toolkit = app.toolkit;
+    ShowUntilClickOrKey(app, WindowX, WindowY, WindowWidth, WindowHeight, [&] {
+        toolkit.DrawWindow(WindowX, WindowY, WindowWidth, WindowHeight, LightCyan);
+        for (std::size_t i = 0; i < Lines.size(); ++i) {
+            const int y = TextY + LineStep * static_cast<int>(i);
+            if (i == 0 || i + 1 == Lines.size())
+                toolkit.DrawShadowText(TextX, y, Yellow, Lines[i]);
+            else
+                toolkit.DrawShadowText(TextX, y, Lines[i].starts_with("  ") ? LightGray : LightCyan, Lines[i]);
+        }
+    });
 }
 
 } // namespace quanvex

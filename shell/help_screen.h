@@ -6,6 +6,7 @@
 //   ShowHelpScreen(app);   // returns once the help is closed and the button let go
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -17,5 +18,11 @@ struct Application;
 std::span<const std::string_view> HelpLines();
 
 void ShowHelpScreen(Application& app);
+
+// Draws a window over the screen at (x, y) of that size (drawing-window
+// coordinates, 5 pixels of shadow and frame around it included) and keeps it
+// until a click or a key (used up); then the screen under it comes back and
+// the button is let go. The help and the stereogram (shell/stereogram_screen.h) show so.
+void ShowUntilClickOrKey(Application& app, int x, int y, int width, int height, const std::function<void()>& draw);
 
 } // namespace quanvex

@@ -4,6 +4,7 @@
 #include "shell/application.h"
 #include "shell/command_loop.h"
 #include "shell/help_screen.h"
+#include "shell/stereogram_screen.h"
 #include "shell/main_screen.h"
 #include "view/turn_from_copy.h"
 #include "view/view.h"
@@ -146,6 +147,7 @@ void RunKey(Application& app, int key, bool extended)
     case 'L': SwitchLabels(app); break;
     case 'C': ShowStandardView(app); break;
     case '?': ShowHelpScreen(app); break;
+    case 'G': ShowStereogramScreen(app); break;
     default: break;
     }
 }

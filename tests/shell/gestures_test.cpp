@@ -253,6 +253,26 @@ TEST_F(Gestures, TheHelpComesAndGoesWithoutATrace)
     EXPECT_TRUE(SameScreen(shots[0], shots[6]));
 }
 
+// G shows the poles of the crystal as it stands and any key or click takes
+// them away without a trace. The cube seen from the start: the face turned to
+// the viewer, (1 0 0), has its pole at the centre, c up and b to the right on
+// the primitive, in the faces' light green.
+TEST_F(Gestures, TheStereogramComesAndGoesWithoutATrace)
+{
+    Use("CUBE.IND");
+    const std::vector<Framebuffer> shots = PlayShots({"wait 500\n", "key g\n", "key x\n", "key G\n", "click 300 300\n"});
+    EXPECT_FALSE(SameScreen(shots[0], shots[1]));
+    EXPECT_TRUE(SameScreen(shots[1], shots[3]));
+    EXPECT_TRUE(SameScreen(shots[0], shots[2]));
+    EXPECT_TRUE(SameScreen(shots[0], shots[4]));
+    // The drawing window starts 25 rows down the screen.
+    const int centreX = 25 + 590 / 2, centreY = 25 + 20 + 205, radius = 170;
+    EXPECT_EQ(shots[1].Pixel(centreX, centreY), LightGreen);
+    for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{radius, 0}, {-radius, 0}, {0, radius}, {0, -radius}})
+        EXPECT_EQ(shots[1].Pixel(centreX + dx, centreY + dy), LightGreen) << dx << " " << dy;
+    EXPECT_TRUE(TextShown(shots[1], 45, 35 + 25, Yellow, "Stereogram of the faces' poles, as the crystal stands"));
+}
+
 // Escape leaves a chooser as a click beside its list does, and each menu as
 // its way out: the render mode unchanged (the menu itself has no such entry),
 // "okay", "cancel" (no page written).
