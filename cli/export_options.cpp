@@ -158,7 +158,10 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
         ->needs(image)
         ->group(pictures);
 
-    const std::string models = "3D models (in the description's length unit, not turned)";
+    const std::string models =
+        "3D models (in the description's length unit, not turned; in the crystal's axes: STL and OBJ z-up, c along +z "
+        "and b in the y-z plane; glTF y-up, c along +Y and b in the X-Y plane; with right angles a, b, c are x, y, z "
+        "in STL and OBJ, Z, X, Y in glTF)";
     build.add_option("--stl", request.stlPath, "write a binary STL model")
                            ->option_text("FILE")
                            ->check(NotEmpty())
@@ -168,7 +171,7 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                            ->option_text("FILE")
                            ->check(NotEmpty())
                            ->group(models);
-    build.add_option("--glb", request.glbPath, "write a binary glTF 2.0 model")
+    build.add_option("--glb", request.glbPath, "write a binary glTF 2.0 model, standing on its c axis (+Y up)")
                            ->option_text("FILE")
                            ->check(NotEmpty())
                            ->group(models);
