@@ -97,7 +97,8 @@ std::string WriteImage(const ExportRequest& request, const ViewChoice& choice, c
     view.vertexTableScaled = magnified;
     view = ApplyViewChoice(*shown, view, choice);
     PictureOptions options;
-    options.size = request.size;
+    if (request.size)
+        options.size = *request.size;
     options.background = BackgroundNamed(request.background);
     options.scaleBar = request.scaleBar;
     options.shadeHue = shadeHue;
@@ -144,7 +145,8 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                              ->option_text("FILE")
                              ->check(NotEmpty())
                              ->group(pictures);
-    build.add_option("--size", request.size, "longest side: pixels of a PNG, points of SVG and PDF (default 1600)")
+    build.add_option("--size", request.size,
+                     "longest side: pixels of a PNG (default 1600), points of SVG and PDF (default 340.157, 120 mm)")
         ->option_text("PX")
         ->check(WholeNumberFrom(SmallestPictureSize, LargestPictureSize))
         ->needs(image)
