@@ -97,7 +97,8 @@ std::string WriteImage(const ExportRequest& request, const ViewChoice& choice, c
     view.vertexTableScaled = magnified;
     view = ApplyViewChoice(*shown, view, choice);
     PictureOptions options;
-    options.size = request.size;
+    if (request.size)
+        options.size = *request.size;
     options.background = BackgroundNamed(request.background);
     options.scaleBar = request.scaleBar;
     options.shadeHue = shadeHue;
@@ -144,11 +145,12 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                              ->option_text("FILE")
                              ->check(NotEmpty())
                              ->group(pictures);
-    request.sizeOption =
-        build.add_option("--size", request.size, "longest side: pixels of a PNG, points of SVG and PDF (default 1600)")
-            ->option_text("PX")
-            ->check(WholeNumberFrom(SmallestPictureSize, LargestPictureSize))
-            ->group(pictures);
+    request.sizeOption = build.add_option("--size", request.size,
+                                          "longest side: pixels of a PNG (default 1600), points of SVG and PDF "
+                                          "(default 340.157, 120 mm)")
+                             ->option_text("PX")
+                             ->check(WholeNumberFrom(SmallestPictureSize, LargestPictureSize))
+                             ->group(pictures);
     request.backgroundOption = build.add_option("--background", request.background, "the paper (default white)")
                                    ->option_text("white|black|none")
                                    ->check(CLI::IsMember({"white", "black", "none"}))
@@ -157,7 +159,10 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
         ->needs(image)
         ->group(pictures);
 
-    const std::string models = "3D models (in the description's length unit, not turned)";
+    const std::string models =
+        "3D models (in the description's length unit, not turned; in the crystal's axes: STL and OBJ z-up, c along +z "
+        "and b in the y-z plane; glTF y-up, c along +Y and b in the X-Y plane; with right angles a, b, c are x, y, z "
+        "in STL and OBJ, Z, X, Y in glTF)";
     build.add_option("--stl", request.stlPath, "write a binary STL model")
                            ->option_text("FILE")
                            ->check(NotEmpty())
@@ -167,7 +172,7 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                            ->option_text("FILE")
                            ->check(NotEmpty())
                            ->group(models);
-    build.add_option("--glb", request.glbPath, "write a binary glTF 2.0 model")
+    build.add_option("--glb", request.glbPath, "write a binary glTF 2.0 model, standing on its c axis (+Y up)")
                            ->option_text("FILE")
                            ->check(NotEmpty())
                            ->group(models);

@@ -19,6 +19,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <optional>
 #include <string>
 
 #include "model/crystal_model.h"
@@ -39,7 +40,7 @@ struct ExportRequest {
     bool stereo = false;
     // The publication picture.
     std::string imagePath;
-    int size = 1600;
+    std::optional<int> size;   // none: the format's default
     std::string background = "white";
     bool scaleBar = false;
     CLI::Option* sizeOption = nullptr;         // --size and --background serve --stereogram as well

@@ -75,7 +75,8 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
     if (!module.table)
         return fail(request.path + ": " + module.error);
     PictureOptions options;
-    options.size = exports.size;
+    if (exports.size)
+        options.size = *exports.size;
     options.background = exports.background == "black"  ? PictureBackground::Black
                          : exports.background == "none" ? PictureBackground::None
                                                         : PictureBackground::White;

@@ -62,6 +62,12 @@ int AddAccessor(tinygltf::Model& gltf, int view, std::size_t offset, int compone
 
 } // namespace
 
+Point3 InGltfFrame(const Point3& p)
+{
+    // A cyclic exchange of the axes: a turn, so windings stay outward.
+    return {p[1], p[2], p[0]};
+}
+
 std::string EncodeGlb(const Solid& solid)
 {
     std::map<int, PrimitiveData> byColour;
@@ -69,9 +75,9 @@ std::string EncodeGlb(const Solid& solid)
         PrimitiveData& data = byColour[face.colour];
         const auto first = static_cast<std::uint32_t>(data.positions.size() / 3);
         for (std::uint32_t corner : face.corners) {
-            for (double c : solid.vertices[corner])
+            for (double c : InGltfFrame(solid.vertices[corner]))
                 data.positions.push_back(static_cast<float>(c));
-            for (double c : face.normal)
+            for (double c : InGltfFrame(face.normal))
                 data.normals.push_back(static_cast<float>(c));
         }
         for (std::uint32_t k = 1; k + 1 < face.corners.size(); ++k)
@@ -132,7 +138,6 @@ std::string EncodeGlb(const Solid& solid)
     tinygltf::Node node;
     node.name = "crystal";
     node.mesh = 0;
-    node.rotation.assign(std::begin(GlbNodeRotation), std::end(GlbNodeRotation));
     gltf.nodes.push_back(node);
     tinygltf::Scene scene;
     scene.nodes.push_back(0);

@@ -5,9 +5,11 @@
 //
 // One mesh with one primitive per palette colour (a material whose base colour
 // is the palette colour), flat normals (each face has corners of its own), and
-// triangles wound counter-clockwise seen from outside. The coordinates stay in
-// the model frame (x into the screen, y right, z down); the one node turns the
-// mesh so that a y-up viewer shows it as the viewer does at start-up.
+// triangles wound counter-clockwise seen from outside. glTF is y-up: the
+// crystal's c axis is +Y, its b axis (as near as the cell allows) +X and its
+// a axis +Z, towards a glTF viewer's camera, so a crystal stands on its c axis
+// and is seen as the viewer shows it at start-up. The coordinates themselves
+// are turned (the node carries no rotation), for tools that read the mesh alone.
 #pragma once
 
 #include <string>
@@ -16,8 +18,8 @@
 
 namespace quanvex {
 
-// glTF's +X, +Y, +Z are the model's +y, -z, -x: this rotation (x, y, z, w).
-inline constexpr double GlbNodeRotation[4] = {0.5, 0.5, -0.5, 0.5};
+// A point or direction of the solid's frame (c along +z) in glTF's (c along +Y).
+Point3 InGltfFrame(const Point3& p);
 
 std::string EncodeGlb(const Solid& solid);
 

@@ -33,4 +33,17 @@ bool PictureFormatFor(const std::string& path, PictureFormat& format)
     return true;
 }
 
+double DefaultPictureSize(PictureFormat format)
+{
+    constexpr double PixelsOfAScreenPicture = 1600;
+    constexpr double MillimetresOfAPageFigure = 120;
+    constexpr double PointsPerMillimetre = 72.0 / 25.4;
+    return format == PictureFormat::Png ? PixelsOfAScreenPicture : MillimetresOfAPageFigure * PointsPerMillimetre;
+}
+
+double PictureSize(const PictureOptions& options, PictureFormat format)
+{
+    return options.size.value_or(DefaultPictureSize(format));
+}
+
 } // namespace quanvex

@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <numbers>
+#include <utility>
 
+#include "export/label_placement.h"
 #include "export/miller_label.h"
 #include "export/solid.h"
 #include "platform/graphics.h"
@@ -26,9 +29,8 @@ struct Colour {
     double r = 0, g = 0, b = 0;
 };
 
-struct Flat {
-    double x = 0, y = 0;   // model units, x to the right, y downwards
-};
+// Model units in the images, picture units once laid out; x to the right, y downwards.
+using Flat = FlatPoint;
 
 struct ImageFace {
     int face = 0;
@@ -45,11 +47,37 @@ struct ProjectedImage {
     bool empty = true;
 };
 
+// A label's extent, for a font size of 1: the box it is drawn in runs from
+// the pen's start, less the padding, to its end, plus the padding, and from
+// its top (the bars included) to its bottom around the baseline.
+struct LabelMetrics {
+    double advance = 0;       // the digits and the spaces between indices
+    double top = 0;           // above the baseline: negative
+    double bottom = 0;        // below the baseline
+    double digitHeight = 0;   // of "0", where the bars go
+    double padding = 0;
+    double Width() const { return advance + 2 * padding; }
+    double Height() const { return bottom - top + 2 * padding; }
+};
+
+struct LaidLabel {
+    std::size_t image = 0;
+    int face = 0;
+    std::vector<LabelIndex> label;
+    LabelMetrics metrics;
+    FlatPolygon seen;              // the face as drawn, picture units
+    LabelPlacement placement;      // picture units
+    double fontSize = 0;           // picture units
+};
+
 struct Layout {
     double scale = 1;                  // picture units per model unit
     std::array<Flat, 2> origin{};      // where model point (0, 0) of each image lands
     double margin = 0;                 // model units
-    int width = 1, height = 1;
+    double width = 1, height = 1;      // whole pixels for a PNG
+    std::vector<FlatPolygon> outlines; // of the crystal in each image, picture units
+    std::vector<LaidLabel> labels;     // those left out too
+    double labelSize = 0;              // picture units: the font size of a label at full size
 };
 
 // Fractions of the picture's longest side and of the crystal's extent.
@@ -58,6 +86,22 @@ constexpr double StereoGapOfExtent = 0.15;
 constexpr double ScaleBarSpaceOfExtent = 0.12;
 constexpr double LineWidthOfSize = 1.0 / 800.0;
 constexpr double LabelSizeOfSize = 1.0 / 50.0;
+// Labels are sized by the crystal, so that labels put outside it do not
+// shrink the others: a fiftieth of a picture of the crystal alone.
+constexpr double LabelSizeOfExtent = (1.0 + 2.0 * MarginOfExtent) * LabelSizeOfSize;
+// Fractions of a label's font size: the least size a label in a narrow face
+// keeps, still read with ease; the room around its digits; the room it keeps
+// from its face's edges (more than half the widest edge line); the room
+// between a label outside and the crystal or another label.
+constexpr double MinimumLabelScale = 0.7;
+constexpr double LabelPaddingOfSize = 0.08;
+constexpr double LabelInsetOfSize = 0.12;
+constexpr double LabelGapOfSize = 0.35;
+// Labels are measured at this font size and scaled: the metrics are unhinted.
+constexpr double MeasuringFontSize = 100.0;
+constexpr double BarGapOfSize = 0.12;
+constexpr double BarWidthOfSize = 0.07;
+constexpr double LeaderWidthOfLine = 0.6;
 // Of the shaded mode: the shade runs from the side away from the light to the side facing it.
 constexpr double ShadeSaturation = 0.55;
 constexpr double ShadeDarkest = 0.45;
@@ -138,7 +182,82 @@ std::vector<ProjectedImage> ProjectImages(const CrystalModel& model, const ViewS
     return images;
 }
 
-Layout MakeLayout(const std::vector<ProjectedImage>& images, const PictureOptions& options)
+// Unhinted font metrics, so that the labels measured at one size scale to
+// every other and come out alike in SVG, PDF and PNG.
+void UseLabelFont(cairo_t* cr)
+{
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* font = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(font, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(font, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, font);
+    cairo_font_options_destroy(font);
+}
+
+LabelMetrics MeasureLabel(cairo_t* cr, const std::vector<LabelIndex>& label)
+{
+    const double size = MeasuringFontSize;
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t digit;
+    cairo_text_extents(cr, "0", &digit);
+    LabelMetrics metrics;
+    metrics.digitHeight = -digit.y_bearing;
+    const double gap = Separated(label) ? 0.25 * size : 0.0;
+    for (const LabelIndex& index : label) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, index.digits.c_str(), &extents);
+        metrics.advance += extents.x_advance;
+        metrics.top = std::min(metrics.top, extents.y_bearing);
+        metrics.bottom = std::max(metrics.bottom, extents.y_bearing + extents.height);
+        if (index.overbar)
+            metrics.top = std::min(metrics.top, -(metrics.digitHeight + (BarGapOfSize + BarWidthOfSize / 2) * size));
+    }
+    metrics.advance += gap * static_cast<double>(label.size() - 1);
+    metrics.padding = LabelPaddingOfSize * size;
+    for (double* length : {&metrics.advance, &metrics.top, &metrics.bottom, &metrics.digitHeight, &metrics.padding})
+        *length /= size;
+    return metrics;
+}
+
+FlatPolygon FacePolygon(const ProjectedImage& image, const ImageFace& face, const Flat& offset)
+{
+    FlatPolygon polygon;
+    for (int v : face.corners) {
+        const Flat& p = image.points[static_cast<std::size_t>(v)];
+        polygon.push_back({p.x + offset.x, p.y + offset.y});
+    }
+    return polygon;
+}
+
+// The labels of the faces turned to the viewer, measured, in model units
+// with each image at its offset.
+std::vector<LaidLabel> LabelRequests(const CrystalModel& model, const std::vector<ProjectedImage>& images,
+                                     const std::vector<Flat>& offsets)
+{
+    std::vector<LaidLabel> labels;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    UseLabelFont(cr);
+    const bool fourIndices = UsesFourIndices(model.cell);
+    for (std::size_t i = 0; i < images.size(); ++i)
+        for (const ImageFace& face : images[i].faces) {
+            if (!face.facing)
+                continue;
+            LaidLabel laid;
+            laid.image = i;
+            laid.face = face.face;
+            laid.label = MillerLabel(model.faceList[static_cast<std::size_t>(face.face)], fourIndices);
+            laid.metrics = MeasureLabel(cr, laid.label);
+            laid.seen = FacePolygon(images[i], face, offsets[i]);
+            labels.push_back(std::move(laid));
+        }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return labels;
+}
+
+Layout MakeLayout(const CrystalModel& model, const ViewSettings& view, const std::vector<ProjectedImage>& images,
+                  const PictureOptions& options, PictureFormat format)
 {
     double width = 0, height = 0;
     for (const ProjectedImage& image : images) {
@@ -150,22 +269,78 @@ Layout MakeLayout(const std::vector<ProjectedImage>& images, const PictureOption
         extent = 1.0;
     const double gap = images.size() > 1 ? StereoGapOfExtent * extent : 0.0;
     width += gap;
+
+    // The images side by side from (0, 0), in model units, and their outlines.
+    std::vector<Flat> offsets;
+    std::vector<FlatPolygon> outlines;
+    double left = 0;
+    for (const ProjectedImage& image : images) {
+        const double imageHeight = image.empty ? 0.0 : image.maxY - image.minY;
+        const Flat offset{left - image.minX, (height - imageHeight) / 2.0 - image.minY};
+        offsets.push_back(offset);
+        FlatPolygon corners;
+        for (const ImageFace& face : image.faces)
+            for (const Flat& p : FacePolygon(image, face, offset))
+                corners.push_back(p);
+        outlines.push_back(ConvexHull(std::move(corners)));
+        left += (image.empty ? 0.0 : image.maxX - image.minX) + gap;
+    }
+
+    // The labels, and the room those outside the crystal take.
+    Flat low{0, 0}, high{width, height};
+    std::vector<LaidLabel> labels;
+    const double labelSize = LabelSizeOfExtent * extent;
+    if (view.labelAll) {
+        labels = LabelRequests(model, images, offsets);
+        std::vector<LabelRequest> requests;
+        for (const LaidLabel& laid : labels)
+            requests.push_back({laid.seen, laid.metrics.Width() * labelSize, laid.metrics.Height() * labelSize});
+        const LabelRules rules{.minimumScale = MinimumLabelScale,
+                               .inset = LabelInsetOfSize * labelSize,
+                               .gap = LabelGapOfSize * labelSize,
+                               .reach = 0};
+        const std::vector<LabelPlacement> placements = PlaceLabels(requests, outlines, rules);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            labels[i].placement = placements[i];
+            for (const Flat& p : LabelBox(requests[i], placements[i])) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+            }
+        }
+    }
+
     Layout layout;
     layout.margin = MarginOfExtent * extent;
     const double bar = options.scaleBar ? ScaleBarSpaceOfExtent * extent : 0.0;
-    const double totalWidth = std::max(width, 1.0e-9 * extent) + 2 * layout.margin;
-    const double totalHeight = std::max(height, 1.0e-9 * extent) + 2 * layout.margin + bar;
-    layout.scale = options.size / std::max(totalWidth, totalHeight);
-    layout.width = std::max(1, static_cast<int>(std::lround(totalWidth * layout.scale)));
-    layout.height = std::max(1, static_cast<int>(std::lround(totalHeight * layout.scale)));
-    double left = layout.margin;
-    for (std::size_t i = 0; i < images.size() && i < layout.origin.size(); ++i) {
-        const ProjectedImage& image = images[i];
-        const double imageHeight = image.empty ? 0.0 : image.maxY - image.minY;
-        const double top = layout.margin + (height - imageHeight) / 2.0;
-        layout.origin[i] = {(left - image.minX) * layout.scale, (top - image.minY) * layout.scale};
-        left += (image.empty ? 0.0 : image.maxX - image.minX) + gap;
+    const double totalWidth = std::max(high.x - low.x, 1.0e-9 * extent) + 2 * layout.margin;
+    const double totalHeight = std::max(high.y - low.y, 1.0e-9 * extent) + 2 * layout.margin + bar;
+    layout.scale = PictureSize(options, format) / std::max(totalWidth, totalHeight);
+    layout.width = totalWidth * layout.scale;
+    layout.height = totalHeight * layout.scale;
+    // Points of a vector picture need not be whole; pixels must.
+    if (format == PictureFormat::Png) {
+        layout.width = std::max(1.0, std::round(layout.width));
+        layout.height = std::max(1.0, std::round(layout.height));
     }
+    const auto toPicture = [&](const Flat& p) {
+        return Flat{(p.x - low.x + layout.margin) * layout.scale, (p.y - low.y + layout.margin) * layout.scale};
+    };
+    for (std::size_t i = 0; i < images.size() && i < layout.origin.size(); ++i)
+        layout.origin[i] = toPicture(offsets[i]);
+    for (FlatPolygon& outline : outlines) {
+        for (Flat& p : outline)
+            p = toPicture(p);
+        layout.outlines.push_back(std::move(outline));
+    }
+    layout.labelSize = labelSize * layout.scale;
+    for (LaidLabel& laid : labels) {
+        for (Flat& p : laid.seen)
+            p = toPicture(p);
+        for (Flat* p : {&laid.placement.centre, &laid.placement.leaderFrom, &laid.placement.leaderTo})
+            *p = toPicture(*p);
+        laid.fontSize = layout.labelSize * laid.placement.scale;
+    }
+    layout.labels = std::move(labels);
     return layout;
 }
 
@@ -245,61 +420,51 @@ void TracePolygon(cairo_t* cr, const ProjectedImage& image, const Flat& origin, 
     cairo_close_path(cr);
 }
 
-Flat Centroid(const ProjectedImage& image, const std::vector<int>& corners)
+// The label with its box centred on the placement: the digits of each index,
+// a bar over the negative ones, a small space between indices of more than
+// one digit.
+void DrawLabel(cairo_t* cr, const LaidLabel& laid)
 {
-    double area = 0, cx = 0, cy = 0;
-    for (std::size_t k = 0; k < corners.size(); ++k) {
-        const Flat& a = image.points[static_cast<std::size_t>(corners[k])];
-        const Flat& b = image.points[static_cast<std::size_t>(corners[(k + 1) % corners.size()])];
-        const double cross = a.x * b.y - b.x * a.y;
-        area += cross;
-        cx += (a.x + b.x) * cross;
-        cy += (a.y + b.y) * cross;
-    }
-    if (std::fabs(area) < 1.0e-12) {
-        Flat mean;
-        for (int v : corners) {
-            mean.x += image.points[static_cast<std::size_t>(v)].x / static_cast<double>(corners.size());
-            mean.y += image.points[static_cast<std::size_t>(v)].y / static_cast<double>(corners.size());
-        }
-        return mean;
-    }
-    return {cx / (3.0 * area), cy / (3.0 * area)};
-}
-
-// The label centred on (x, y): the digits of each index, a bar over the
-// negative ones, a small space between indices of more than one digit.
-void DrawLabel(cairo_t* cr, const std::vector<LabelIndex>& label, double x, double y, double size)
-{
+    const LabelMetrics& m = laid.metrics;
+    const double size = laid.fontSize;
     cairo_set_font_size(cr, size);
-    cairo_text_extents_t digit;
-    cairo_text_extents(cr, "0", &digit);
-    const double gap = Separated(label) ? 0.25 * size : 0.0;
-    double width = 0;
-    for (const LabelIndex& index : label) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, index.digits.c_str(), &extents);
-        width += extents.x_advance;
-    }
-    width += gap * static_cast<double>(label.size() - 1);
-    const double digitHeight = -digit.y_bearing;
-    double pen = x - width / 2.0;
-    const double baseline = y + digitHeight / 2.0;
-    for (const LabelIndex& index : label) {
+    const double gap = Separated(laid.label) ? 0.25 * size : 0.0;
+    double pen = laid.placement.centre.x - m.advance * size / 2.0;
+    const double baseline = laid.placement.centre.y - (m.top + m.bottom) * size / 2.0;
+    for (const LabelIndex& index : laid.label) {
         cairo_text_extents_t extents;
         cairo_text_extents(cr, index.digits.c_str(), &extents);
         cairo_move_to(cr, pen, baseline);
         cairo_show_text(cr, index.digits.c_str());
         if (index.overbar) {
-            const double barY = baseline - digitHeight - 0.12 * size;
+            const double barY = baseline - (m.digitHeight + BarGapOfSize) * size;
             cairo_new_path(cr);
-            cairo_set_line_width(cr, 0.07 * size);
+            cairo_set_line_width(cr, BarWidthOfSize * size);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
             cairo_move_to(cr, pen + 0.08 * extents.x_advance, barY);
             cairo_line_to(cr, pen + 0.92 * extents.x_advance, barY);
             cairo_stroke(cr);
         }
         pen += extents.x_advance + gap;
+    }
+}
+
+// The line from a point inside the face to a label outside the crystal: a
+// thin line on a halo of the paper, seen over faces of any colour, and a dot
+// where it starts.
+void DrawLeader(cairo_t* cr, const LabelPlacement& placement, double lineWidth, const Palette& palette)
+{
+    const double width = LeaderWidthOfLine * lineWidth;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const auto& [colour, stroke] : {std::pair{palette.paper, 3.0 * width}, std::pair{palette.edge, width}}) {
+        SetColour(cr, colour);
+        cairo_set_line_width(cr, stroke);
+        cairo_new_path(cr);
+        cairo_move_to(cr, placement.leaderFrom.x, placement.leaderFrom.y);
+        cairo_line_to(cr, placement.leaderTo.x, placement.leaderTo.y);
+        cairo_stroke(cr);
+        cairo_arc(cr, placement.leaderFrom.x, placement.leaderFrom.y, stroke, 0.0, 2.0 * std::numbers::pi);
+        cairo_fill(cr);
     }
 }
 
@@ -355,18 +520,31 @@ void DrawImage(cairo_t* cr, const CrystalModel& model, const ViewSettings& view,
     } else {
         DrawEdges(cr, image, origin, layout.scale, lineWidth, palette.edge);
     }
-    if (!view.labelAll)
-        return;
-    const bool fourIndices = UsesFourIndices(model.cell);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    for (const ImageFace& face : image.faces) {
-        if (!face.facing)
+}
+
+void DrawLabels(cairo_t* cr, const CrystalModel& model, const ViewSettings& view, const PictureOptions& options,
+                const Layout& layout)
+{
+    const Palette palette = PaletteFor(options.background);
+    const double lineWidth = std::max(layout.width, layout.height) * LineWidthOfSize;
+    const bool filled = view.renderMode != RenderMode::Transparent;
+    UseLabelFont(cr);
+    for (const LaidLabel& laid : layout.labels) {
+        switch (laid.placement.place) {
+        case LabelPlace::InFace: {
+            // Dark on a light face, white on a dark one.
+            const Colour fill = filled ? FaceFill(model, view, palette, options, laid.face) : palette.paper;
+            SetColour(cr, Luminance(fill) >= 0.5 ? Colour{0.05, 0.05, 0.05} : Colour{1, 1, 1});
+            break;
+        }
+        case LabelPlace::Outside:
+            DrawLeader(cr, laid.placement, lineWidth, palette);
+            SetColour(cr, palette.edge);
+            break;
+        case LabelPlace::LeftOut:
             continue;
-        const Colour fill = filled ? FaceFill(model, view, palette, options, face.face) : palette.paper;
-        SetColour(cr, Luminance(fill) >= 0.5 ? Colour{0.05, 0.05, 0.05} : Colour{1, 1, 1});
-        const Flat centre = Centroid(image, face.corners);
-        DrawLabel(cr, MillerLabel(model.faceList[static_cast<std::size_t>(face.face)], fourIndices),
-                  origin.x + centre.x * layout.scale, origin.y + centre.y * layout.scale, size * LabelSizeOfSize);
+        }
+        DrawLabel(cr, laid);
     }
 }
 
@@ -425,17 +603,41 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 
 } // namespace
 
-PictureExtent MeasurePicture(const CrystalModel& model, const ViewSettings& view, const PictureOptions& options)
+PictureLayout LayOutPicture(const CrystalModel& model, const ViewSettings& view, const PictureOptions& options,
+                            PictureFormat format)
 {
-    const Layout layout = MakeLayout(ProjectImages(model, view), options);
-    return {layout.width, layout.height};
+    const Layout layout = MakeLayout(model, view, ProjectImages(model, view), options, format);
+    PictureLayout laidOut;
+    laidOut.width = layout.width;
+    laidOut.height = layout.height;
+    laidOut.labelSize = layout.labelSize;
+    laidOut.outlines = layout.outlines;
+    const bool fourIndices = UsesFourIndices(model.cell);
+    for (const LaidLabel& laid : layout.labels) {
+        if (laid.placement.place == LabelPlace::LeftOut) {
+            ++laidOut.labelsLeftOut;
+            continue;
+        }
+        PictureLabel label;
+        label.face = laid.face;
+        label.text = LabelText(MillerLabel(model.faceList[static_cast<std::size_t>(laid.face)], fourIndices));
+        label.place = laid.placement.place;
+        label.fontSize = laid.fontSize;
+        label.box = LabelBox({laid.seen, laid.metrics.Width() * layout.labelSize, laid.metrics.Height() * layout.labelSize},
+                             laid.placement);
+        label.seen = laid.seen;
+        label.leaderFrom = laid.placement.leaderFrom;
+        label.leaderTo = laid.placement.leaderTo;
+        laidOut.labels.push_back(std::move(label));
+    }
+    return laidOut;
 }
 
 void DrawPublicationPicture(cairo_t* cr, const CrystalModel& model, const ViewSettings& view,
-                            const PictureOptions& options)
+                            const PictureOptions& options, PictureFormat format)
 {
     const std::vector<ProjectedImage> images = ProjectImages(model, view);
-    const Layout layout = MakeLayout(images, options);
+    const Layout layout = MakeLayout(model, view, images, options, format);
     const Palette palette = PaletteFor(options.background);
     cairo_save(cr);
     if (options.background != PictureBackground::None) {
@@ -446,6 +648,7 @@ void DrawPublicationPicture(cairo_t* cr, const CrystalModel& model, const ViewSe
     DrawImage(cr, model, view, options, images[0], layout.origin[0], layout);
     if (images.size() > 1)
         DrawImage(cr, model, view, options, images[1], layout.origin[1], layout);
+    DrawLabels(cr, model, view, options, layout);
     if (options.scaleBar)
         DrawScaleBar(cr, layout, palette);
     cairo_restore(cr);
@@ -454,7 +657,7 @@ void DrawPublicationPicture(cairo_t* cr, const CrystalModel& model, const ViewSe
 std::string EncodePublicationPicture(const CrystalModel& model, const ViewSettings& view,
                                      const PictureOptions& options, PictureFormat format)
 {
-    const PictureExtent extent = MeasurePicture(model, view, options);
+    const PictureLayout extent = LayOutPicture(model, view, options, format);
     std::string bytes;
     cairo_surface_t* surface = nullptr;
     switch (format) {
@@ -465,11 +668,12 @@ std::string EncodePublicationPicture(const CrystalModel& model, const ViewSettin
         surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, extent.width, extent.height);
         break;
     case PictureFormat::Png:
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, extent.width, extent.height);
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(extent.width),
+                                             static_cast<int>(extent.height));
         break;
     }
     cairo_t* cr = cairo_create(surface);
-    DrawPublicationPicture(cr, model, view, options);
+    DrawPublicationPicture(cr, model, view, options, format);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     if (format == PictureFormat::Png && ok) {

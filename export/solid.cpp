@@ -17,6 +17,13 @@ Point3 At(const Vertex& v)
     return {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
 }
 
+// From the model frame to the crystal's: half a turn about y. A turn, not a
+// mirror, so outward windings stay outward.
+Point3 InCrystalFrame(const Point3& p)
+{
+    return {-p[0], p[1], -p[2]};
+}
+
 // The area vector of a polygon (Newell's method): it points to the side from
 // which the polygon runs counter-clockwise.
 Point3 AreaVector(const CrystalModel& model, const std::vector<int>& corners)
@@ -83,11 +90,11 @@ SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double 
                                          static_cast<double>(plane.ny) * plane.ny +
                                          static_cast<double>(plane.nz) * plane.nz);
         if (length > 0.0)
-            face.normal = {plane.nx / length, plane.ny / length, plane.nz / length};
+            face.normal = InCrystalFrame({plane.nx / length, plane.ny / length, plane.nz / length});
         for (int v : corners) {
             auto [at, added] = index.try_emplace(v, static_cast<std::uint32_t>(result.solid.vertices.size()));
             if (added) {
-                const Point3 p = At(model.vertexTable[static_cast<std::size_t>(v)]);
+                const Point3 p = InCrystalFrame(At(model.vertexTable[static_cast<std::size_t>(v)]));
                 result.solid.vertices.push_back({p[0] * unit, p[1] * unit, p[2] * unit});
             }
             face.corners.push_back(at->second);

@@ -1,6 +1,13 @@
 // The built polyhedron as a solid for 3D model files: its corners in the
-// description's length unit and the model frame (not magnified, not turned),
-// and its faces as corner lists wound counter-clockwise seen from outside.
+// description's length unit (not magnified) and the crystal's own frame, and
+// its faces as corner lists wound counter-clockwise seen from outside.
+//
+// The crystal's frame is the cell's: c along +z, b in the y-z plane (along +y
+// when alpha is 90 degrees), a completing the right-handed frame (along +x when
+// beta and gamma are 90 degrees too). The viewer's model frame is this frame
+// turned half a turn about y (a towards the viewer, c up on the screen); the
+// solid turns it back, so a crystal stands on its c axis in a z-up tool. A
+// shape file saved after turning keeps that turn.
 //
 //   SolidResult made = MakeSolid(model, /*vertexTableScaled=*/false, /*modelSize=*/0.0);
 //   if (!made.ok()) refuse(made.problem);   // "the faces do not close the crystal towards [0 0 -1]"
@@ -24,12 +31,12 @@ using Point3 = std::array<double, 3>;
 struct SolidFace {
     int face = 0;                        // the face's number in the model
     int colour = 0;                      // palette colour 0..15
-    Point3 normal{};                     // outward unit normal
+    Point3 normal{};                     // outward unit normal, in the crystal's frame
     std::vector<std::uint32_t> corners;  // indices into Solid::vertices, counter-clockwise from outside
 };
 
 struct Solid {
-    std::vector<Point3> vertices;        // only the corners some face uses
+    std::vector<Point3> vertices;        // only the corners some face uses, in the crystal's frame
     std::vector<SolidFace> faces;
 };
 

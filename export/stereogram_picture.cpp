@@ -40,7 +40,7 @@ struct Scale {
     double Y(double y) const { return centreY - radius * y; }
 };
 
-Scale ScaleFor(int size)
+Scale ScaleFor(double size)
 {
     Scale s;
     s.centreX = s.centreY = size / 2.0;
@@ -240,9 +240,9 @@ private:
 };
 
 void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& stereogram,
-                    const PictureOptions& options, bool forms)
+                    const PictureOptions& options, bool forms, double side)
 {
-    const Scale s = ScaleFor(options.size);
+    const Scale s = ScaleFor(side);
     const bool dark = options.background == PictureBackground::Black;
     const Colour paper = dark ? Colour{0, 0, 0} : Colour{1, 1, 1};
     const Colour ink = dark ? Colour{0.9, 0.9, 0.9} : Colour{0.1, 0.1, 0.1};
@@ -280,7 +280,7 @@ void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& st
     cairo_set_line_width(cr, s.line * (stereogram.mirrors.empty() ? 1.5 : 3));
     cairo_stroke(cr);
 
-    LabelPlacer placer(options.size, options.size);
+    LabelPlacer placer(side, side);
     for (const StereoPole& pole : stereogram.poles) {
         const double x = s.X(pole.at.x), y = s.Y(pole.at.y);
         placer.Take({x - s.pole * 1.3, y - s.pole * 1.3, x + s.pole * 1.3, y + s.pole * 1.3});
@@ -372,14 +372,17 @@ std::string EncodeStereogramPicture(const CrystalModel& model, const Stereogram&
 {
     std::string bytes;
     cairo_surface_t* surface = nullptr;
-    const double size = options.size;
+    const double size = PictureSize(options, format);
     switch (format) {
     case PictureFormat::Svg: surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes, size, size); break;
     case PictureFormat::Pdf: surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, size, size); break;
-    case PictureFormat::Png: surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.size, options.size); break;
+    case PictureFormat::Png:
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(size)),
+                                             static_cast<int>(std::lround(size)));
+        break;
     }
     cairo_t* cr = cairo_create(surface);
-    DrawStereogram(cr, model, stereogram, options, forms);
+    DrawStereogram(cr, model, stereogram, options, forms, size);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     if (format == PictureFormat::Png && ok) {

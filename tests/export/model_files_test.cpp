@@ -4,6 +4,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +14,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "export/glb_writer.h"
 #include "export/obj_writer.h"
+#include "export/publication_picture.h"
 #include "export/solid.h"
 #include "export/stl_writer.h"
 #include "model/crystal_builder.h"
@@ -25,6 +28,7 @@
 #include "tests/export/run_tool.h"
 #include "tests/model/scratch_directory.h"
 #include "view/view.h"
+#include "view/view_choice.h"
 
 namespace quanvex {
 namespace {
@@ -51,6 +55,17 @@ std::unique_ptr<CrystalModel> Built(const std::string& example)
     ScratchDirectory here;
     auto model = std::make_unique<CrystalModel>();
     const LoadResult result = BuildCrystalAt(*model, ExamplePath(example));
+    EXPECT_TRUE(result.ok()) << result.error.Message();
+    return model;
+}
+
+// The crystal of a description the test gives.
+std::unique_ptr<CrystalModel> BuiltFrom(const std::string& description)
+{
+    ScratchDirectory here;
+    here.Write("crystal.ind", description);
+    auto model = std::make_unique<CrystalModel>();
+    const LoadResult result = BuildCrystalAt(*model, "crystal.ind");
     EXPECT_TRUE(result.ok()) << result.error.Message();
     return model;
 }
@@ -168,10 +183,7 @@ TEST(Solid, IsInTheDescriptionsUnitAndScaledByTheModelSize)
 
 TEST(Solid, AnOpenCrystalGivesNoSolidAndNamesTheDirection)
 {
-    ScratchDirectory here;
-    here.Write("open.ind", "1 1 1 90 90 90\r\n3\r\n1 0 0 1 1\r\n0 1 0 1 2\r\n0 0 1 1 3\r\n");
-    auto model = std::make_unique<CrystalModel>();
-    ASSERT_TRUE(BuildCrystalAt(*model, "open.ind").ok());
+    const auto model = BuiltFrom("1 1 1 90 90 90\r\n3\r\n1 0 0 1 1\r\n0 1 0 1 2\r\n0 0 1 1 3\r\n");
     const SolidResult made = MakeSolid(*model, false, 0.0);
     EXPECT_FALSE(made.ok());
     EXPECT_EQ(made.problem, "the faces do not close the crystal towards [0 0 -1]");
@@ -246,7 +258,129 @@ TEST(GlbFile, ReadsBackWithOnePrimitivePerColourAndAllTriangles)
     const std::vector<double>& grey = gltf.materials[1].pbrMetallicRoughness.baseColorFactor;
     EXPECT_NEAR(grey[0], 0.4019, 1e-3);   // AA in linear light
     ASSERT_EQ(gltf.nodes.size(), 1u);
-    EXPECT_EQ(gltf.nodes[0].rotation, (std::vector<double>{0.5, 0.5, -0.5, 0.5}));
+    // The coordinates are turned to glTF's frame themselves: the node turns nothing.
+    EXPECT_TRUE(gltf.nodes[0].rotation.empty());
+    EXPECT_TRUE(gltf.nodes[0].matrix.empty());
+}
+
+// STEM.stl, STEM.obj with STEM.mtl and STEM.glb in the current folder.
+void WriteEveryModel(const Solid& solid, const std::string& stem)
+{
+    EXPECT_EQ(WriteStlFile(solid, stem + ".stl"), "");
+    EXPECT_EQ(WriteObjFiles(solid, stem + ".obj"), "");
+    EXPECT_EQ(WriteGlbFile(solid, stem + ".glb"), "");
+}
+
+// The box a model's corners span, axis by axis.
+struct Box {
+    Point3 low{1e30, 1e30, 1e30};
+    Point3 high{-1e30, -1e30, -1e30};
+    void Take(const Point3& p)
+    {
+        for (std::size_t i = 0; i < 3; ++i) {
+            low[i] = std::min(low[i], p[i]);
+            high[i] = std::max(high[i], p[i]);
+        }
+    }
+};
+
+Box StlBox(const std::string& bytes)
+{
+    Box box;
+    for (const StlTriangle& t : ReadStl(bytes))
+        for (const auto& c : t.corner)
+            box.Take({c[0], c[1], c[2]});
+    return box;
+}
+
+Box ObjBox(const std::string& obj)
+{
+    Box box;
+    std::istringstream lines(obj);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("v ", 0) == 0) {
+            std::istringstream words(line.substr(2));
+            Point3 p{};
+            words >> p[0] >> p[1] >> p[2];
+            box.Take(p);
+        }
+    return box;
+}
+
+Box GlbBox(const std::string& bytes)
+{
+    Box box;
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model gltf;
+    std::string error, warning;
+    EXPECT_TRUE(loader.LoadBinaryFromMemory(&gltf, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            static_cast<unsigned int>(bytes.size())))
+        << error;
+    for (const tinygltf::Primitive& primitive : gltf.meshes.at(0).primitives) {
+        const tinygltf::Accessor& accessor = gltf.accessors.at(static_cast<std::size_t>(primitive.attributes.at("POSITION")));
+        const tinygltf::BufferView& view = gltf.bufferViews.at(static_cast<std::size_t>(accessor.bufferView));
+        const unsigned char* data = gltf.buffers.at(0).data.data() + view.byteOffset + accessor.byteOffset;
+        for (std::size_t i = 0; i < accessor.count; ++i) {
+            float xyz[3];
+            std::memcpy(xyz, data + 12 * i, sizeof xyz);
+            box.Take({xyz[0], xyz[1], xyz[2]});
+        }
+    }
+    return box;
+}
+
+// "Minimum point      (-0.5 -1 -3)" of `assimp info`.
+Point3 AssimpPoint(const std::string& info, const std::string& name)
+{
+    Point3 p{};
+    const std::size_t at = info.find(name);
+    if (at == std::string::npos)
+        return p;
+    std::istringstream words(info.substr(info.find('(', at) + 1));
+    words >> p[0] >> p[1] >> p[2];
+    return p;
+}
+
+TEST(ModelFiles, ATallCrystalStandsOnItsCAxisInEveryFormat)
+{
+    // c four times a; each face pair off centre, so that the box tells the
+    // axes' directions too: a from -0.5 to 1, b from -1 to 2, c from -3 to 5.
+    const auto model = BuiltFrom("4 4 16 90 90 90\r\n6\r\n1 0 0 1 1\r\n-1 0 0 0.5 1\r\n0 1 0 2 2\r\n"
+                                 "0 -1 0 1 2\r\n0 0 1 5 3\r\n0 0 -1 3 3\r\n");
+    const SolidResult made = MakeSolid(*model, false, 0.0);
+    ASSERT_TRUE(made.ok()) << made.problem;
+    const Point3 a{-0.5, 1}, b{-1, 2}, c{-3, 5};   // low and high along each axis
+    // STL and OBJ are z-up: a, b, c along x, y, z. glTF is y-up: b, c, a along X, Y, Z.
+    const struct {
+        const char* format;
+        Box box;
+        std::array<Point3, 3> axes;
+    } cases[] = {{"stl", StlBox(EncodeBinaryStl(made.solid)), {a, b, c}},
+                 {"obj", ObjBox(EncodeObj(made.solid, "").obj), {a, b, c}},
+                 {"glb", GlbBox(EncodeGlb(made.solid)), {b, c, a}}};
+    for (const auto& [format, box, axes] : cases)
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string(format) + " axis " + std::to_string(i));
+            EXPECT_NEAR(box.low[i], axes[i][0], 1e-5);
+            EXPECT_NEAR(box.high[i], axes[i][1], 1e-5);
+        }
+
+    // The tools people open them with see the same.
+    ScratchDirectory here;
+    WriteEveryModel(made.solid, "tall");
+    const auto [admeshCode, admesh] = RunTool("admesh tall.stl");
+    EXPECT_EQ(admeshCode, 0) << admesh;
+    EXPECT_NE(admesh.find("Min Z = -3.000000, Max Z =  5.000000"), std::string::npos) << admesh;
+    for (const auto& [file, low, high] : {std::tuple{"tall.obj", Point3{-0.5, -1, -3}, Point3{1, 2, 5}},
+                                          std::tuple{"tall.glb", Point3{-1, -3, -0.5}, Point3{2, 5, 1}}}) {
+        const auto [code, info] = RunTool(std::string("assimp info ") + file);
+        EXPECT_EQ(code, 0) << info;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(AssimpPoint(info, "Minimum point")[i], low[i], 1e-5) << file << "\n" << info;
+            EXPECT_NEAR(AssimpPoint(info, "Maximum point")[i], high[i], 1e-5) << file << "\n" << info;
+        }
+    }
 }
 
 TEST(ModelFiles, AdmeshAndAssimpReadThem)
@@ -255,9 +389,7 @@ TEST(ModelFiles, AdmeshAndAssimpReadThem)
     const SolidResult made = MakeSolid(*model, false, 0.0);
     ASSERT_TRUE(made.ok());
     ScratchDirectory here;
-    ASSERT_EQ(WriteStlFile(made.solid, "garnet.stl"), "");
-    ASSERT_EQ(WriteObjFiles(made.solid, "garnet.obj"), "");
-    ASSERT_EQ(WriteGlbFile(made.solid, "garnet.glb"), "");
+    WriteEveryModel(made.solid, "garnet");
 
     const auto [admeshCode, admesh] = RunTool("admesh garnet.stl");
     EXPECT_EQ(admeshCode, 0) << admesh;
@@ -271,6 +403,79 @@ TEST(ModelFiles, AdmeshAndAssimpReadThem)
         EXPECT_EQ(assimpCode, 0) << info;
         EXPECT_NE(info.find("Importing file ...                   OK"), std::string::npos) << info;
         EXPECT_NE(info.find("Primitive Types:    triangles"), std::string::npos) << info;
+    }
+}
+
+// The palette colour the viewer fills a face of this colour number with.
+int ViewersFill(int colour)
+{
+    Framebuffer screen;
+    Graphics graphics(screen);
+    graphics.InitGraph();
+    graphics.SetFillStyle(SolidFill, colour);
+    graphics.Bar(0, 0, 1, 1);
+    return screen.Pixel(0, 0);
+}
+
+TEST(ModelFiles, AColourOutsideThePaletteIsTheOneTheViewerFillsTheFaceWith)
+{
+    // The faces (100), (010) and (001) are the ones a clinographic view shows.
+    const int colours[6] = {-3, 16, 20, 255, 32767, -32768};
+    const auto model = BuiltFrom("1 1 1 90 90 90\r\n6\r\n1 0 0 1 -3\r\n-1 0 0 1 16\r\n0 1 0 1 20\r\n"
+                                 "0 -1 0 1 255\r\n0 0 1 1 32767\r\n0 0 -1 1 -32768\r\n");
+    const SolidResult made = MakeSolid(*model, false, 0.0);
+    ASSERT_TRUE(made.ok());
+    std::map<std::string, int> facesOfMaterial;
+    for (std::size_t f = 0; f < 6; ++f) {
+        EXPECT_EQ(made.solid.faces[f].colour, ViewersFill(colours[f])) << colours[f];
+        ++facesOfMaterial["colour_" + std::to_string(ViewersFill(colours[f]))];
+    }
+
+    // OBJ: each face under the material of the viewer's colour.
+    std::istringstream obj(EncodeObj(made.solid, "colours.mtl").obj);
+    std::map<std::string, int> objFaces;
+    std::string line, material;
+    while (std::getline(obj, line)) {
+        if (line.rfind("usemtl ", 0) == 0)
+            material = line.substr(7);
+        if (line.rfind("f ", 0) == 0)
+            ++objFaces[material];
+    }
+    EXPECT_EQ(objFaces, facesOfMaterial);
+
+    // glTF: a primitive of as many triangles, whose material has the palette colour in linear light.
+    const std::string glb = EncodeGlb(made.solid);
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model gltf;
+    std::string error, warning;
+    ASSERT_TRUE(loader.LoadBinaryFromMemory(&gltf, &error, &warning, reinterpret_cast<const unsigned char*>(glb.data()),
+                                            static_cast<unsigned int>(glb.size())));
+    std::map<std::string, int> glbFaces;
+    for (const tinygltf::Primitive& primitive : gltf.meshes.at(0).primitives) {
+        const tinygltf::Material& used = gltf.materials.at(static_cast<std::size_t>(primitive.material));
+        glbFaces[used.name] = static_cast<int>(gltf.accessors.at(static_cast<std::size_t>(primitive.indices)).count / 6);
+        const Rgb& rgb = StandardPalette.at(static_cast<std::size_t>(std::stoi(used.name.substr(7))));
+        const double red = rgb.r / 255.0;
+        EXPECT_NEAR(used.pbrMetallicRoughness.baseColorFactor[0],
+                    red <= 0.04045 ? red / 12.92 : std::pow((red + 0.055) / 1.055, 2.4), 1e-9);
+    }
+    EXPECT_EQ(glbFaces, facesOfMaterial);
+
+    // The picture in the colours mode fills the three faces seen as the viewer does.
+    ViewChoice choice;
+    choice.clinographic = true;
+    choice.mode = RenderMode::UserColours;
+    const ViewSettings view = ApplyViewChoice(*model, ViewSettings{}, choice);
+    const std::string svg = EncodePublicationPicture(*model, view, PictureOptions{}, PictureFormat::Svg);
+    std::set<std::array<long, 3>> fills;
+    for (std::size_t at = svg.find("fill:rgb("); at != std::string::npos; at = svg.find("fill:rgb(", at + 1)) {
+        std::array<double, 3> percent{};
+        std::sscanf(svg.c_str() + at, "fill:rgb(%lf%%,%lf%%,%lf%%)", &percent[0], &percent[1], &percent[2]);
+        fills.insert({std::lround(percent[0] * 2.55), std::lround(percent[1] * 2.55), std::lround(percent[2] * 2.55)});
+    }
+    for (const int colour : {-3, 20, 32767}) {
+        const Rgb& rgb = StandardPalette.at(static_cast<std::size_t>(ViewersFill(colour)));
+        EXPECT_EQ(fills.count({rgb.r, rgb.g, rgb.b}), 1u) << colour;
     }
 }
 

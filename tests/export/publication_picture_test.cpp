@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "export/miller_label.h"
 #include "export/publication_picture.h"
 #include "model/crystal_builder.h"
+#include "tests/export/flat_geometry.h"
 #include "tests/export/run_tool.h"
 #include "tests/model/scratch_directory.h"
 #include "view/view_choice.h"
@@ -22,7 +26,11 @@
 namespace quanvex {
 namespace {
 
+using testing::BoxesApart;
+using testing::InsideConvex;
+using testing::OutsideConvex;
 using testing::RunTool;
+using testing::SpanOf;
 using testing::ScratchDirectory;
 
 struct Shown {
@@ -91,13 +99,15 @@ int PathsWith(const std::string& drawing, const std::string& part)
     return count;
 }
 
-// Stroked paths of one straight line alone: d="M x y L x y ".
-int SingleLines(const std::string& drawing)
+// Stroked paths of one straight line alone, d="M x y L x y ", with the caps
+// given: butt for the bars over indices, round for leader lines.
+int SingleLines(const std::string& drawing, const std::string& caps)
 {
     int count = 0;
     for (const std::string& path : Paths(drawing)) {
         const std::size_t d = path.find(" d=\"");
-        if (path.find("stroke:rgb") == std::string::npos || d == std::string::npos)
+        if (path.find("stroke:rgb") == std::string::npos || d == std::string::npos ||
+            path.find("stroke-linecap:" + caps) == std::string::npos)
             continue;
         std::istringstream words(path.substr(d + 4, path.find('"', d + 4) - d - 4));
         std::vector<std::string> tokens{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
@@ -170,8 +180,13 @@ TEST(PublicationPicture, LabelsAreWrittenAsGlyphsWithBarsOverNegativeIndices)
     EXPECT_EQ(digits, 4 * faces);
     EXPECT_EQ(Occurrences(drawing, "<use xlink:href=\"#glyph"), digits);
     // Each bar is a short stroked line: one "M x y L x y" path of its own
-    // (the faces' outlines are closed polygons).
-    EXPECT_EQ(SingleLines(drawing), bars);
+    // (the faces' outlines are closed polygons). A label outside the crystal
+    // has a leader line, drawn twice: on its halo.
+    EXPECT_EQ(SingleLines(drawing, "butt"), bars);
+    const PictureLayout layout = LayOutPicture(*shown.model, shown.view, PictureOptions{}, PictureFormat::Svg);
+    const auto outside = std::count_if(layout.labels.begin(), layout.labels.end(),
+                                       [](const PictureLabel& label) { return label.place == LabelPlace::Outside; });
+    EXPECT_EQ(SingleLines(drawing, "round"), 2 * outside);
 }
 
 TEST(PublicationPicture, RsvgConvertAndGhostscriptReadThem)
@@ -236,13 +251,138 @@ TEST(PublicationPicture, AStereoPairStandsSideBySide)
     const Shown single = Show("CUBE.IND", choice);
     choice.stereo = true;
     const Shown pair = Show("CUBE.IND", choice);
-    const PictureExtent one = MeasurePicture(*single.model, single.view, PictureOptions{});
-    const PictureExtent two = MeasurePicture(*pair.model, pair.view, PictureOptions{});
+    const PictureLayout one = LayOutPicture(*single.model, single.view, PictureOptions{}, PictureFormat::Png);
+    const PictureLayout two = LayOutPicture(*pair.model, pair.view, PictureOptions{}, PictureFormat::Png);
     EXPECT_EQ(two.width, 1600);
     EXPECT_GT(two.width * one.height, 2 * one.width * two.height) << "more than twice as wide for its height";
     const std::string drawing =
         Drawing(EncodePublicationPicture(*pair.model, pair.view, PictureOptions{}, PictureFormat::Svg));
     EXPECT_EQ(PathsWith(drawing, "fill:rgb"), 6);
+}
+
+TEST(PublicationPicture, EveryLabelReadsWholeInItsFaceOrOutsideTheCrystalWithALeader)
+{
+    // A cube with bevels of three widths and a small corner face: labels at
+    // full size, made smaller, and with no room in their faces.
+    ScratchDirectory here;
+    here.Write("bevels.ind", "1 1 1 90 90 90\r\n10\r\n1 0 0 1 7\r\n-1 0 0 1 7\r\n0 1 0 1 7\r\n0 -1 0 1 7\r\n"
+                             "0 0 1 1 7\r\n0 0 -1 1 7\r\n1 1 0 1.40 3\r\n1 0 1 1.32 3\r\n0 1 1 1.36 3\r\n"
+                             "1 1 1 1.62 11\r\n");
+    auto model = std::make_unique<CrystalModel>();
+    ASSERT_TRUE(BuildCrystalAt(*model, "bevels.ind").ok());
+    const ViewSettings view = ApplyViewChoice(*model, ViewSettings{}, Clinographic(RenderMode::UserColours, true));
+    for (const PictureFormat format : {PictureFormat::Svg, PictureFormat::Png}) {
+        SCOPED_TRACE("format " + std::to_string(static_cast<int>(format)));
+        const PictureLayout layout = LayOutPicture(*model, view, PictureOptions{}, format);
+        EXPECT_EQ(static_cast<int>(layout.labels.size()) + layout.labelsLeftOut, FacesTurnedToTheViewer(*model));
+        int full = 0, smaller = 0, outside = 0;
+        for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+            const PictureLabel& label = layout.labels[i];
+            SCOPED_TRACE(label.text);
+            EXPECT_EQ(label.text, LabelText(MillerLabel(model->faceList[label.face], false)));
+            ASSERT_EQ(label.box.size(), 4u);
+            if (label.place == LabelPlace::InFace) {
+                for (const FlatPoint& corner : label.box)
+                    EXPECT_TRUE(InsideConvex(label.seen, corner));
+                EXPECT_GE(label.fontSize, 0.7 * layout.labelSize - 1e-9);
+                EXPECT_LE(label.fontSize, layout.labelSize + 1e-9);
+                (label.fontSize < layout.labelSize - 1e-9 ? smaller : full) += 1;
+            } else {
+                ++outside;
+                EXPECT_DOUBLE_EQ(label.fontSize, layout.labelSize);
+                for (const FlatPolygon& outline : layout.outlines)
+                    EXPECT_TRUE(OutsideConvex(outline, label.box));
+                EXPECT_TRUE(InsideConvex(label.seen, label.leaderFrom));
+                EXPECT_GT(std::hypot(label.leaderTo.x - label.leaderFrom.x, label.leaderTo.y - label.leaderFrom.y), 0.0);
+            }
+            const auto span = SpanOf(label.box);
+            EXPECT_TRUE(span.left >= 0 && span.top >= 0 && span.right <= layout.width && span.bottom <= layout.height);
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_TRUE(BoxesApart(label.box, layout.labels[j].box)) << "overlaps " << layout.labels[j].text;
+        }
+        EXPECT_GE(full, 3);      // the cube's faces and the wide bevel
+        EXPECT_GE(smaller, 1);   // the middle bevel
+        EXPECT_GE(outside, 2);   // the narrowest bevel and the corner
+    }
+
+    // The pictures read: rsvg-convert draws the SVG, and the PDF holds every label's digits.
+    PictureOptions options;
+    ASSERT_EQ(WritePublicationPicture(*model, view, options, "bevels.svg"), "");
+    ASSERT_EQ(WritePublicationPicture(*model, view, options, "bevels.pdf"), "");
+    const auto [rsvg, rsvgSaid] = RunTool("rsvg-convert -o rendered.png bevels.svg");
+    EXPECT_EQ(rsvg, 0) << rsvgSaid;
+    EXPECT_EQ(rsvgSaid, "");
+    const auto [gs, words] = RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- bevels.pdf");
+    EXPECT_EQ(gs, 0) << words;
+    for (const PictureLabel& label : LayOutPicture(*model, view, options, PictureFormat::Pdf).labels)
+        EXPECT_NE(words.find(label.text), std::string::npos) << label.text << "\n" << words;
+}
+
+// The number after name=" in text, or -1.
+double Attribute(const std::string& text, const std::string& name)
+{
+    const std::size_t at = text.find(name + "=\"");
+    return at == std::string::npos ? -1.0 : std::stod(text.substr(at + name.size() + 2));
+}
+
+// Width and height of the picture as its file gives them: the SVG's width and
+// height (in points), the PDF's MediaBox, the PNG's header.
+std::pair<double, double> FileSides(const std::string& bytes, PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Svg: {
+        const std::string svg = bytes.substr(bytes.find("<svg"));
+        const std::string head = svg.substr(0, svg.find('>'));
+        EXPECT_NE(head.find("width=\"" ), std::string::npos) << head;
+        EXPECT_NE(head.find("pt\""), std::string::npos) << "points: " << head;
+        return {Attribute(head, "width"), Attribute(head, "height")};
+    }
+    case PictureFormat::Pdf: {
+        std::istringstream box(bytes.substr(bytes.find("/MediaBox [") + 11));
+        double left = 0, bottom = 0, right = 0, top = 0;
+        box >> left >> bottom >> right >> top;
+        return {right - left, top - bottom};
+    }
+    case PictureFormat::Png: {
+        const auto big = [&bytes](std::size_t at) {
+            return double(std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+                          std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint8_t(bytes[at + 3]));
+        };
+        return {big(16), big(20)};
+    }
+    }
+    return {0, 0};
+}
+
+TEST(PublicationPicture, VectorPicturesFitAPageAndPngsAScreenUnlessASizeIsGiven)
+{
+    ScratchDirectory here;
+    const Shown shown = Show("QUARTZ.IND", Clinographic(RenderMode::Shading));
+    const double pageFigure = 120.0 / 25.4 * 72.0;   // 120 mm in points
+    const struct {
+        PictureFormat format;
+        std::optional<double> size;
+        double longest;
+    } cases[] = {{PictureFormat::Svg, std::nullopt, pageFigure}, {PictureFormat::Pdf, std::nullopt, pageFigure},
+                 {PictureFormat::Png, std::nullopt, 1600},       {PictureFormat::Svg, 500, 500},
+                 {PictureFormat::Pdf, 90, 90},                   {PictureFormat::Png, 300, 300}};
+    for (const auto& [format, size, longest] : cases) {
+        SCOPED_TRACE("format " + std::to_string(static_cast<int>(format)) + " longest " + std::to_string(longest));
+        PictureOptions options;
+        options.size = size;
+        const auto [width, height] = FileSides(EncodePublicationPicture(*shown.model, shown.view, options, format), format);
+        // Quartz stands upright: its height is the longest side.
+        EXPECT_LT(width, height);
+        EXPECT_NEAR(height, longest, format == PictureFormat::Png ? 0.0 : 0.001);
+    }
+    // Ghostscript makes the default PDF a page 120 mm high: 340 pixels at 72 dots an inch.
+    ASSERT_EQ(WritePublicationPicture(*shown.model, shown.view, PictureOptions{}, "quartz.pdf"), "");
+    const auto [gs, said] = RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -sOutputFile=page.png quartz.pdf");
+    EXPECT_EQ(gs, 0) << said;
+    std::ifstream page("page.png", std::ios::binary);
+    const std::string rendered{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    ASSERT_GT(rendered.size(), 24u);
+    EXPECT_NEAR(FileSides(rendered, PictureFormat::Png).second, pageFigure, 1.0);
 }
 
 } // namespace
