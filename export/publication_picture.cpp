@@ -1,9 +1,5 @@
 #include "export/publication_picture.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +9,7 @@
 #include <numbers>
 #include <utility>
 
+#include "export/cairo_document.h"
 #include "export/label_placement.h"
 #include "export/miller_label.h"
 #include "export/solid.h"
@@ -595,11 +592,6 @@ void DrawScaleBar(cairo_t* cr, const Layout& layout, const Palette& palette)
     cairo_show_text(cr, LengthText(length).c_str());
 }
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 } // namespace
 
@@ -658,36 +650,8 @@ std::string EncodePublicationPicture(const CrystalModel& model, const ViewSettin
                                      const PictureOptions& options, PictureFormat format)
 {
     const PictureLayout extent = LayOutPicture(model, view, options, format);
-    std::string bytes;
-    cairo_surface_t* surface = nullptr;
-    switch (format) {
-    case PictureFormat::Svg:
-        surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes, extent.width, extent.height);
-        break;
-    case PictureFormat::Pdf:
-        surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, extent.width, extent.height);
-        break;
-    case PictureFormat::Png:
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(extent.width),
-                                             static_cast<int>(extent.height));
-        break;
-    }
-    cairo_t* cr = cairo_create(surface);
-    DrawPublicationPicture(cr, model, view, options, format);
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    if (format == PictureFormat::Png && ok) {
-        cairo_surface_flush(surface);
-        ok = cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
-    }
-    cairo_surface_finish(surface);
-    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    // cairo and fontconfig keep the fonts they found for the whole process;
-    // a picture gives them back, so nothing of them outlives it.
-    cairo_debug_reset_static_data();
-    FcFini();
-    return ok ? bytes : std::string();
+    return EncodeDrawing(format, extent.width, extent.height,
+                         [&](cairo_t* cr) { DrawPublicationPicture(cr, model, view, options, format); });
 }
 
 std::string WritePublicationPicture(const CrystalModel& model, const ViewSettings& view,

@@ -1,13 +1,10 @@
 #include "export/stereogram_picture.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "export/cairo_document.h"
 #include "export/miller_label.h"
 #include "export/solid.h"
 #include "platform/graphics.h"
@@ -359,43 +356,15 @@ void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& st
     cairo_restore(cr);
 }
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 } // namespace
 
 std::string EncodeStereogramPicture(const CrystalModel& model, const Stereogram& stereogram,
                                     const PictureOptions& options, bool forms, PictureFormat format)
 {
-    std::string bytes;
-    cairo_surface_t* surface = nullptr;
     const double size = PictureSize(options, format);
-    switch (format) {
-    case PictureFormat::Svg: surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes, size, size); break;
-    case PictureFormat::Pdf: surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, size, size); break;
-    case PictureFormat::Png:
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(size)),
-                                             static_cast<int>(std::lround(size)));
-        break;
-    }
-    cairo_t* cr = cairo_create(surface);
-    DrawStereogram(cr, model, stereogram, options, forms, size);
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    if (format == PictureFormat::Png && ok) {
-        cairo_surface_flush(surface);
-        ok = cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
-    }
-    cairo_surface_finish(surface);
-    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    // As for every picture: cairo's and fontconfig's caches do not outlive it.
-    cairo_debug_reset_static_data();
-    FcFini();
-    return ok ? bytes : std::string();
+    return EncodeDrawing(format, size, size,
+                         [&](cairo_t* cr) { DrawStereogram(cr, model, stereogram, options, forms, size); });
 }
 
 std::string WriteStereogramPicture(const CrystalModel& model, const Stereogram& stereogram,
