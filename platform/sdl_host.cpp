@@ -273,8 +273,6 @@ bool SdlHost::Window::Open(int askedScale, const std::string& windowTitle)
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    // Smaller than the screen the picture would be cut.
-    SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The click that brings the window to the front counts like any other:
     // the screen has no other use for a click.
@@ -298,6 +296,10 @@ bool SdlHost::Window::Open(int askedScale, const std::string& windowTitle)
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    // Smaller than the screen the picture would be cut. Set only now: a
+    // renderer that makes the window anew gives the window manager a window
+    // without the limit.
+    SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
     // Shown only now: a renderer may make the window anew, and a window that
     // appears twice would confuse whoever waits for it to appear.
     SDL_ShowWindow(window);

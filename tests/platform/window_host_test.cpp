@@ -661,6 +661,30 @@ TEST_F(WindowHostTest, F11AndAltEnterSwitchFullScreen)
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// Under a window manager the window can be made larger but never smaller
+// than the screen, whose buttons would be cut off. Skipped where no window
+// manager (openbox) is installed.
+TEST_F(WindowHostTest, TheWindowIsNeverSmallerThanTheScreen)
+{
+    if (!StartDemoUnderWindowManager())
+        GTEST_SKIP() << "no window manager";
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string id = std::to_string(window);
+    Xdotool("windowsize " + id + " 1000 700");
+    EXPECT_EQ(SizeBecomes("1000x700"), "1000x700");
+    // Asked for less, the window manager gives the least the window allows.
+    for (const char* smaller : {"300 200", "639 479", "1000 200"}) {
+        Xdotool("windowsize " + id + " " + smaller);
+        std::string now;
+        Eventually([&] { return (now = Size()) != "1000x700"; });
+        EXPECT_EQ(now, std::string(smaller) == "1000 200" ? "1000x480" : "640x480") << smaller;
+        Xdotool("windowsize " + id + " 1000 700");
+        EXPECT_EQ(SizeBecomes("1000x700"), "1000x700");
+    }
+    CloseWindow();
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 // Without any display the viewer does not run unseen: one line, exit code 1.
 // The same where SDL is told to use a driver that draws into memory only.
 TEST(ViewerWithoutDisplay, SaysSoInOneLineAndEnds)
