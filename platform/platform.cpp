@@ -52,6 +52,11 @@ bool Platform::KeyWaiting() const
     return !keys_.empty();
 }
 
+void Platform::DropWaitingKeys()
+{
+    keys_.clear();
+}
+
 DateTime Platform::GetTime()
 {
     return host_.Now();

@@ -96,6 +96,9 @@ public:
     bool KeyPressed();
     int ReadKey();              // waits for a key; polls only while none is waiting
     bool KeyWaiting() const;    // a key in the buffer, without a poll
+    // Empties the buffer without a poll: what a screen does with the keys it
+    // does not take, so that they never act later on another screen.
+    void DropWaitingKeys();
     DateTime GetTime();         // the clock: date and time of day
 
     // For hosts: a key code to deliver (extended keys as 0 then the scan code).

@@ -151,6 +151,7 @@ bool StartVideo(std::string& error)
 // Defined at the end of this file, after the X headers, whose macros would
 // clash with names above.
 void SetTitleForX(SDL_Window* window, const std::string& title);
+void IgnoreXErrorsFromNowOn(SDL_Window* window);
 
 int ButtonOf(Uint8 sdlButton)
 {
@@ -273,8 +274,6 @@ bool SdlHost::Window::Open(int askedScale, const std::string& windowTitle)
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    // Smaller than the screen the picture would be cut.
-    SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The click that brings the window to the front counts like any other:
     // the screen has no other use for a click.
@@ -298,6 +297,10 @@ bool SdlHost::Window::Open(int askedScale, const std::string& windowTitle)
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    // Smaller than the screen the picture would be cut. Set only now: a
+    // renderer that makes the window anew gives the window manager a window
+    // without the limit.
+    SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
     // Shown only now: a renderer may make the window anew, and a window that
     // appears twice would confuse whoever waits for it to appear.
     SDL_ShowWindow(window);
@@ -352,6 +355,8 @@ void SdlHost::Window::PauseAudioWhenQuiet()
 
 void SdlHost::Window::Close()
 {
+    if (window != nullptr)
+        IgnoreXErrorsFromNowOn(window);
     if (audio != 0)
         SDL_CloseAudioDevice(audio);
     if (texture != nullptr)
@@ -664,6 +669,29 @@ void SetTitleForX([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const st
         plain.replace(dash, std::string_view("\u2014").size(), "-");
     XStoreName(display, xWindow, plain.c_str());
     XFlush(display);
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+#endif
+
+// SDL wakes its own wait by sending the window an event on a second
+// connection to the X server; sent just before the window is destroyed, it may
+// reach the server after it, and the error that comes back when SDL closes
+// that connection would end a program that is closing normally with exit code
+// 1. While the window goes, errors of the X server say nothing any more.
+void IgnoreXErrorsFromNowOn([[maybe_unused]] SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XSetErrorHandler(&IgnoreXError);
 #endif
 }
 

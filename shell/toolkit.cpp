@@ -323,8 +323,8 @@ std::string Toolkit::EditField(std::string_view prompt, std::string_view allowed
     do {
         buttons = mouse().GetButtonPress(LeftButton).buttons;
         c = ' ';
-        if (platform_.KeyPressed()) {
-            c = ToCapital(platform_.ReadKey());
+        if (FieldKeyWaiting()) {
+            c = ToCapital(ReadFieldKey());
             if (c != '\0' && allowed.find(c) != std::string_view::npos &&
                 static_cast<int>(text.size()) < maxCharacters)
                 text.push_back(c);
@@ -407,11 +407,30 @@ void Toolkit::CloseMessage()
     RestoreBackground(115, 295, DialogSlot);
 }
 
-// The key that ends the wait is left for whoever reads the keyboard next.
+// The key that ends the wait is not read: it is put aside for the next input
+// field, with any other typed while the box was up. Keys put aside before,
+// for an earlier box, do not end this one.
 void Toolkit::WaitForButtonOrKey()
 {
     while (mouse().GetButtonPress(LeftButton).buttons == 0 && !platform_.KeyPressed()) {
     }
+    while (platform_.KeyWaiting())
+        keysForNextField_.push_back(platform_.ReadKey());
+}
+
+// A field reads the keys put aside by message boxes before those typed since.
+bool Toolkit::FieldKeyWaiting()
+{
+    return !keysForNextField_.empty() || platform_.KeyPressed();
+}
+
+int Toolkit::ReadFieldKey()
+{
+    if (keysForNextField_.empty())
+        return platform_.ReadKey();
+    const int key = keysForNextField_.front();
+    keysForNextField_.pop_front();
+    return key;
 }
 
 void Toolkit::ShowMessageWait(std::string_view text)
@@ -473,6 +492,7 @@ Click Toolkit::WaitForClick()
     int buttons = 0;
     do {
         buttons = mouse().GetButtonPress(LeftButton).buttons;
+        platform_.DropWaitingKeys();
     } while (buttons <= 0);
     MouseState state = mouse().GetMouseState();
     return Click{state.x, state.y, buttons};
@@ -482,25 +502,28 @@ Click Toolkit::WaitForClickOrEscape()
 {
     for (;;) {
         const int buttons = mouse().GetButtonPress(LeftButton).buttons;
+        const bool escaped = TakeEscape();
         if (buttons > 0) {
             MouseState state = mouse().GetMouseState();
             return Click{state.x, state.y, buttons};
         }
-        if (TakeEscape())
+        if (escaped)
             return Click{0, 0, 0, true};
     }
 }
 
+// Keys typed after Escape went to the pop-up that Escape closes, and go with it.
 bool Toolkit::TakeEscape()
 {
+    bool escape = false;
     while (platform_.KeyWaiting()) {
         const int key = platform_.ReadKey();
         if (key == Key::Escape)
-            return true;
+            escape = true;
         if (key == 0 && platform_.KeyWaiting())
             platform_.ReadKey();   // the scan code of an extended key
     }
-    return false;
+    return escape;
 }
 
 void Toolkit::MouseFullScreen()

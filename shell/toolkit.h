@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -140,6 +141,9 @@ public:
     // Message boxes.
     void ShowMessage(std::string_view text);
     void CloseMessage();
+    // Until a button or a key. The keys typed while the box is up are not
+    // read: they are kept for the next input field, whenever one opens, and
+    // no screen in between sees them.
     void ShowMessageWait(std::string_view text);
     void ShowDone();
     // A text too long for one box line, broken at blanks into up to
@@ -147,12 +151,13 @@ public:
     void ShowLongMessageWait(std::string_view text);
     static std::vector<std::string> MessageLines(std::string_view text);
 
-    // The mouse.
+    // The mouse. A click wait takes no keys: those typed until the click is
+    // seen are dropped, so that they never act later on another screen.
     Click WaitForClick();
     // The same, but Escape ends the wait too (escaped set, no position). Other
     // keys typed meanwhile are dropped: pop-ups that wait for a click take none.
     Click WaitForClickOrEscape();
-    // Whether Escape is among the keys waiting; the keys read are dropped.
+    // Whether Escape is among the keys waiting; all of them are dropped.
     // Takes in nothing new (the caller's own queries poll).
     bool TakeEscape();
     void MouseFullScreen();
@@ -174,11 +179,15 @@ public:
 
 private:
     void WaitForButtonOrKey();
+    bool FieldKeyWaiting();
+    int ReadFieldKey();
     void DrawShadowedBox(int x, int y, int w, int h, int frameColour, int fillColour, int outerColour);
 
     Platform& platform_;
     std::array<ImageBlock, SaveSlotCount + 1> slots_{};   // slot 0 unused
     std::map<std::string, std::array<ImageBlock, 3>, std::less<>> unwrittenBands_;
+    // Keys that ended a message box, oldest first, for the next input field.
+    std::deque<int> keysForNextField_;
 };
 
 } // namespace quanvex

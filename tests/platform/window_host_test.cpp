@@ -3,9 +3,15 @@
 // as a window manager would close it. Each test starts a virtual X server of
 // its own, so that tests running side by side cannot click each other's
 // windows; without a display (and so no X at all) the tests are skipped.
+//
+// Nothing here sleeps for a fixed time and then looks: every wait looks again
+// and again until what it waits for is there (the window mapped, a picture
+// drawn, a size reached) or ten seconds have passed, so that a slow machine
+// (a sanitizer build beside other work) only takes longer.
 #include <gtest/gtest.h>
 // After the test framework, whose names the X library's macros would clash with.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <png.h>
 #include <fcntl.h>
@@ -44,15 +50,116 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
+// Asks until the answer is yes, for up to the given time; the last answer.
+bool Eventually(const std::function<bool()>& answer, std::chrono::milliseconds limit = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (answer())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
 // Waits up to ten seconds for a file to hold a text.
 bool WaitForText(const fs::path& path, const std::string& text)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (ReadText(path).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(50ms);
+    return Eventually([&] { return ReadText(path).find(text) != std::string::npos; });
+}
+
+// While it lives, errors of the X server are noted instead of ending the test:
+// a window looked at may vanish (or change its size) between two requests.
+class XErrorsTolerated {
+public:
+    explicit XErrorsTolerated(Display* display) : display_(display)
+    {
+        XSync(display_, False);
+        errors_ = 0;
+        previous_ = XSetErrorHandler(&Note);
     }
-    return false;
+    ~XErrorsTolerated()
+    {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    XErrorsTolerated(const XErrorsTolerated&) = delete;
+    XErrorsTolerated& operator=(const XErrorsTolerated&) = delete;
+
+    // Whether a request since the guard began failed.
+    bool Failed()
+    {
+        XSync(display_, False);
+        return errors_ > 0;
+    }
+
+private:
+    static int Note(Display*, XErrorEvent*)
+    {
+        ++errors_;
+        return 0;
+    }
+
+    static inline int errors_ = 0;
+    Display* display_;
+    int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+
+// A window's title as a window manager shows it (UTF-8), else its old name;
+// empty for a window that has gone.
+std::string TitleOf(Display* display, Window window)
+{
+    XErrorsTolerated tolerated(display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    } else if (char* name = nullptr; XFetchName(display, window, &name) != 0 && name != nullptr) {
+        title = name;
+        XFree(name);
+    }
+    return tolerated.Failed() ? std::string() : title;
+}
+
+bool Viewable(Display* display, Window window)
+{
+    XErrorsTolerated tolerated(display);
+    XWindowAttributes attributes{};
+    const bool got = XGetWindowAttributes(display, window, &attributes) != 0;
+    return !tolerated.Failed() && got && attributes.map_state == IsViewable;
+}
+
+// The mapped window of that title under the given one (a window manager puts
+// each window in a frame of its own), or 0. Windows that vanish while they
+// are looked at are passed over.
+Window FindShownWindow(Display* display, Window under, const std::string& title)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    {
+        XErrorsTolerated tolerated(display);
+        if (XQueryTree(display, under, &root, &parent, &children, &count) == 0 || tolerated.Failed())
+            return 0;
+    }
+    std::vector<Window> found(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    for (Window child : found) {
+        if (TitleOf(display, child) == title && Viewable(display, child))
+            return child;
+        if (Window inside = FindShownWindow(display, child, title); inside != 0)
+            return inside;
+    }
+    return 0;
 }
 
 std::string Output(const std::string& command)
@@ -126,6 +233,10 @@ protected:
         }
         if (display != nullptr)
             XCloseDisplay(display);
+        if (managerPid > 0) {
+            kill(managerPid, SIGTERM);
+            waitpid(managerPid, nullptr, 0);
+        }
         if (serverPid > 0) {
             kill(serverPid, SIGTERM);
             waitpid(serverPid, nullptr, 0);
@@ -187,9 +298,67 @@ protected:
         const int spawned = posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(spawned, 0);
-        std::string id = Output("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
-        window = std::strtoul(id.c_str(), nullptr, 10);
+        // A start in a sanitizer build may take longer than other waits.
+        Eventually([&] { return (window = FindShownWindow(display, DefaultRootWindow(display), title)) != 0; },
+                   20s);
         ASSERT_NE(window, 0u) << "the window did not appear";
+    }
+
+    // Starts openbox and waits until it manages the screen; false where it is
+    // not installed.
+    bool StartWindowManager()
+    {
+        char* arguments[] = {const_cast<char*>("openbox"), nullptr};
+        if (posix_spawnp(&managerPid, "openbox", nullptr, nullptr, arguments, environ) != 0) {
+            managerPid = 0;
+            return false;
+        }
+        // A window manager names itself on the root window once it runs.
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        const bool running = Eventually([&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                                  XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                               count == 1;
+            if (data != nullptr)
+                XFree(data);
+            return named;
+        });
+        EXPECT_TRUE(running) << "the window manager did not start";
+        return running;
+    }
+
+    // The demo at scale 1 under openbox, once it has its size; false where
+    // no window manager is installed.
+    bool StartDemoUnderWindowManager()
+    {
+        if (!StartWindowManager())
+            return false;
+        StartDemo(1);
+        EXPECT_EQ(SizeBecomes("640x480"), "640x480");
+        return true;
+    }
+
+    // The window's size now, as "640x480"; empty when it cannot be asked.
+    std::string Size()
+    {
+        XErrorsTolerated tolerated(display);
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) == 0 || tolerated.Failed())
+            return "";
+        return std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+    }
+
+    // Asks for the size until it is the expected one, for up to ten seconds;
+    // the last size seen.
+    std::string SizeBecomes(const std::string& expected)
+    {
+        std::string now;
+        Eventually([&] { return (now = Size()) == expected; });
+        return now;
     }
 
     void Xdotool(const std::string& arguments)
@@ -197,30 +366,31 @@ protected:
         ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
     }
 
+    // The window's picture, once the window is at least that large.
     void Grab(WindowPicture& picture, int width, int height)
     {
-        picture.image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        ASSERT_NE(picture.image, nullptr);
+        Eventually([&] { return TryGrab(picture, width, height); });
+        ASSERT_NE(picture.image, nullptr) << "no picture of " << width << " x " << height;
     }
 
-    // The window's title as a window manager shows it (UTF-8).
-    std::string WindowTitle()
+    bool TryGrab(WindowPicture& picture, int width, int height)
     {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string title;
-        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
-                               XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
-                               &data) == Success &&
-            data != nullptr) {
-            title.assign(reinterpret_cast<char*>(data), count);
-            XFree(data);
-        }
-        return title;
+        XErrorsTolerated tolerated(display);
+        picture = WindowPicture();
+        picture.image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        return !tolerated.Failed() && picture.image != nullptr;
     }
+
+    // Looks at the window until its picture passes the check, for up to ten
+    // seconds; false when it never did (the picture then is the last look).
+    bool PictureBecomes(WindowPicture& picture, int width, int height,
+                        const std::function<bool(const WindowPicture&)>& check)
+    {
+        return Eventually([&] { return TryGrab(picture, width, height) && check(picture); });
+    }
+
+    std::string WindowTitle() { return TitleOf(display, window); }
 
     // As a window manager does it: the window is asked to close.
     void CloseWindow()
@@ -250,9 +420,14 @@ protected:
         return -1;
     }
 
+    // The viewer's file chooser is up: it keeps the screen under it in band
+    // files of the working directory before it draws itself.
+    static bool ChooserUp() { return fs::exists("v_1") && fs::exists("v_2") && fs::exists("v_3"); }
+
     Display* display = nullptr;
     fs::path directory;
     pid_t serverPid = 0;
+    pid_t managerPid = 0;
     pid_t pid = 0;
     Window window = 0;
     std::string errorFile;
@@ -270,12 +445,15 @@ TEST_F(WindowHostTest, ClicksAndKeysReachTheProgramAndThePictureIsScaledWithTheC
     Xdotool("key --window " + std::to_string(window) + " Return Up F1");
     ASSERT_TRUE(WaitForText(directory / "keys.txt", "114\n115\n13\n0\n72\n0\n59\n"))
         << ReadText(directory / "keys.txt");
-    std::this_thread::sleep_for(300ms);   // a picture at most every 16 ms
 
+    // A picture is shown at most every 16 ms: looked at until the light-red
+    // square of 'r' is there.
     WindowPicture picture;
-    Grab(picture, 1280, 960);
     const Rgb black = StandardPalette[Black];
     const Rgb white = StandardPalette[White];
+    EXPECT_TRUE(PictureBecomes(picture, 1280, 960, [](const WindowPicture& shown) {
+        return SameColour(shown.At(2 * 620, 2 * 20), StandardPalette[LightRed]);
+    }));
     // Each screen pixel is a 2 x 2 block: the yellow mark at (100..109, 50..59).
     EXPECT_TRUE(ColourAt(picture, 2 * 109, 2 * 52, StandardPalette[Yellow]));
     EXPECT_TRUE(ColourAt(picture, 2 * 108 + 1, 2 * 53 + 1, StandardPalette[Yellow]));
@@ -311,7 +489,12 @@ TEST_F(WindowHostTest, ClicksAndKeysReachTheProgramAndThePictureIsScaledWithTheC
 TEST_F(WindowHostTest, ClosingTheWindowWhileIdleEndsTheProgramAtOnce)
 {
     StartDemo(1);
-    std::this_thread::sleep_for(200ms);
+    // Idle: the demo has drawn its screen and waits for input.
+    WindowPicture picture;
+    EXPECT_TRUE(PictureBecomes(picture, 640, 480, [](const WindowPicture& shown) {
+        return SameColour(shown.At(50, 50), StandardPalette[Green]) &&
+               SameColour(shown.At(300, 300), StandardPalette[Blue]);
+    }));
     CloseWindow();
     EXPECT_EQ(WaitForExit(), 0);
     EXPECT_EQ(ReadText(directory / "closed.txt"), "closed\n");
@@ -324,21 +507,17 @@ TEST_F(WindowHostTest, AResizedWindowCentresThePictureAndIgnoresPressesInItsBord
     StartDemo(2);
     std::string id = std::to_string(window);
     Xdotool("windowsize --sync " + id + " 1000 700");   // room for scale 1: borders of 180 and 110
-    std::this_thread::sleep_for(300ms);
+    // The picture is looked at until the viewer has redrawn it in its new
+    // place; only then do the clicks mean what they are meant to.
+    WindowPicture picture;
+    EXPECT_TRUE(PictureBecomes(picture, 1000, 700, [](const WindowPicture& shown) {
+        return ColourAt(shown, 180 + 50, 110 + 50, StandardPalette[Green]) &&
+               ColourAt(shown, 180 + 639, 110 + 479, StandardPalette[Blue]);
+    }));
     Xdotool("mousemove --window " + id + " 5 5 click 1");
     Xdotool("mousemove --window " + id + " 280 160 click 1");
     ASSERT_TRUE(WaitForText(directory / "clicks.txt", "100 50\n")) << ReadText(directory / "clicks.txt");
     EXPECT_EQ(ReadText(directory / "clicks.txt"), "100 50\n");
-    // The picture is looked at until the viewer has redrawn it in its new place.
-    WindowPicture picture;
-    for (int look = 0; look < 50; ++look) {
-        picture = WindowPicture();
-        Grab(picture, 1000, 700);
-        if (ColourAt(picture, 180 + 50, 110 + 50, StandardPalette[Green]) &&
-            ColourAt(picture, 180 + 639, 110 + 479, StandardPalette[Blue]))
-            break;
-        std::this_thread::sleep_for(200ms);
-    }
     EXPECT_TRUE(ColourAt(picture, 179, 109, StandardPalette[Black]));
     EXPECT_TRUE(ColourAt(picture, 180 + 50, 110 + 50, StandardPalette[Green]));
     EXPECT_TRUE(ColourAt(picture, 180 + 639, 110 + 479, StandardPalette[Blue]));
@@ -355,12 +534,7 @@ TEST_F(WindowHostTest, ClosingTheViewerWithItsChooserOpenLeavesNoBandFiles)
     fs::path previous = fs::current_path();
     fs::current_path(directory / "examples");
     StartProgram({QUANVEX_PROGRAM, "--scale", "1"}, "QUANVEX");
-    bool bandsWritten = false;
-    for (int i = 0; i < 200 && !bandsWritten; ++i) {
-        bandsWritten = fs::exists("v_1") && fs::exists("v_2") && fs::exists("v_3");
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_TRUE(bandsWritten);
+    EXPECT_TRUE(Eventually(ChooserUp));
     CloseWindow();
     EXPECT_EQ(WaitForExit(), 0);
     for (const char* name : {"v_1", "v_2", "v_3"})
@@ -385,11 +559,9 @@ TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
     unsetenv("SDL_AUDIODRIVER");
     const std::string id = std::to_string(window);
     Xdotool("windowmove --sync " + id + " 0 0");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(Eventually(ChooserUp));
     Xdotool("mousemove --window " + id + " 60 98 click 1");
-    EXPECT_EQ(Output("timeout 10 xdotool search --sync --name 'ALBITE.IND$'"), id + "\n");
-    EXPECT_EQ(WindowTitle(), "QUANVEX \u2014 ALBITE.IND");
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(Eventually([&] { return WindowTitle() == "QUANVEX \u2014 ALBITE.IND"; })) << WindowTitle();
 
     const auto pictureDifference = [](const WindowPicture& a, const WindowPicture& b) {
         int differing = 0;
@@ -400,8 +572,7 @@ TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
     };
     // Each picture is taken with the pointer outside the window, where the
     // cursor stays at the screen's edge, once the viewer has answered: the
-    // window shows what is expected and two looks in a row agree. A slow
-    // machine (a sanitizer build beside other work) only takes longer.
+    // window shows what is expected and two looks in a row agree.
     const auto take = [&](WindowPicture& picture, int width, int height,
                           const std::function<bool(const WindowPicture&)>& answered) {
         Xdotool("mousemove 1279 1023");
@@ -416,8 +587,17 @@ TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
             std::swap(previous.image, picture.image);
         }
     };
+    // The crystal is drawn: much of the picture area is unlike its paper.
+    const auto crystalShown = [](const WindowPicture& now) {
+        int ink = 0;
+        for (int y = 57; y <= 444; y += 2)
+            for (int x = 74; x <= 616; x += 2)
+                ink += !SameColour(now.At(x, y), now.At(75, 58));
+        return ink > 500;
+    };
     WindowPicture start, dragged, zoomed, help, closed;
-    take(start, 640, 480, [](const WindowPicture&) { return true; });
+    take(start, 640, 480, crystalShown);
+    EXPECT_TRUE(crystalShown(start));
     Xdotool("mousemove --window " + id + " 250 250 mousedown 1 mousemove --window " + id +
             " 280 260 mousemove --window " + id + " 330 270 mouseup 1");
     take(dragged, 640, 480, [&](const WindowPicture& now) { return pictureDifference(start, now) > 500; });
@@ -451,8 +631,11 @@ TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
     EXPECT_TRUE(ColourAt(large, 640, 980, StandardPalette[Black]));
 
     // Zoomed out to the bound: the beeps open (or fail to open) the sound.
+    // The picture holds still once the wheel's notches are all taken.
     Xdotool("mousemove --window " + id + " 300 250 click --repeat 12 --delay 30 5");
-    std::this_thread::sleep_for(500ms);
+    WindowPicture small;
+    take(small, 1280, 1000, [&](const WindowPicture& now) { return unlikeClosed(now) > 500; });
+    EXPECT_GT(unlikeClosed(small), 500);
     CloseWindow();
     EXPECT_EQ(WaitForExit(), 0);
     EXPECT_EQ(ReadText(directory / "stderr.txt"), "");
@@ -464,38 +647,42 @@ TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
 // window manager (openbox) is installed.
 TEST_F(WindowHostTest, F11AndAltEnterSwitchFullScreen)
 {
-    pid_t manager = 0;
-    char* arguments[] = {const_cast<char*>("openbox"), nullptr};
-    if (posix_spawnp(&manager, "openbox", nullptr, nullptr, arguments, environ) != 0)
+    if (!StartDemoUnderWindowManager())
         GTEST_SKIP() << "no window manager";
-    std::this_thread::sleep_for(1s);
-    StartDemo(1);
+    ASSERT_FALSE(HasFatalFailure());
     const std::string id = std::to_string(window);
-    const auto size = [&] {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, window, &attributes);
-        return std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
-    };
-    // The size is asked for until it is the one expected, for up to ten seconds.
-    const auto sizeBecomes = [&](const std::string& expected) {
-        std::string now = size();
-        for (int look = 0; look < 50 && now != expected; ++look) {
-            std::this_thread::sleep_for(200ms);
-            now = size();
-        }
-        return now;
-    };
-    EXPECT_EQ(sizeBecomes("640x480"), "640x480");
     for (const char* keys : {"F11", "alt+Return"}) {
         Xdotool("key --window " + id + " " + keys);
-        EXPECT_EQ(sizeBecomes("1280x1024"), "1280x1024") << keys;
+        EXPECT_EQ(SizeBecomes("1280x1024"), "1280x1024") << keys;
         Xdotool("key --window " + id + " " + keys);
-        EXPECT_EQ(sizeBecomes("640x480"), "640x480") << keys;
+        EXPECT_EQ(SizeBecomes("640x480"), "640x480") << keys;
     }
     CloseWindow();
     EXPECT_EQ(WaitForExit(), 0);
-    kill(manager, SIGTERM);
-    waitpid(manager, nullptr, 0);
+}
+
+// Under a window manager the window can be made larger but never smaller
+// than the screen, whose buttons would be cut off. Skipped where no window
+// manager (openbox) is installed.
+TEST_F(WindowHostTest, TheWindowIsNeverSmallerThanTheScreen)
+{
+    if (!StartDemoUnderWindowManager())
+        GTEST_SKIP() << "no window manager";
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string id = std::to_string(window);
+    Xdotool("windowsize " + id + " 1000 700");
+    EXPECT_EQ(SizeBecomes("1000x700"), "1000x700");
+    // Asked for less, the window manager gives the least the window allows.
+    for (const char* smaller : {"300 200", "639 479", "1000 200"}) {
+        Xdotool("windowsize " + id + " " + smaller);
+        std::string now;
+        Eventually([&] { return (now = Size()) != "1000x700"; });
+        EXPECT_EQ(now, std::string(smaller) == "1000 200" ? "1000x480" : "640x480") << smaller;
+        Xdotool("windowsize " + id + " 1000 700");
+        EXPECT_EQ(SizeBecomes("1000x700"), "1000x700");
+    }
+    CloseWindow();
+    EXPECT_EQ(WaitForExit(), 0);
 }
 
 // Without any display the viewer does not run unseen: one line, exit code 1.

@@ -26,6 +26,7 @@ namespace quanvex {
 namespace {
 
 using testing::ProgramRun;
+using testing::SameScreen;
 using testing::TextShown;
 
 std::string ReadSource(const std::string& relative)
@@ -34,11 +35,6 @@ std::string ReadSource(const std::string& relative)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool SameScreen(const Framebuffer& a, const Framebuffer& b)
-{
-    return std::memcmp(a.data(), b.data(), static_cast<std::size_t>(ScreenWidth * ScreenHeight)) == 0;
 }
 
 int PictureDifference(const Framebuffer& a, const Framebuffer& b)

@@ -3,8 +3,10 @@
 //
 //   EXPECT_TRUE(TextShown(screen, 272, 141, Yellow, "61 "));
 //   EXPECT_TRUE(TextAnywhere(screen, "CUBE.IND,"));   // in any colour on another
+//   EXPECT_TRUE(SameScreen(before, after));           // every pixel alike
 #pragma once
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,11 @@ inline bool TextShown(const Framebuffer& screen, int x, int y, int colour, std::
                     return false;
             }
     return set > 0 || text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+inline bool SameScreen(const Framebuffer& a, const Framebuffer& b)
+{
+    return std::memcmp(a.data(), b.data(), static_cast<std::size_t>(ScreenWidth * ScreenHeight)) == 0;
 }
 
 // Whether the text stands anywhere on the screen in one colour on others.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/script_host.h"
 #include "program_run.h"
@@ -169,6 +172,45 @@ TEST_F(ToolkitTest, MessageWaitLeavesItsKeyForTheNextField)
         typed = tk.AskText("name: ", "");
     });
     EXPECT_EQ(typed, "Q");
+}
+
+// A click wait takes no keys and drops them; the key that closed a message
+// box is not among them, and it closes no other box.
+TEST_F(ToolkitTest, ClickWaitsDropTheirKeysButNotTheOneThatClosedAMessage)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        std::function<void(Toolkit&)> before;   // what runs before the field opens
+        std::string typed;
+    };
+    const std::vector<Case> cases = {
+        {"click wait", "type 5\nclick 300 300\nkey enter\n", [](Toolkit& tk) { tk.WaitForClick(); }, "DEF"},
+        {"click or Escape", "type 5\nclick 300 300\nkey enter\n",
+         [](Toolkit& tk) { tk.WaitForClickOrEscape(); }, "DEF"},
+        {"message, then a click wait", "type 5\nwait 900\ntype 6\nclick 300 300\nkey enter\n",
+         [](Toolkit& tk) {
+             tk.ShowMessageWait("hello");
+             tk.WaitForClick();
+         },
+         "5"},
+        // Had the second box closed on the first's key, 6 would reach the click wait.
+        {"two messages", "type 5\nwait 2000\ntype 6\nclick 300 300\nkey enter\n",
+         [](Toolkit& tk) {
+             tk.ShowMessageWait("first");
+             tk.ShowMessageWait("second");
+             tk.WaitForClick();
+         },
+         "56"},
+    };
+    for (const Case& c : cases) {
+        std::string typed;
+        Play(c.script, [&](Toolkit& tk) {
+            c.before(tk);
+            typed = tk.AskText("name: ", "DEF");
+        });
+        EXPECT_EQ(typed, c.typed) << c.name;
+    }
 }
 
 TEST_F(ToolkitTest, ShowDoneTakesOneSecondAndRestores)
