@@ -121,8 +121,13 @@ bool InvisibleDriver(std::string_view name)
 // named in SDL_VIDEODRIVER is taken as named; otherwise SDL's drivers are
 // tried in its order, the X and Wayland drivers only where their display is
 // named, so that no library complains about a display that is not there.
+// Defined at the end of this file with the other X calls: X's errors pass
+// through the program's handler, which says nothing while the window goes.
+void HandXErrorsToTheProgram();
+
 bool StartVideo(std::string& error)
 {
+    HandXErrorsToTheProgram();
     if (Set("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -673,11 +678,39 @@ void SetTitleForX([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const st
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-int IgnoreXError(Display*, XErrorEvent*)
+// X takes one error handler for the whole process, a plain function: what it
+// needs lives here. SDL saves the handler it finds when its video starts and
+// puts it back when its video ends, before it closes its second connection,
+// so the handler that must stay silent while the window goes is the one
+// installed before SDL's video starts.
+struct XErrorRoute {
+    XErrorHandler xlibDefault = nullptr;   // prints the error and ends the program
+    std::atomic<bool> windowGoing{false};
+};
+XErrorRoute& Route()
 {
-    return 0;
+    static XErrorRoute route;
+    return route;
+}
+
+int RouteXError(Display* display, XErrorEvent* event)
+{
+    XErrorRoute& route = Route();
+    if (route.windowGoing || route.xlibDefault == nullptr)
+        return 0;
+    return route.xlibDefault(display, event);
 }
 #endif
+
+void HandXErrorsToTheProgram()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    XErrorRoute& route = Route();
+    const XErrorHandler previous = XSetErrorHandler(&RouteXError);
+    if (previous != &RouteXError)
+        route.xlibDefault = previous;
+#endif
+}
 
 // SDL wakes its own wait by sending the window an event on a second
 // connection to the X server; sent just before the window is destroyed, it may
@@ -687,11 +720,12 @@ int IgnoreXError(Display*, XErrorEvent*)
 void IgnoreXErrorsFromNowOn([[maybe_unused]] SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
+    Route().windowGoing = true;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
-    XSetErrorHandler(&IgnoreXError);
+    XSetErrorHandler(&RouteXError);
 #endif
 }
 
