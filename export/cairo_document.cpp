@@ -40,11 +40,16 @@ std::string EncodeDrawing(PictureFormat format, double width, double height, con
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
+    ReleaseFontCaches();
+    return ok ? bytes : std::string();
+}
+
+void ReleaseFontCaches()
+{
     // cairo and fontconfig keep the fonts they found for the whole process;
     // a picture gives them back, so nothing of them outlives it.
     cairo_debug_reset_static_data();
     FcFini();
-    return ok ? bytes : std::string();
 }
 
 } // namespace quanvex

@@ -19,4 +19,8 @@ namespace quanvex {
 
 std::string EncodeDrawing(PictureFormat format, double width, double height, const std::function<void(cairo_t*)>& draw);
 
+// Gives back what cairo and fontconfig keep of the fonts they found. Only
+// when no cairo object is alive: after a measuring surface is destroyed, say.
+void ReleaseFontCaches();
+
 } // namespace quanvex
