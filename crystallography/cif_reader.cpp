@@ -232,7 +232,6 @@ IdentifiedOperations Identify(const std::vector<SymmetryOperation>& operations, 
     if (type.number < 1 || type.number > 230)
         return identified;
     identified.number = type.number;
-    identified.symbol = type.international_short;
     return identified;
 }
 

@@ -57,7 +57,6 @@ struct ParsedOperations {
 // The space-group type of a list of operations in any setting.
 struct IdentifiedOperations {
     int number = 0;        // 1 to 230; 0 when they are no space group
-    std::string symbol;    // short Hermann-Mauguin symbol of the type: "P2_1/c"
 };
 
 struct StructureReader {

@@ -164,11 +164,7 @@ void AddZones(const CrystalModel& model, const StereoFrame& frame, const Stereog
             StereoZone zone;
             zone.axis = uvw;
             zone.axisPole = UpperEnd(frame, axis, request.projection);
-            const std::array<Direction, 2> plane = PlaneOf(axis);
-            for (StereoCurve& run : SampledCircle(frame, {0, 0, 0}, plane[0], plane[1], request.projection)) {
-                zone.circle.insert(zone.circle.end(), run.begin(), run.end());
-                break;   // a great circle has one half facing the viewer
-            }
+            zone.circle = GreatCircle(frame, axis, request.projection);
             stereogram.zones.push_back(std::move(zone));
         }
 }
@@ -238,12 +234,9 @@ void AddSymmetry(const CrystalModel& model, const StereoFrame& frame, const Ster
         }
         const Direction axis = AxisOf(cartesian, order);
         if (!proper && order == 2) {
-            for (const StereoCurve& run : SampledCircle(frame, {0, 0, 0}, PlaneOf(axis)[0], PlaneOf(axis)[1],
-                                                        request.projection)) {
-                stereogram.mirrors.push_back(run);
-                break;
-            }
-            // The same mirror from another operation (never: each mirror is one operation).
+            // A mirror is one operation: each is drawn once.
+            if (StereoCurve mirror = GreatCircle(frame, axis, request.projection); !mirror.empty())
+                stereogram.mirrors.push_back(std::move(mirror));
             continue;
         }
         auto line = std::find_if(lines.begin(), lines.end(), [&](const AxisLine& l) {
