@@ -81,4 +81,14 @@ ExactPlanes ComputeExactPlanes(const CrystalModel& model)
     return exact;
 }
 
+std::array<Vec3, 3> CellEdgeVectors(const Cell& cell)
+{
+    const LongMatrix edges = CellEdges(cell);
+    std::array<Vec3, 3> vectors{};
+    for (int e = 0; e < 3; ++e)
+        for (int x = 0; x < 3; ++x)
+            vectors[e][x] = static_cast<double>(edges[e][x]);
+    return vectors;
+}
+
 } // namespace quanvex

@@ -38,4 +38,9 @@ double DecimalValue(float value);
 // The model's cell must be one the readers accept (they check it).
 ExactPlanes ComputeExactPlanes(const CrystalModel& model);
 
+// The a, b and c edges of the cell (rows), full length, in the cell's own frame:
+// c along +z, b in the y-z plane. The model frame is this frame turned half a
+// turn about y.
+std::array<Vec3, 3> CellEdgeVectors(const Cell& cell);
+
 } // namespace quanvex

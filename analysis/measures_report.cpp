@@ -6,9 +6,6 @@
 #include <vector>
 
 namespace quanvex {
-namespace {
-
-using Row = std::vector<std::string>;
 
 std::string Figure(double value)
 {
@@ -16,6 +13,8 @@ std::string Figure(double value)
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
 }
+
+namespace {
 
 std::string Percent(double fraction)
 {
@@ -26,6 +25,8 @@ std::string Percent(double fraction)
 
 std::string Vanishing(const std::optional<double>& at) { return at ? Figure(*at) : "never"; }
 
+} // namespace
+
 std::string Indices(const std::array<double, 3>& hkl)
 {
     return "(" + Figure(hkl[0]) + " " + Figure(hkl[1]) + " " + Figure(hkl[2]) + ")";
@@ -33,16 +34,16 @@ std::string Indices(const std::array<double, 3>& hkl)
 
 // The rows with each column as wide as its widest cell: the first column
 // (a name) to the left, the figures to the right.
-std::string Table(const std::vector<Row>& rows)
+std::string Table(const std::vector<ReportRow>& rows)
 {
     std::vector<std::size_t> widths;
-    for (const Row& row : rows) {
+    for (const ReportRow& row : rows) {
         widths.resize(std::max(widths.size(), row.size()), 0);
         for (std::size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], row[c].size());
     }
     std::string text;
-    for (const Row& row : rows) {
+    for (const ReportRow& row : rows) {
         std::string line = "    ";
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::string padding(widths[c] - row[c].size(), ' ');
@@ -55,8 +56,6 @@ std::string Table(const std::vector<Row>& rows)
     return text;
 }
 
-} // namespace
-
 std::string MeasuresReport(std::string_view file, const CrystalMeasures& m, ReportTables tables)
 {
     std::string text = std::string(file) + "\n";
@@ -68,14 +67,14 @@ std::string MeasuresReport(std::string_view file, const CrystalMeasures& m, Repo
     text += "  widths        a " + Figure(m.widths[0]) + "  b " + Figure(m.widths[1]) + "  c " +
             Figure(m.widths[2]) + "\n";
 
-    std::vector<Row> forms = {{"hkl", "faces", "present", "area %", "vanishes at"}};
+    std::vector<ReportRow> forms = {{"hkl", "faces", "present", "area %", "vanishes at"}};
     for (const FormMeasures& f : m.forms)
         forms.push_back({Indices(m.faces[static_cast<std::size_t>(f.firstFace - 1)].hkl), std::to_string(f.faces),
                          std::to_string(f.present), Percent(f.areaFraction), Vanishing(f.vanishesAt)});
     text += "  forms\n" + Table(forms);
 
     if (tables.faces) {
-        std::vector<Row> faces = {{"face", "hkl", "distance", "colour", "corners", "area", "vanishes at"}};
+        std::vector<ReportRow> faces = {{"face", "hkl", "distance", "colour", "corners", "area", "vanishes at"}};
         for (std::size_t i = 0; i < m.faces.size(); ++i) {
             const FaceMeasures& f = m.faces[i];
             faces.push_back({std::to_string(i + 1), Indices(f.hkl), Figure(f.distance), std::to_string(f.colour),
@@ -84,7 +83,7 @@ std::string MeasuresReport(std::string_view file, const CrystalMeasures& m, Repo
         text += "  faces\n" + Table(faces);
     }
     if (tables.edges) {
-        std::vector<Row> edges = {{"faces", "length", "angle"}};
+        std::vector<ReportRow> edges = {{"faces", "length", "angle"}};
         for (const EdgeMeasures& e : m.edges)
             edges.push_back({std::to_string(e.faceA) + " " + std::to_string(e.faceB), Figure(e.length),
                              Figure(e.angle)});

@@ -20,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/crystal_measures.h"
 
@@ -32,5 +33,13 @@ struct ReportTables {
 
 // The report, each line ending in a line feed.
 std::string MeasuresReport(std::string_view file, const CrystalMeasures& measures, ReportTables tables);
+
+// The report's pieces, for reports of other solids: a figure of 6 significant
+// digits, indices "(1 0 -1)", and a table whose first column is aligned to the
+// left and the others to the right, each line indented by four spaces.
+using ReportRow = std::vector<std::string>;
+std::string Figure(double value);
+std::string Indices(const std::array<double, 3>& hkl);
+std::string Table(const std::vector<ReportRow>& rows);
 
 } // namespace quanvex

@@ -10,6 +10,7 @@
 #include "cli/symmetry_options.h"
 #include "cli/export_options.h"
 #include "cli/stereogram_output.h"
+#include "cli/twin_options.h"
 #include "crystallography/expanded_crystal.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
@@ -37,6 +38,7 @@ struct BuildRequest {
     bool dumps = false;          // --dumps: the construction's files into the current folder
     ExportRequest exports;       // the view of every picture, --image, the 3D models
     StereogramOutputRequest stereogram;   // --stereogram and how it is drawn
+    TwinOptions twin;            // --twin-plane, --twin-axis, --composition
 };
 
 // An output that could not be written: one line naming it and why.
@@ -133,11 +135,48 @@ int WriteExportFiles(const BuildRequest& request, const ViewChoice& choice, cons
     return WriteExports(request.exports, choice, model, magnified, startUp.view, startUp.settings.psShadeHue);
 }
 
-int RunBuild(const BuildRequest& request)
+// The outputs of a twin: its picture, models and stereogram; the outputs of
+// the viewer (--png, --ps, --shp) show one crystal.
+std::string TwinUsageProblem(const BuildRequest& request)
+{
+    if (!request.pngPath.empty() || !request.psPath.empty() || !request.shpPath.empty())
+        return "--png, --ps and --shp show one crystal: a twin is drawn by --image";
+    if (!request.exports.perspective.empty() || request.exports.stereo)
+        return "--perspective and --stereo are for one crystal, not for a twin";
+    if (request.dumps)
+        return "--dumps is for one crystal, not for a twin";
+    return "";
+}
+
+int WriteTwinOutputs(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                     const TwinRequest& twinRequest, const PreparedSource& prepared)
+{
+    const std::optional<TwinResult> twin = BuildTwinFor(request.path, model, twinRequest);
+    if (!twin)
+        return ExitBadInput;
+    std::printf("twin of %zu individuals: %zu facets, %zu corners\n", twin->solid.individuals.size(),
+                twin->solid.facets.size(), twin->solid.vertices.size());
+    if (std::fflush(stdout) != 0)
+        return OutputFailed("the result could not be written to standard output");
+    const StartUp startUp = ReadStartUp();
+    int code = WriteTwinExports(request.exports, choice, model, twin->solid, startUp.view, startUp.settings.psShadeHue);
+    const std::vector<IntMatrix3>* rotations = prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
+    code = std::max(code, WriteStereogramOutput(request.stereogram, request.exports, choice, model, rotations,
+                                                &twin->solid.turns));
+    return code;
+}
+
+int RunBuild(const BuildRequest& request, const CLI::App& command)
 {
     const ViewChoiceResult choice = ReadViewChoice(request.exports);
     if (!choice.ok())
         return UsageError("build", choice.problem);
+    const TwinOptionsResult twin = ReadTwinOptions(command, request.twin);
+    if (!twin.ok())
+        return UsageError("build", twin.problem);
+    if (twin.request)
+        if (const std::string problem = TwinUsageProblem(request); !problem.empty())
+            return UsageError("build", problem);
     if (request.exports.imagePath.empty() && request.stereogram.path.empty() &&
         (request.exports.sizeOption->count() > 0 || request.exports.backgroundOption->count() > 0))
         return UsageError("build", "--size and --background go with --image or --stereogram");
@@ -176,6 +215,8 @@ int RunBuild(const BuildRequest& request)
     std::printf("%d faces, %d present, %d vertices\n", model->faceCount, present, model->vertexCount);
     if (std::fflush(stdout) != 0)
         return OutputFailed("the result could not be written to standard output");
+    if (twin.request)
+        return WriteTwinOutputs(request, choice.choice, *model, *twin.request, prepared);
     const StartUp startUp = ReadStartUp();
     // Every output is tried; the exit code is the gravest of their failures.
     int code = ExitDone;
@@ -228,7 +269,8 @@ Subcommand AddBuildCommand(CLI::App& program)
                     "folder, as the viewer does");
     AddExportOptions(*build, request->exports);
     AddStereogramOptions(*build, request->stereogram);
-    return {build, [request] { return RunBuild(*request); }};
+    AddTwinOptions(*build, request->twin);
+    return {build, [request, build] { return RunBuild(*request, *build); }};
 }
 
 } // namespace quanvex

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "cli/command.h"
@@ -11,6 +12,8 @@
 #include "export/picture_options.h"
 #include "export/solid.h"
 #include "export/stl_writer.h"
+#include "export/stereogram.h"
+#include "export/twin_model.h"
 #include "view/view.h"
 
 namespace quanvex {
@@ -237,6 +240,89 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request)
     return result;
 }
 
+namespace {
+
+// The picture's axes in the crystal's frame for the chosen view: as the
+// viewer shows the crystal at start-up (a towards the viewer, b to the right,
+// c up), or as the view options turn it (TurnedFrame works in the crystal's frame).
+std::optional<TwinView> TwinViewFor(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                                    const ViewSettings& startUp)
+{
+    TwinView view;
+    if (!request.turn.empty() || !request.along.empty() || !request.front.empty() || request.clinographic) {
+        const auto turned = std::make_unique<CrystalModel>(model);
+        ViewSettings settings;
+        ApplyViewChoice(*turned, settings, choice);
+        const std::optional<StereoFrame> seen = TurnedFrame(model, *turned);
+        if (!seen)
+            return std::nullopt;
+        view.right = seen->right;
+        view.up = seen->up;
+        view.toward = seen->toward;
+    }
+    view.mode = choice.mode.value_or(startUp.renderMode);
+    view.labels = choice.labels || startUp.labelAll;
+    return view;
+}
+
+// Writes the models asked for of the solid; each that fails is named.
+void WriteModels(const ExportRequest& request, const Solid& solid, PictureModule& module,
+                 const std::function<void(const std::string&)>& failed)
+{
+    if (!request.stlPath.empty())
+        if (const std::string problem = WriteStlFile(solid, request.stlPath); !problem.empty())
+            failed(problem);
+    if (!request.objPath.empty())
+        if (const std::string problem = WriteObjFiles(solid, request.objPath); !problem.empty())
+            failed(problem);
+    if (!request.glbPath.empty()) {
+        std::string problem;
+        if (const PictureWriters* writers = module.Writers(problem); writers != nullptr)
+            problem = writers->writeGlb(solid, request.glbPath);
+        else
+            problem = request.glbPath + ": " + problem;
+        if (!problem.empty())
+            failed(problem);
+    }
+}
+
+} // namespace
+
+int WriteTwinExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                     const TwinSolid& twin, const ViewSettings& startUp, float shadeHue)
+{
+    int code = ExitDone;
+    const auto failed = [&code](const std::string& problem) {
+        Report(problem);
+        code = ExitOutputNotWritten;
+    };
+    PictureModule module;
+    if (!request.imagePath.empty()) {
+        std::string problem;
+        const PictureWriters* writers = module.Writers(problem);
+        const std::optional<TwinView> view = TwinViewFor(request, choice, model, startUp);
+        if (writers == nullptr) {
+            failed(request.imagePath + ": " + problem);
+        } else if (!view) {
+            failed(request.imagePath + ": the faces span no three directions, so the view cannot turn the twin");
+        } else {
+            PictureOptions options;
+            if (request.size)
+                options.size = *request.size;
+            options.background = BackgroundNamed(request.background);
+            options.shadeHue = shadeHue;
+            if (const std::string written = writers->writeTwinPicture(twin, model, *view, options, request.imagePath);
+                !written.empty())
+                failed(written);
+        }
+    }
+    double modelSize = 0.0;
+    if (!request.modelSize.empty())
+        ReadNumber(request.modelSize, modelSize);
+    WriteModels(request, TwinModelSolid(twin, model, modelSize), module, failed);
+    return code;
+}
+
 int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
                  bool magnified, const ViewSettings& startUp, float shadeHue)
 {
@@ -262,21 +348,7 @@ int WriteExports(const ExportRequest& request, const ViewChoice& choice, const C
         Report(made.problem + "; no model written");
         return ExitBadInput;
     }
-    if (!request.stlPath.empty())
-        if (const std::string problem = WriteStlFile(made.solid, request.stlPath); !problem.empty())
-            failed(problem);
-    if (!request.objPath.empty())
-        if (const std::string problem = WriteObjFiles(made.solid, request.objPath); !problem.empty())
-            failed(problem);
-    if (!request.glbPath.empty()) {
-        std::string problem;
-        if (const PictureWriters* writers = module.Writers(problem); writers != nullptr)
-            problem = writers->writeGlb(made.solid, request.glbPath);
-        else
-            problem = request.glbPath + ": " + problem;
-        if (!problem.empty())
-            failed(problem);
-    }
+    WriteModels(request, made.solid, module, failed);
     return code;
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "model/crystal_model.h"
+#include "solid/twin_solid.h"
 #include "view/view_choice.h"
 #include "view/view_settings.h"
 
@@ -72,5 +73,12 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request);
 // when the crystal does not close, else ExitOutputNotWritten when an output failed.
 int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
                  bool magnified, const ViewSettings& startUp, float shadeHue);
+
+// The picture and the models of a twin (solid/twin_solid.h) instead of the
+// crystal's: the picture shows the twin as the view options turn the crystal
+// (--perspective and --stereo are for one crystal). Returns ExitDone, else
+// ExitOutputNotWritten after a line for each output that failed.
+int WriteTwinExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                     const TwinSolid& twin, const ViewSettings& startUp, float shadeHue);
 
 } // namespace quanvex

@@ -13,10 +13,13 @@
 #include "analysis/measures_report.h"
 #include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
+#include "cli/twin_options.h"
 #include "crystallography/form_expansion.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
+#include "solid/twin_measures.h"
+#include "solid/twin_report.h"
 
 namespace quanvex {
 namespace {
@@ -28,6 +31,7 @@ struct MeasureRequest {
     bool edges = false;   // --edges: the table of edges in the report
     SymmetryOptions symmetry;   // --class or --space-group: face lines stand for forms
     HabitOptions habit;         // --bfdh, --centring, --block: the forms a lattice predicts
+    TwinOptions twin;           // --twin-plane, --twin-axis, --composition: measure the twin
 };
 
 // Whether a face's indices are whole numbers, as the forms of a class need.
@@ -71,8 +75,9 @@ FaceForms Forms(const CrystalModel& model, const std::optional<SymmetryChoice>& 
 
 // Measures one file and writes its report or JSON line; false after one line
 // on standard error that names the file and what is wrong with it.
-bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry, const std::string& path,
-                 CrystalModel& model, bool& first)
+bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry,
+                 const std::optional<TwinRequest>& twinRequest, const std::string& path, CrystalModel& model,
+                 bool& first)
 {
     const bool shapeFile = IsShapeFilePath(path);
     if (shapeFile && (symmetry.choice || request.habit.formCount > 0)) {
@@ -101,6 +106,18 @@ bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry
         std::fprintf(stderr, "%s: %s\n", path.c_str(), measured.problem.c_str());
         return false;
     }
+    if (twinRequest) {
+        const std::optional<TwinResult> twin = BuildTwinFor(path, model, *twinRequest);
+        if (!twin)
+            return false;
+        const TwinMeasures measures = MeasureTwin(twin->solid);
+        if (request.json)
+            std::printf("%s\n", TwinJsonLine(path, model, *twinRequest, measures).c_str());
+        else
+            std::printf("%s%s", first ? "" : "\n", TwinReport(path, model, *twinRequest, measures).c_str());
+        first = false;
+        return true;
+    }
     if (request.json) {
         std::printf("%s\n", MeasuresJsonLine(path, measured.measures).c_str());
     } else {
@@ -112,8 +129,11 @@ bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry
     return true;
 }
 
-int RunMeasure(const MeasureRequest& request)
+int RunMeasure(const MeasureRequest& request, const CLI::App& command)
 {
+    const TwinOptionsResult twin = ReadTwinOptions(command, request.twin);
+    if (!twin.ok())
+        return UsageError("measure", twin.problem);
     const ResolvedSymmetry symmetry = ResolveSymmetryOptions("measure", request.symmetry);
     if (symmetry.exitCode != ExitDone)
         return symmetry.exitCode;
@@ -121,7 +141,7 @@ int RunMeasure(const MeasureRequest& request)
     bool allMeasured = true;
     bool first = true;
     for (const std::string& path : request.paths)
-        allMeasured = MeasureFile(request, symmetry, path, *model, first) && allMeasured;
+        allMeasured = MeasureFile(request, symmetry, twin.request, path, *model, first) && allMeasured;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "quanvex measure: the results could not be written to standard output\n");
         return ExitOutputNotWritten;
@@ -153,7 +173,8 @@ Subcommand AddMeasureCommand(CLI::App& program)
     measure->add_flag("--edges", request->edges, "add the table of edges to the report");
     AddSymmetryOptions(*measure, request->symmetry);
     AddHabitOptions(*measure, request->habit, request->symmetry);
-    return {measure, [request] { return RunMeasure(*request); }};
+    AddTwinOptions(*measure, request->twin);
+    return {measure, [request, measure] { return RunMeasure(*request, *measure); }};
 }
 
 } // namespace quanvex

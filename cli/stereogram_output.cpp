@@ -46,7 +46,8 @@ void AddStereogramOptions(CLI::App& build, StereogramOutputRequest& request)
 }
 
 int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRequest& exports, const ViewChoice& choice,
-                          const CrystalModel& model, const std::vector<IntMatrix3>* rotations)
+                          const CrystalModel& model, const std::vector<IntMatrix3>* rotations,
+                          const std::vector<Matrix3d>* twinTurns)
 {
     if (request.path.empty())
         return ExitDone;
@@ -70,7 +71,9 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
     layout.forms = request.forms;
     layout.netStep = request.netStep;
     layout.rotations = rotations;
-    const Stereogram stereogram = LayOutStereogram(model, frame, layout);
+    Stereogram stereogram = LayOutStereogram(model, frame, layout);
+    if (twinTurns != nullptr)
+        AddTwinPoles(stereogram, model, frame, layout.projection, *twinTurns);
     const ModuleTable<PictureWriters> module = OpenPictureModule();
     if (!module.table)
         return fail(request.path + ": " + module.error);

@@ -21,6 +21,7 @@
 #include "cli/export_options.h"
 #include "crystallography/symmetry_operation.h"
 #include "model/crystal_model.h"
+#include "solid/convex_polytope.h"
 #include "view/view_choice.h"
 
 namespace quanvex {
@@ -37,7 +38,9 @@ void AddStereogramOptions(CLI::App& build, StereogramOutputRequest& request);
 
 // Writes the stereogram when one is asked for; ExitDone, or
 // ExitOutputNotWritten after one line naming the file.
+// twinTurns, of a twin, add the poles of each individual after the first in marks of their own.
 int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRequest& exports, const ViewChoice& choice,
-                          const CrystalModel& model, const std::vector<IntMatrix3>* rotations);
+                          const CrystalModel& model, const std::vector<IntMatrix3>* rotations,
+                          const std::vector<Matrix3d>* twinTurns = nullptr);
 
 } // namespace quanvex

@@ -17,9 +17,8 @@ namespace quanvex {
 namespace {
 
 // The palette is sRGB; glTF's base colour is linear.
-double Linear(std::uint8_t level)
+double Linear(double c)
 {
-    const double c = level / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
@@ -70,9 +69,10 @@ Point3 InGltfFrame(const Point3& p)
 
 std::string EncodeGlb(const Solid& solid)
 {
-    std::map<int, PrimitiveData> byColour;
+    // One primitive per material: by individual, then in the order of the palette.
+    std::map<std::pair<int, int>, PrimitiveData> byColour;
     for (const SolidFace& face : solid.faces) {
-        PrimitiveData& data = byColour[face.colour];
+        PrimitiveData& data = byColour[{face.individual, face.colour}];
         const auto first = static_cast<std::uint32_t>(data.positions.size() / 3);
         for (std::uint32_t corner : face.corners) {
             for (double c : InGltfFrame(solid.vertices[corner]))
@@ -91,7 +91,8 @@ std::string EncodeGlb(const Solid& solid)
     tinygltf::Mesh mesh;
     mesh.name = "crystal";
     // Per colour: positions, normals, then indices, each on a 4-byte boundary.
-    for (const auto& [colour, data] : byColour) {
+    for (const auto& [key, data] : byColour) {
+        const auto& [individual, colour] = key;
         const std::size_t positionsAt = buffer.data.size();
         for (float f : data.positions)
             Append(buffer.data, f);
@@ -124,9 +125,9 @@ std::string EncodeGlb(const Solid& solid)
                                         data.indices.size(), TINYGLTF_TYPE_SCALAR);
 
         tinygltf::Material material;
-        material.name = "colour_" + std::to_string(colour);
-        const Rgb& rgb = StandardPalette[static_cast<std::size_t>(colour)];
-        material.pbrMetallicRoughness.baseColorFactor = {Linear(rgb.r), Linear(rgb.g), Linear(rgb.b), 1.0};
+        material.name = MaterialName(colour, individual);
+        const std::array<double, 3> shade = ShadeOf(colour, individual);
+        material.pbrMetallicRoughness.baseColorFactor = {Linear(shade[0]), Linear(shade[1]), Linear(shade[2]), 1.0};
         material.pbrMetallicRoughness.metallicFactor = 0.0;
         material.pbrMetallicRoughness.roughnessFactor = 0.8;
         gltf.materials.push_back(material);

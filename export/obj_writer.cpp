@@ -18,16 +18,6 @@ std::string Number(double value)
     return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-std::string Colour255(std::uint8_t level)
-{
-    return Number(level / 255.0);
-}
-
-std::string MaterialName(int colour)
-{
-    return "colour_" + std::to_string(colour);
-}
-
 std::string BareName(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -49,24 +39,24 @@ ObjText EncodeObj(const Solid& solid, const std::string& mtlName)
     for (const SolidFace& face : solid.faces)
         text.obj += "vn " + Number(face.normal[0]) + " " + Number(face.normal[1]) + " " + Number(face.normal[2]) + "\n";
 
-    // Faces grouped by material, in the order of the palette.
-    std::set<int> colours;
+    // Faces grouped by material: by individual, then in the order of the palette.
+    std::set<std::pair<int, int>> materials;
     for (const SolidFace& face : solid.faces)
-        colours.insert(face.colour);
-    for (int colour : colours) {
-        text.obj += "usemtl " + MaterialName(colour) + "\n";
+        materials.insert({face.individual, face.colour});
+    for (const auto& [individual, colour] : materials) {
+        text.obj += "usemtl " + MaterialName(colour, individual) + "\n";
         for (std::size_t f = 0; f < solid.faces.size(); ++f) {
             const SolidFace& face = solid.faces[f];
-            if (face.colour != colour)
+            if (face.colour != colour || face.individual != individual)
                 continue;
             text.obj += "f";
             for (std::uint32_t corner : face.corners)
                 text.obj += " " + std::to_string(corner + 1) + "//" + std::to_string(f + 1);
             text.obj += "\n";
         }
-        const Rgb& rgb = StandardPalette[static_cast<std::size_t>(colour)];
-        text.mtl += "newmtl " + MaterialName(colour) + "\nKa 0 0 0\nKd " + Colour255(rgb.r) + " " +
-                    Colour255(rgb.g) + " " + Colour255(rgb.b) + "\nKs 0 0 0\nd 1\nillum 1\n\n";
+        const std::array<double, 3> kd = ShadeOf(colour, individual);
+        text.mtl += "newmtl " + MaterialName(colour, individual) + "\nKa 0 0 0\nKd " + Number(kd[0]) + " " +
+                    Number(kd[1]) + " " + Number(kd[2]) + "\nKs 0 0 0\nd 1\nillum 1\n\n";
     }
     return text;
 }

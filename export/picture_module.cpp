@@ -5,10 +5,11 @@
 #include "export/picture_module_loader.h"
 #include "export/publication_picture.h"
 #include "export/stereogram_picture.h"
+#include "export/twin_picture.h"
 
 extern "C" __attribute__((visibility("default"))) const quanvex::PictureWriters* quanvex_picture_writers()
 {
     static constexpr quanvex::PictureWriters writers{quanvex::WritePublicationPicture, quanvex::WriteGlbFile,
-                                                     quanvex::WriteStereogramPicture};
+                                                     quanvex::WriteStereogramPicture, quanvex::WriteTwinPicture};
     return &writers;
 }

@@ -15,6 +15,7 @@
 #include "export/picture_options.h"
 #include "export/solid.h"
 #include "export/stereogram.h"
+#include "export/twin_picture.h"
 #include "model/crystal_model.h"
 #include "platform/program_module.h"
 #include "view/view_settings.h"
@@ -35,6 +36,9 @@ struct PictureWriters {
     // As WriteStereogramPicture (export/stereogram_picture.h).
     std::string (*writeStereogram)(const CrystalModel& model, const Stereogram& stereogram,
                                    const PictureOptions& options, bool forms, const std::string& path);
+    // As WriteTwinPicture (export/twin_picture.h).
+    std::string (*writeTwinPicture)(const TwinSolid& twin, const CrystalModel& model, const TwinView& view,
+                                    const PictureOptions& options, const std::string& path);
 };
 
 ModuleTable<PictureWriters> OpenPictureModule();

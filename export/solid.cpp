@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/crystal_closure.h"
+#include "platform/graphics.h"
 #include "view/view_settings.h"
 
 namespace quanvex {
@@ -44,6 +45,22 @@ Point3 AreaVector(const CrystalModel& model, const std::vector<int>& corners)
 int PaletteIndex(int colour)
 {
     return colour & 0x0F;
+}
+
+std::array<double, 3> ShadeOf(int colour, int individual)
+{
+    const Rgb& rgb = StandardPalette[static_cast<std::size_t>(PaletteIndex(colour))];
+    std::array<double, 3> shade{rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0};
+    if (individual <= 0)
+        return shade;
+    for (double& c : shade)
+        c = individual % 2 == 1 ? c + (1.0 - c) / 3.0 : c * 2.0 / 3.0;
+    return shade;
+}
+
+std::string MaterialName(int colour, int individual)
+{
+    return "colour_" + std::to_string(colour) + (individual > 0 ? "_twin_" + std::to_string(individual) : "");
 }
 
 std::vector<int> OutwardCorners(const CrystalModel& model, int face)

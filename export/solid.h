@@ -31,6 +31,7 @@ using Point3 = std::array<double, 3>;
 struct SolidFace {
     int face = 0;                        // the face's number in the model
     int colour = 0;                      // palette colour 0..15
+    int individual = 0;                  // of a twin: 0 the crystal itself, shaded apart from 1 on (ShadeOf)
     Point3 normal{};                     // outward unit normal, in the crystal's frame
     std::vector<std::uint32_t> corners;  // indices into Solid::vertices, counter-clockwise from outside
 };
@@ -61,5 +62,14 @@ std::vector<int> OutwardCorners(const CrystalModel& model, int face);
 
 // The palette colour of a face, its low four bits as the screen takes them.
 int PaletteIndex(int colour);
+
+// A palette colour as the faces of a twin's individual are coloured: the
+// crystal itself (0) keeps it; individual 1, 3, ... is lighter by a third of
+// the way to white, individual 2, 4, ... darker by a third. Values 0..1.
+std::array<double, 3> ShadeOf(int colour, int individual);
+
+// The name of its material in OBJ and glTF files: "colour_N", and for an
+// individual above 0 "colour_N_twin_K".
+std::string MaterialName(int colour, int individual);
 
 } // namespace quanvex

@@ -354,6 +354,27 @@ Stereogram LayOutStereogram(const CrystalModel& model, const StereoFrame& frame,
     return stereogram;
 }
 
+void AddTwinPoles(Stereogram& stereogram, const CrystalModel& model, const StereoFrame& frame,
+                  PoleProjection projection, const std::vector<std::array<std::array<double, 3>, 3>>& turns)
+{
+    // FaceNormal and the turns are both of the crystal's frame (c along +z).
+    for (std::size_t k = 1; k < turns.size(); ++k)
+        for (int i = 1; i <= model.faceCount; ++i) {
+            if (!model.faceVisible[i])
+                continue;
+            const Direction n = FaceNormal(model, i);
+            Direction turned{};
+            for (std::size_t r = 0; r < 3; ++r)
+                for (std::size_t c = 0; c < 3; ++c)
+                    turned[r] += turns[k][r][c] * n[c];
+            StereoPole pole;
+            pole.face = i;
+            pole.individual = static_cast<int>(k);
+            pole.at = ProjectPole(frame, turned, projection);
+            stereogram.poles.push_back(pole);
+        }
+}
+
 std::optional<StereoFrame> TurnedFrame(const CrystalModel& built, const CrystalModel& turned)
 {
     // Three faces whose normals span space best, before (from the indices)

@@ -44,6 +44,7 @@ using StereoCurve = std::vector<StereoPoint>;
 
 struct StereoPole {
     int face = 0;                // 1-based
+    int individual = 0;          // of a twin: 0 the crystal itself
     SpherePoint at;
     bool present = true;
     bool labelled = true;        // the label is drawn at this pole
@@ -74,6 +75,12 @@ struct Stereogram {
 // The frame in which the model is seen: StandardStereoFrame for c at the
 // centre and b to the right, or the frame of a turned copy (TurnedFrame).
 Stereogram LayOutStereogram(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request);
+
+// Adds the poles of a twin's individuals after the first: the present faces'
+// normals turned by each individual's turn (solid/twin_solid.h; matrices of
+// the crystal's frame, c along +z), marked with the individual.
+void AddTwinPoles(Stereogram& stereogram, const CrystalModel& model, const StereoFrame& frame,
+                  PoleProjection projection, const std::vector<std::array<std::array<double, 3>, 3>>& turns);
 
 // The frame, in the model's frame as built, in which a turned copy of it is
 // seen on the screen: worked out from the faces' planes before and after.

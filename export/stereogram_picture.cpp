@@ -96,6 +96,29 @@ void TraceLens(cairo_t* cr, double x, double y, double length, double angle)
     cairo_restore(cr);
 }
 
+// A pole's mark: a circle for the crystal itself, and for the individuals of
+// a twin a square, a triangle and a diamond.
+void TracePoleMark(cairo_t* cr, double x, double y, double r, int individual)
+{
+    cairo_new_path(cr);
+    if (individual == 0) {
+        cairo_arc(cr, x, y, r, 0, 2 * Pi);
+        return;
+    }
+    const int corners = individual == 2 ? 3 : 4;
+    const double start = individual == 1 ? Pi / 4 : -Pi / 2;
+    const double reach = individual == 2 ? r * 1.35 : r * 1.2;
+    for (int k = 0; k < corners; ++k) {
+        const double angle = start + 2 * Pi * k / corners;
+        const double px = x + reach * std::cos(angle), py = y + reach * std::sin(angle);
+        if (k == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
+    }
+    cairo_close_path(cr);
+}
+
 void DrawAxisMark(cairo_t* cr, const Scale& s, const StereoAxis& axis, const Colour& ink, const Colour& paper)
 {
     const double x = s.X(axis.at.x), y = s.Y(axis.at.y);
@@ -295,14 +318,12 @@ void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& st
         const Colour colour = pole.present ? FaceColour(model, pole.face) : grey;
         const double x = s.X(pole.at.x), y = s.Y(pole.at.y);
         if (!pole.at.upper || pole.at.onPrimitive) {
-            cairo_new_path(cr);
-            cairo_arc(cr, x, y, s.pole * 1.25, 0, 2 * Pi);
+            TracePoleMark(cr, x, y, s.pole * 1.25, pole.individual);
             SetColour(cr, colour);
             cairo_stroke(cr);
         }
         if (pole.at.upper) {
-            cairo_new_path(cr);
-            cairo_arc(cr, x, y, s.pole, 0, 2 * Pi);
+            TracePoleMark(cr, x, y, s.pole, pole.individual);
             SetColour(cr, colour);
             cairo_fill_preserve(cr);
             SetColour(cr, pole.present ? ink : grey);
@@ -324,6 +345,8 @@ void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& st
                 label.open = "{";
                 label.close = "}";
             }
+            for (int k = 0; k < pole.individual; ++k)
+                label.close += "\u2032";
             MeasureLabel(cr, s, label);
             const double x = s.X(pole.at.x), y = s.Y(pole.at.y);
             if (const std::optional<Box> box = placer.Place(x, y, s.pole * 1.6, label.width, label.height)) {

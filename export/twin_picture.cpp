@@ -1,0 +1,564 @@
+#include "export/twin_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include <cairo.h>
+
+#include "export/cairo_document.h"
+#include "export/cairo_paint.h"
+#include "export/miller_label.h"
+#include "export/solid.h"
+#include "export/twin_model.h"
+#include "platform/output_file.h"
+#include "view/screen_renderer.h"
+
+namespace quanvex {
+
+namespace {
+
+struct Point2 {
+    double x = 0, y = 0;
+};
+using Polygon2 = std::vector<Point2>;
+
+constexpr double MarginOfExtent = 0.06;
+constexpr double LineWidthOfSize = 1.0 / 800.0;
+constexpr double LabelSizeOfExtent = (1.0 + 2.0 * MarginOfExtent) / 50.0;
+constexpr double SmallestLabel = 0.7;
+constexpr double SeamOfLine = 1.0;    // the fill's own outline hides the seams between facets
+constexpr double ShadeSaturation = 0.55, ShadeDarkest = 0.45, ShadeRange = 0.5;
+
+struct Colour {
+    double r = 0, g = 0, b = 0;
+};
+
+// The twin seen: corners on the picture (model units), depth into it.
+struct Seen {
+    std::vector<Point2> points;
+    std::vector<double> depth;
+    std::vector<bool> facing;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+Seen Look(const TwinSolid& twin, const TwinView& view)
+{
+    Seen seen;
+    for (const Vec3& v : twin.vertices) {
+        seen.points.push_back({DotOf(v, view.right), -DotOf(v, view.up)});
+        seen.depth.push_back(-DotOf(v, view.toward));
+    }
+    for (const TwinFacet& facet : twin.facets)
+        seen.facing.push_back(DotOf(facet.normal, view.toward) > 1e-9);
+    if (!seen.points.empty()) {
+        seen.minX = seen.maxX = seen.points[0].x;
+        seen.minY = seen.maxY = seen.points[0].y;
+    }
+    for (const Point2& p : seen.points) {
+        seen.minX = std::min(seen.minX, p.x);
+        seen.maxX = std::max(seen.maxX, p.x);
+        seen.minY = std::min(seen.minY, p.y);
+        seen.maxY = std::max(seen.maxY, p.y);
+    }
+    return seen;
+}
+
+Polygon2 Outline(const Seen& seen, const TwinFacet& facet)
+{
+    Polygon2 polygon;
+    for (std::uint32_t v : facet.corners)
+        polygon.push_back(seen.points[v]);
+    // Turned to the viewer, a facet runs clockwise on the picture (y down):
+    // turned about, it runs counter-clockwise, as the clipping below wants.
+    std::reverse(polygon.begin(), polygon.end());
+    return polygon;
+}
+
+double SignedArea(const Polygon2& p)
+{
+    double sum = 0;
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        const Point2& a = p[k];
+        const Point2& b = p[(k + 1) % p.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum / 2.0;
+}
+
+// The part of a convex polygon on the left of the line from a to b.
+Polygon2 ClipLeft(const Polygon2& polygon, const Point2& a, const Point2& b)
+{
+    Polygon2 kept;
+    const auto side = [&](const Point2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    for (std::size_t k = 0; k < polygon.size(); ++k) {
+        const Point2& p = polygon[k];
+        const Point2& q = polygon[(k + 1) % polygon.size()];
+        const double sp = side(p), sq = side(q);
+        if (sp >= 0)
+            kept.push_back(p);
+        if ((sp >= 0) != (sq >= 0)) {
+            const double t = sp / (sp - sq);
+            kept.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+        }
+    }
+    return kept;
+}
+
+// Where two convex polygons (counter-clockwise) overlap.
+Polygon2 Overlap(const Polygon2& a, const Polygon2& b)
+{
+    Polygon2 common = a;
+    for (std::size_t k = 0; k < b.size() && common.size() >= 3; ++k)
+        common = ClipLeft(common, b[k], b[(k + 1) % b.size()]);
+    return common;
+}
+
+Point2 Middle(const Polygon2& p)
+{
+    Point2 m;
+    for (const Point2& q : p) {
+        m.x += q.x / static_cast<double>(p.size());
+        m.y += q.y / static_cast<double>(p.size());
+    }
+    return m;
+}
+
+// The depth of a facet's plane under a point of the picture.
+double DepthAt(const TwinView& view, const TwinFacet& facet, const Point2& at)
+{
+    // On the plane n . x = d, with x = X right - Y up - Z toward.
+    const double nx = DotOf(facet.normal, view.right), ny = -DotOf(facet.normal, view.up),
+                 nz = -DotOf(facet.normal, view.toward);
+    return (facet.offset - nx * at.x - ny * at.y) / nz;
+}
+
+// Facets turned to the viewer, back to front: the nearer of two that overlap
+// comes later; the rest by their middle's depth.
+std::vector<std::size_t> PaintingOrder(const TwinSolid& twin, const TwinView& view, const Seen& seen,
+                                       double extent)
+{
+    std::vector<std::size_t> facing;
+    for (std::size_t f = 0; f < twin.facets.size(); ++f)
+        if (seen.facing[f])
+            facing.push_back(f);
+    const std::size_t n = facing.size();
+    std::vector<Polygon2> outlines;
+    std::vector<double> meanDepth;
+    for (std::size_t f : facing) {
+        outlines.push_back(Outline(seen, twin.facets[f]));
+        double depth = 0;
+        for (std::uint32_t v : twin.facets[f].corners)
+            depth += seen.depth[v] / static_cast<double>(twin.facets[f].corners.size());
+        meanDepth.push_back(depth);
+    }
+    const double least = 1e-10 * extent * extent;
+    std::vector<std::vector<std::size_t>> later(n);   // i before each of later[i]
+    std::vector<int> waiting(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const Polygon2 common = Overlap(outlines[i], outlines[j]);
+            if (common.size() < 3 || SignedArea(common) <= least)
+                continue;
+            const Point2 at = Middle(common);
+            const double di = DepthAt(view, twin.facets[facing[i]], at);
+            const double dj = DepthAt(view, twin.facets[facing[j]], at);
+            const bool iBehind = di > dj;
+            later[iBehind ? i : j].push_back(iBehind ? j : i);
+            ++waiting[iBehind ? j : i];
+        }
+    std::vector<std::size_t> order;
+    std::vector<bool> done(n, false);
+    for (std::size_t step = 0; step < n; ++step) {
+        // The furthest facet nothing must precede; in a cycle, the furthest left.
+        std::size_t pick = n;
+        for (const bool free : {true, false}) {
+            for (std::size_t i = 0; i < n; ++i)
+                if (!done[i] && (!free || waiting[i] == 0) && (pick == n || meanDepth[i] > meanDepth[pick]))
+                    pick = i;
+            if (pick != n)
+                break;
+        }
+        done[pick] = true;
+        order.push_back(facing[pick]);
+        for (std::size_t j : later[pick])
+            --waiting[j];
+    }
+    return order;
+}
+
+// The edges of the crystal: where facets of different planes meet. Per facet,
+// the corner pairs of its edges that are such edges.
+std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> CrystalEdges(const TwinSolid& twin)
+{
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> runs;
+    for (std::size_t f = 0; f < twin.facets.size(); ++f) {
+        const auto& c = twin.facets[f].corners;
+        for (std::size_t k = 0; k < c.size(); ++k)
+            runs[{c[k], c[(k + 1) % c.size()]}] = f;
+    }
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> edges(twin.facets.size());
+    for (const auto& [run, f] : runs) {
+        const auto back = runs.find({run.second, run.first});
+        if (back == runs.end() || DotOf(twin.facets[f].normal, twin.facets[back->second].normal) < 1.0 - 1e-12)
+            edges[f].push_back(run);
+    }
+    return edges;
+}
+
+Colour FromHsv(double hue, double saturation, double value)
+{
+    const std::array<double, 3> rgb = HsvColour(hue, saturation, value);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+Colour Fill(const CrystalModel& model, const TwinView& view, const PictureOptions& options, const TwinFacet& facet,
+            const Colour& paper)
+{
+    switch (view.mode) {
+    case RenderMode::UserColours: {
+        const std::array<double, 3> c = ShadeOf(TwinFacetColour(model, facet.label), facet.label.individual);
+        return {c[0], c[1], c[2]};
+    }
+    case RenderMode::Shading: {
+        // The facet's normal on the screen's axes, as the viewer's light sees it.
+        const float nx = static_cast<float>(-DotOf(facet.normal, view.toward));
+        const float ny = static_cast<float>(DotOf(facet.normal, view.right));
+        const float nz = static_cast<float>(-DotOf(facet.normal, view.up));
+        const double cosine = LightCosine(nx, ny, nz, ScreenLight);
+        const double lighter = facet.label.individual % 2 == 1 ? 0.08 : 0.0;
+        return FromHsv(options.shadeHue, ShadeSaturation,
+                       std::min(1.0, ShadeDarkest + lighter + ShadeRange * (cosine + 1.0) / 2.0));
+    }
+    default:
+        return paper;
+    }
+}
+
+struct Layout {
+    double scale = 1, width = 1, height = 1;
+    Point2 shift;   // picture = (model - low) * scale + shift
+    Point2 At(const Seen& seen, const Point2& p) const
+    {
+        return {(p.x - seen.minX) * scale + shift.x, (p.y - seen.minY) * scale + shift.y};
+    }
+};
+
+Layout MakeLayout(const Seen& seen, const PictureOptions& options, PictureFormat format)
+{
+    Layout layout;
+    double extent = std::max(seen.maxX - seen.minX, seen.maxY - seen.minY);
+    if (!(extent > 0) || !std::isfinite(extent))
+        extent = 1;
+    const double margin = MarginOfExtent * extent;
+    const double w = seen.maxX - seen.minX + 2 * margin, h = seen.maxY - seen.minY + 2 * margin;
+    layout.scale = PictureSize(options, format) / std::max(w, h);
+    layout.width = w * layout.scale;
+    layout.height = h * layout.scale;
+    if (format == PictureFormat::Png) {
+        layout.width = std::max(1.0, std::round(layout.width));
+        layout.height = std::max(1.0, std::round(layout.height));
+    }
+    layout.shift = {margin * layout.scale, margin * layout.scale};
+    return layout;
+}
+
+std::string Primes(int individual)
+{
+    std::string marks;
+    for (int k = 0; k < individual; ++k)
+        marks += "\u2032";
+    return marks;
+}
+
+// A label's ink, measured at font size 1.
+struct LabelInk {
+    std::vector<LabelIndex> indices;
+    std::string marks;
+    double width = 0, top = 0, bottom = 0, digitHeight = 0;
+};
+
+LabelInk Measure(cairo_t* cr, const CrystalModel& model, const IndividualFace& label)
+{
+    LabelInk ink;
+    ink.indices = MillerLabel(model.faceList[static_cast<std::size_t>(label.face)], UsesFourIndices(model.cell));
+    ink.marks = Primes(label.individual);
+    constexpr double size = 100.0;
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "0", &extents);
+    ink.digitHeight = -extents.y_bearing / size;
+    ink.top = -(ink.digitHeight + 0.2);
+    for (const LabelIndex& index : ink.indices) {
+        cairo_text_extents(cr, index.digits.c_str(), &extents);
+        ink.width += extents.x_advance / size + (Separated(ink.indices) ? 0.25 : 0.0);
+        ink.bottom = std::max(ink.bottom, (extents.y_bearing + extents.height) / size);
+    }
+    cairo_text_extents(cr, ink.marks.c_str(), &extents);
+    ink.width += extents.x_advance / size + 0.1;
+    return ink;
+}
+
+bool InsideConvex(const Polygon2& polygon, const Point2& p, double inset)
+{
+    for (std::size_t k = 0; k < polygon.size(); ++k) {
+        const Point2& a = polygon[k];
+        const Point2& b = polygon[(k + 1) % polygon.size()];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length == 0)
+            continue;
+        if (((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length < inset)
+            return false;
+    }
+    return true;
+}
+
+struct PlacedLabel {
+    IndividualFace label;
+    LabelInk ink;
+    Point2 centre;     // picture units
+    double size = 0;   // font size, picture units
+    std::size_t facet = 0;
+};
+
+// Each face's label in its largest facet that no later facet overlaps.
+std::vector<PlacedLabel> PlaceLabels(const TwinSolid& twin, const CrystalModel& model, const Seen& seen,
+                                     const Layout& layout, const std::vector<std::size_t>& order, int& leftOut)
+{
+    std::vector<Polygon2> drawn;
+    for (std::size_t f : order) {
+        Polygon2 p = Outline(seen, twin.facets[f]);
+        for (Point2& q : p)
+            q = layout.At(seen, q);
+        drawn.push_back(std::move(p));
+    }
+    std::map<IndividualFace, std::size_t> best;   // label -> position in order
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const IndividualFace& label = twin.facets[order[i]].label;
+        if (label.face < 1 || label.face > model.faceCount)
+            continue;
+        bool hidden = false;
+        for (std::size_t j = i + 1; j < order.size() && !hidden; ++j) {
+            const Polygon2 common = Overlap(drawn[i], drawn[j]);
+            hidden = common.size() >= 3 && SignedArea(common) > 1e-6;
+        }
+        if (hidden)
+            continue;
+        const auto known = best.find(label);
+        if (known == best.end() || SignedArea(drawn[i]) > SignedArea(drawn[known->second]))
+            best[label] = i;
+    }
+    std::set<IndividualFace> faces;
+    for (std::size_t f : order)
+        if (twin.facets[f].label.face >= 1 && twin.facets[f].label.face <= model.faceCount)
+            faces.insert(twin.facets[f].label);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    UseUnhintedFont(cr);
+    const double fullSize =
+        LabelSizeOfExtent * std::max(seen.maxX - seen.minX, seen.maxY - seen.minY) * layout.scale;
+    std::vector<PlacedLabel> placed;
+    for (const IndividualFace& label : faces) {
+        const auto chosen = best.find(label);
+        bool fitted = false;
+        if (chosen != best.end()) {
+            const Polygon2& polygon = drawn[chosen->second];
+            PlacedLabel laid{label, Measure(cr, model, label), Middle(polygon), 0, order[chosen->second]};
+            for (double scale = 1.0; scale >= SmallestLabel - 1e-9 && !fitted; scale -= 0.1) {
+                const double size = fullSize * scale;
+                const double halfW = laid.ink.width * size / 2, top = laid.ink.top * size,
+                             bottom = laid.ink.bottom * size;
+                const double middleY = (top + bottom) / 2;
+                fitted = true;
+                for (const double dx : {-halfW, halfW})
+                    for (const double dy : {top - middleY, bottom - middleY})
+                        fitted = fitted && InsideConvex(polygon, {laid.centre.x + dx, laid.centre.y + dy}, 0.1 * size);
+                if (fitted) {
+                    laid.size = size;
+                    placed.push_back(laid);
+                }
+            }
+        }
+        leftOut += fitted ? 0 : 1;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return placed;
+}
+
+void DrawLabel(cairo_t* cr, const PlacedLabel& placed)
+{
+    const LabelInk& ink = placed.ink;
+    const double size = placed.size;
+    cairo_set_font_size(cr, size);
+    double pen = placed.centre.x - ink.width * size / 2;
+    const double baseline = placed.centre.y - (ink.top + ink.bottom) * size / 2;
+    for (const LabelIndex& index : ink.indices) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, index.digits.c_str(), &extents);
+        cairo_move_to(cr, pen, baseline);
+        cairo_show_text(cr, index.digits.c_str());
+        if (index.overbar) {
+            const double y = baseline - (ink.digitHeight + 0.12) * size;
+            cairo_new_path(cr);
+            cairo_set_line_width(cr, 0.07 * size);
+            cairo_move_to(cr, pen + 0.08 * extents.x_advance, y);
+            cairo_line_to(cr, pen + 0.92 * extents.x_advance, y);
+            cairo_stroke(cr);
+        }
+        pen += extents.x_advance + (Separated(ink.indices) ? 0.25 * size : 0.0);
+    }
+    cairo_move_to(cr, pen + 0.05 * size, baseline);
+    cairo_show_text(cr, ink.marks.c_str());
+}
+
+struct Drawing {
+    Seen seen;
+    Layout layout;
+    std::vector<std::size_t> order;
+    std::vector<PlacedLabel> labels;
+    int labelsLeftOut = 0;
+};
+
+Drawing Prepare(const TwinSolid& twin, const CrystalModel& model, const TwinView& view, const PictureOptions& options,
+                PictureFormat format)
+{
+    Drawing drawing;
+    drawing.seen = Look(twin, view);
+    drawing.layout = MakeLayout(drawing.seen, options, format);
+    const double extent = std::max(drawing.seen.maxX - drawing.seen.minX, drawing.seen.maxY - drawing.seen.minY);
+    drawing.order = PaintingOrder(twin, view, drawing.seen, extent);
+    if (view.labels)
+        drawing.labels = PlaceLabels(twin, model, drawing.seen, drawing.layout, drawing.order, drawing.labelsLeftOut);
+    return drawing;
+}
+
+void Trace(cairo_t* cr, const Drawing& d, const TwinFacet& facet)
+{
+    cairo_new_path(cr);
+    for (std::size_t k = 0; k < facet.corners.size(); ++k) {
+        const Point2 p = d.layout.At(d.seen, d.seen.points[facet.corners[k]]);
+        if (k == 0)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
+    }
+    cairo_close_path(cr);
+}
+
+void StrokeEdge(cairo_t* cr, const Drawing& d, std::uint32_t a, std::uint32_t b)
+{
+    const Point2 p = d.layout.At(d.seen, d.seen.points[a]);
+    const Point2 q = d.layout.At(d.seen, d.seen.points[b]);
+    cairo_move_to(cr, p.x, p.y);
+    cairo_line_to(cr, q.x, q.y);
+    cairo_stroke(cr);
+}
+
+double Luminance(const Colour& c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const TwinView& view,
+          const PictureOptions& options, const Drawing& d)
+{
+    const bool black = options.background == PictureBackground::Black;
+    const Colour paper = black ? Colour{0, 0, 0} : Colour{1, 1, 1};
+    const Colour ink = black ? Colour{0.9, 0.9, 0.9} : Colour{0.1, 0.1, 0.1};
+    if (options.background != PictureBackground::None) {
+        cairo_set_source_rgb(cr, paper.r, paper.g, paper.b);
+        cairo_paint(cr);
+    }
+    const double lineWidth = std::max(d.layout.width, d.layout.height) * LineWidthOfSize;
+    const auto edges = CrystalEdges(twin);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (view.mode == RenderMode::Transparent) {
+        // Every edge, dashed where no facet turned to the viewer has it.
+        std::map<std::pair<std::uint32_t, std::uint32_t>, bool> seenEdges;
+        for (std::size_t f = 0; f < twin.facets.size(); ++f)
+            for (const auto& [a, b] : edges[f]) {
+                bool& front = seenEdges[{std::min(a, b), std::max(a, b)}];
+                front = front || d.seen.facing[f];
+            }
+        cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+        cairo_set_line_width(cr, lineWidth);
+        for (const bool front : {false, true}) {
+            const double dashes[2] = {4.0 * lineWidth, 3.0 * lineWidth};
+            cairo_set_dash(cr, dashes, front ? 0 : 2, 0.0);
+            for (const auto& [ends, isFront] : seenEdges)
+                if (isFront == front)
+                    StrokeEdge(cr, d, ends.first, ends.second);
+        }
+        cairo_set_dash(cr, nullptr, 0, 0.0);
+    } else {
+        for (std::size_t f : d.order) {
+            const TwinFacet& facet = twin.facets[f];
+            const Colour fill = Fill(model, view, options, facet, paper);
+            Trace(cr, d, facet);
+            cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, SeamOfLine * lineWidth);
+            cairo_stroke(cr);
+            cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+            cairo_set_line_width(cr, lineWidth);
+            for (const auto& [a, b] : edges[f])
+                StrokeEdge(cr, d, a, b);
+        }
+    }
+    UseUnhintedFont(cr);
+    for (const PlacedLabel& placed : d.labels) {
+        const Colour fill = view.mode == RenderMode::Transparent
+                                ? paper
+                                : Fill(model, view, options, twin.facets[placed.facet], paper);
+        const Colour text = Luminance(fill) >= 0.5 ? Colour{0.05, 0.05, 0.05} : Colour{1, 1, 1};
+        cairo_set_source_rgb(cr, text.r, text.g, text.b);
+        DrawLabel(cr, placed);
+    }
+}
+
+} // namespace
+
+TwinPictureLayout LayOutTwinPicture(const TwinSolid& twin, const CrystalModel& model, const TwinView& view,
+                                    const PictureOptions& options, PictureFormat format)
+{
+    const Drawing drawing = Prepare(twin, model, view, options, format);
+    TwinPictureLayout layout;
+    layout.width = drawing.layout.width;
+    layout.height = drawing.layout.height;
+    layout.scale = drawing.layout.scale;
+    layout.originX = drawing.layout.shift.x - drawing.seen.minX * drawing.layout.scale;
+    layout.originY = drawing.layout.shift.y - drawing.seen.minY * drawing.layout.scale;
+    layout.order = drawing.order;
+    for (const PlacedLabel& placed : drawing.labels)
+        layout.labelled.push_back(placed.label);
+    layout.labelsLeftOut = drawing.labelsLeftOut;
+    ReleaseFontCaches();
+    return layout;
+}
+
+std::string EncodeTwinPicture(const TwinSolid& twin, const CrystalModel& model, const TwinView& view,
+                              const PictureOptions& options, PictureFormat format)
+{
+    const Drawing drawing = Prepare(twin, model, view, options, format);
+    return EncodeDrawing(format, drawing.layout.width, drawing.layout.height,
+                         [&](cairo_t* cr) { Draw(cr, twin, model, view, options, drawing); });
+}
+
+std::string WriteTwinPicture(const TwinSolid& twin, const CrystalModel& model, const TwinView& view,
+                             const PictureOptions& options, const std::string& path)
+{
+    PictureFormat format = PictureFormat::Png;
+    if (!PictureFormatFor(path, format))
+        return path + ": the name must end in .svg, .pdf or .png";
+    const std::string bytes = EncodeTwinPicture(twin, model, view, options, format);
+    if (bytes.empty())
+        return path + ": the picture could not be drawn";
+    const std::string reason = WriteOutputFile(path, bytes);
+    return reason.empty() ? reason : path + ": " + reason;
+}
+
+} // namespace quanvex
