@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
 #include "cli/export_options.h"
+#include "cli/net_output.h"
 #include "cli/stereogram_output.h"
 #include "crystallography/expanded_crystal.h"
 #include "model/crystal_builder.h"
@@ -37,6 +39,7 @@ struct BuildRequest {
     bool dumps = false;          // --dumps: the construction's files into the current folder
     ExportRequest exports;       // the view of every picture, --image, the 3D models
     StereogramOutputRequest stereogram;   // --stereogram and how it is drawn
+    NetOutputRequest net;                 // --net FILE: the paper net
 };
 
 // An output that could not be written: one line naming it and why.
@@ -138,6 +141,8 @@ int RunBuild(const BuildRequest& request)
     const ViewChoiceResult choice = ReadViewChoice(request.exports);
     if (!choice.ok())
         return UsageError("build", choice.problem);
+    if (const std::string problem = NetUsageProblem(request.net, request.stereogram); !problem.empty())
+        return UsageError("build", problem);
     if (request.exports.imagePath.empty() && request.stereogram.path.empty() &&
         (request.exports.sizeOption->count() > 0 || request.exports.backgroundOption->count() > 0))
         return UsageError("build", "--size and --background go with --image or --stereogram");
@@ -190,6 +195,8 @@ int RunBuild(const BuildRequest& request)
     const std::vector<IntMatrix3>* rotations =
         prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
     worst(WriteStereogramOutput(request.stereogram, request.exports, choice.choice, *model, rotations));
+    worst(WriteNetOutput(request.net, request.exports, *model, shapeFile,
+                         std::filesystem::path(request.path).stem().string()));
     return code;
 }
 
@@ -228,6 +235,7 @@ Subcommand AddBuildCommand(CLI::App& program)
                     "folder, as the viewer does");
     AddExportOptions(*build, request->exports);
     AddStereogramOptions(*build, request->stereogram);
+    AddNetOptions(*build, request->net, request->stereogram, request->exports);
     return {build, [request] { return RunBuild(*request); }};
 }
 

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "export/net_layout.h"
+#include "export/net_picture.h"
 #include "export/picture_options.h"
 #include "export/solid.h"
 #include "export/stereogram.h"
@@ -35,6 +37,9 @@ struct PictureWriters {
     // As WriteStereogramPicture (export/stereogram_picture.h).
     std::string (*writeStereogram)(const CrystalModel& model, const Stereogram& stereogram,
                                    const PictureOptions& options, bool forms, const std::string& path);
+    // As WriteNetPicture (export/net_picture.h).
+    std::string (*writeNet)(const CrystalModel& model, const LaidOutNet& net, const NetPictureOptions& options,
+                            const std::string& path);
 };
 
 ModuleTable<PictureWriters> OpenPictureModule();
