@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
 #include "cli/export_options.h"
+#include "cli/net_output.h"
 #include "cli/stereogram_output.h"
 #include "cli/twin_options.h"
 #include "crystallography/expanded_crystal.h"
@@ -39,6 +41,7 @@ struct BuildRequest {
     ExportRequest exports;       // the view of every picture, --image, the 3D models
     StereogramOutputRequest stereogram;   // --stereogram and how it is drawn
     TwinOptions twin;            // --twin-plane, --twin-axis, --composition
+    NetOutputRequest net;                 // --net FILE: the paper net
 };
 
 // An output that could not be written: one line naming it and why.
@@ -145,6 +148,8 @@ std::string TwinUsageProblem(const BuildRequest& request)
         return "--perspective and --stereo are for one crystal, not for a twin";
     if (request.dumps)
         return "--dumps is for one crystal, not for a twin";
+    if (!request.net.path.empty())
+        return "--net unfolds one convex crystal, not a twin";
     return "";
 }
 
@@ -177,6 +182,8 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
     if (twin.request)
         if (const std::string problem = TwinUsageProblem(request); !problem.empty())
             return UsageError("build", problem);
+    if (const std::string problem = NetUsageProblem(request.net, request.stereogram); !problem.empty())
+        return UsageError("build", problem);
     if (request.exports.imagePath.empty() && request.stereogram.path.empty() &&
         (request.exports.sizeOption->count() > 0 || request.exports.backgroundOption->count() > 0))
         return UsageError("build", "--size and --background go with --image or --stereogram");
@@ -231,6 +238,8 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
     const std::vector<IntMatrix3>* rotations =
         prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
     worst(WriteStereogramOutput(request.stereogram, request.exports, choice.choice, *model, rotations));
+    worst(WriteNetOutput(request.net, request.exports, *model, shapeFile,
+                         std::filesystem::path(request.path).stem().string()));
     return code;
 }
 
@@ -270,6 +279,7 @@ Subcommand AddBuildCommand(CLI::App& program)
     AddExportOptions(*build, request->exports);
     AddStereogramOptions(*build, request->stereogram);
     AddTwinOptions(*build, request->twin);
+    AddNetOptions(*build, request->net, request->stereogram, request->exports);
     return {build, [request, build] { return RunBuild(*request, *build); }};
 }
 

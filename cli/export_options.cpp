@@ -180,7 +180,8 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                            ->check(NotEmpty())
                            ->group(models);
     build.add_option("--model-size", request.modelSize,
-                     "scale the model so that its largest width is L (e.g. millimetres)")
+                     "scale the model so that its largest width is L (e.g. millimetres); with --net FILE and no 3D "
+                     "model, the folded paper net's largest width in mm")
         ->option_text("L")
         ->group(models);
 }
@@ -232,8 +233,14 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request)
             result.problem = "--model-size: the size must be a length above 0, found " + request.modelSize;
             return result;
         }
-        if (request.stlPath.empty() && request.objPath.empty() && request.glbPath.empty()) {
-            result.problem = "--model-size goes with --stl, --obj or --glb";
+        const bool models = !request.stlPath.empty() || !request.objPath.empty() || !request.glbPath.empty();
+        if (!models && !request.paperNet) {
+            result.problem = "--model-size goes with --stl, --obj, --glb or --net FILE";
+            return result;
+        }
+        if (models && request.paperNet) {
+            result.problem = "--model-size is a 3D model's width in the description's unit or a paper net's in mm, "
+                             "not both: write them in two runs";
             return result;
         }
     }

@@ -51,6 +51,7 @@ struct ExportRequest {
     std::string objPath;
     std::string glbPath;
     std::string modelSize;
+    bool paperNet = false;   // --net FILE: with no 3D model, --model-size is the folded net's width in mm
 };
 
 void AddExportOptions(CLI::App& build, ExportRequest& request);

@@ -33,11 +33,6 @@ void AddStereogramOptions(CLI::App& build, StereogramOutputRequest& request)
     build.add_flag("--zones", request.zones, "draw the zone of every edge, its axis [uvw] where there is room")
         ->needs(stereogram)
         ->group(group);
-    build.add_option("--net", request.netStep, "draw a Wulff net (a Schmidt net with equal-area) every DEG degrees")
-        ->option_text("DEG")
-        ->check(CLI::Range(1.0, 90.0))
-        ->needs(stereogram)
-        ->group(group);
     build.add_option("--projection", request.projection, "the projection (default stereographic)")
         ->option_text("stereographic|equal-area")
         ->check(CLI::IsMember({"stereographic", "equal-area"}))

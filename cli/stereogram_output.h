@@ -30,7 +30,7 @@ struct StereogramOutputRequest {
     std::string path;
     bool forms = false;
     bool zones = false;
-    double netStep = 0;                      // --net DEG; 0 for none
+    double netStep = 0;                      // --net DEG (cli/net_output.h); 0 for none
     std::string projection = "stereographic";
 };
 

@@ -11,3 +11,6 @@ cd "$work"   # the construction leaves its scratch files where it runs
     --image "$here/quartz.png" --size 600 --scale-bar >/dev/null
 "$program" build "$here/../examples/SHAPE/QUARTZ.IND" --class 32 --stereogram "$here/quartz-stereogram.png" \
     --zones --size 600 >/dev/null
+# The paper net as a PNG page: written as PDF, drawn by Ghostscript.
+"$program" build "$here/../examples/SHAPE/QUARTZ.IND" --net "$work/quartz-net.pdf" >/dev/null
+gs -q -dSAFER -dBATCH -dNOPAUSE -r60 -sDEVICE=png16m -sOutputFile="$here/quartz-net.png" "$work/quartz-net.pdf"

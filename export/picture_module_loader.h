@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "export/net_layout.h"
+#include "export/net_picture.h"
 #include "export/picture_options.h"
 #include "export/solid.h"
 #include "export/stereogram.h"
@@ -39,6 +41,9 @@ struct PictureWriters {
     // As WriteTwinPicture (export/twin_picture.h).
     std::string (*writeTwinPicture)(const TwinSolid& twin, const CrystalModel& model, const TwinView& view,
                                     const PictureOptions& options, const std::string& path);
+    // As WriteNetPicture (export/net_picture.h).
+    std::string (*writeNet)(const CrystalModel& model, const LaidOutNet& net, const NetPictureOptions& options,
+                            const std::string& path);
 };
 
 ModuleTable<PictureWriters> OpenPictureModule();

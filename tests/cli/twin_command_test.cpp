@@ -181,6 +181,7 @@ TEST(TwinRefusals, OneLineAndExitTwo)
         {{"--composition", "1,1,1"}, "--composition goes with --twin-plane or --twin-axis"},
         {{"--twin-axis", "1,1,1", "--twin-axis", "1,0,0", "--composition", "1,1,1"}, "a contact twin takes one"},
         {{"--twin-axis", "1,1,1", "--png", "x.png"}, "--png, --ps and --shp show one crystal"},
+        {{"--twin-axis", "1,1,1", "--net", "x.svg"}, "--net unfolds one convex crystal, not a twin"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {"build", "cube.ind"};

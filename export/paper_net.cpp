@@ -1,0 +1,608 @@
+#include "export/paper_net.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <queue>
+#include <utility>
+
+namespace quanvex {
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double TabSideAngle = 50.0 * Pi / 180.0;
+// A tab's height is at most this part of its edge and of the crystal's width.
+constexpr double TabPartOfEdge = 0.3;
+constexpr double TabPartOfWidth = 0.08;
+// The shapes a tab tries, in turn: its height as a part of the highest, and
+// the part of its edge left free at each end, where another tab or a face
+// may come near the corner.
+struct TabShape {
+    double height, freeEnds;
+};
+constexpr TabShape TabShapes[] = {{1.0, 0.0}, {1.0, 0.12}, {0.6, 0.12}, {0.6, 0.25}, {0.35, 0.25}, {0.2, 0.3}};
+
+Point3 Minus(const Point3& a, const Point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const Point3& a, const Point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Point3 Cross(const Point3& a, const Point3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Length(const Point3& a) { return std::sqrt(Dot(a, a)); }
+
+struct Box2 {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    bool Meets(const Box2& o, double tolerance) const
+    {
+        return left < o.right - tolerance && o.left < right - tolerance && bottom < o.top - tolerance &&
+               o.bottom < top - tolerance;
+    }
+};
+
+Box2 BoxOf(const std::vector<Point2>& polygon)
+{
+    Box2 box{polygon[0][0], polygon[0][1], polygon[0][0], polygon[0][1]};
+    for (const Point2& p : polygon) {
+        box.left = std::min(box.left, p[0]);
+        box.right = std::max(box.right, p[0]);
+        box.bottom = std::min(box.bottom, p[1]);
+        box.top = std::max(box.top, p[1]);
+    }
+    return box;
+}
+
+// An edge of the crystal between faces a and b: face a runs from -> to at
+// its corner cornerA, face b to -> from at cornerB.
+struct Edge {
+    int a = 0, b = 0;
+    std::size_t cornerA = 0, cornerB = 0;
+    std::uint32_t from = 0, to = 0;
+    double length = 0;
+};
+
+// The crystal's faces in their own plane frames and how they meet.
+struct FaceGraph {
+    std::vector<std::vector<Point2>> local;   // each face in its plane, counter-clockwise
+    std::vector<double> area;
+    std::vector<Edge> edges;
+    std::vector<std::vector<int>> edgesOf;    // edge numbers at each face
+    double width = 0;                         // the crystal's largest width
+};
+
+double BoxWidth(const Solid& solid)
+{
+    Point3 low = solid.vertices.front(), high = low;
+    for (const Point3& p : solid.vertices)
+        for (std::size_t i = 0; i < 3; ++i) {
+            low[i] = std::min(low[i], p[i]);
+            high[i] = std::max(high[i], p[i]);
+        }
+    return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+}
+
+std::string BuildGraph(const Solid& solid, FaceGraph& graph)
+{
+    const std::size_t count = solid.faces.size();
+    graph.local.resize(count);
+    graph.area.resize(count);
+    graph.edgesOf.resize(count);
+    graph.width = BoxWidth(solid);
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<int, std::size_t>> open;   // directed edge -> face, corner
+    for (std::size_t f = 0; f < count; ++f) {
+        const SolidFace& face = solid.faces[f];
+        const std::size_t n = face.corners.size();
+        if (n < 3)
+            return "a face has fewer than three corners";
+        // The plane frame: u along the first edge, v = normal x u, so the corners run counter-clockwise.
+        const Point3& origin = solid.vertices[face.corners[0]];
+        const Point3 along = Minus(solid.vertices[face.corners[1]], origin);
+        const double length = Length(along);
+        if (!(length > 0))
+            return "a face has two corners in one place";
+        const Point3 u = {along[0] / length, along[1] / length, along[2] / length};
+        const Point3 v = Cross(face.normal, u);
+        double area = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const Point3 d = Minus(solid.vertices[face.corners[k]], origin);
+            graph.local[f].push_back({Dot(d, u), Dot(d, v)});
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            const Point2& p = graph.local[f][k];
+            const Point2& q = graph.local[f][(k + 1) % n];
+            area += p[0] * q[1] - q[0] * p[1];
+        }
+        graph.area[f] = area / 2;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t from = face.corners[k], to = face.corners[(k + 1) % n];
+            const auto partner = open.find({to, from});
+            if (partner == open.end()) {
+                if (!open.emplace(std::pair{from, to}, std::pair{static_cast<int>(f), k}).second)
+                    return "the faces do not meet edge to edge";
+                continue;
+            }
+            Edge edge;
+            edge.a = partner->second.first;
+            edge.cornerA = partner->second.second;
+            edge.b = static_cast<int>(f);
+            edge.cornerB = k;
+            edge.from = to;
+            edge.to = from;
+            edge.length = Length(Minus(solid.vertices[to], solid.vertices[from]));
+            graph.edgesOf[static_cast<std::size_t>(edge.a)].push_back(static_cast<int>(graph.edges.size()));
+            graph.edgesOf[f].push_back(static_cast<int>(graph.edges.size()));
+            graph.edges.push_back(edge);
+            open.erase(partner);
+        }
+    }
+    if (!open.empty())
+        return "the faces do not meet edge to edge";
+    return {};
+}
+
+// The face c laid against its copy of edge e, whose other copy lies at (p, q)
+// in the net (p the corner the edge starts from on the placed face).
+std::vector<Point2> LayAgainst(const std::vector<Point2>& local, std::size_t cornerOfC, const Point2& p,
+                               const Point2& q)
+{
+    // Face c runs q -> p at cornerOfC: its corner cornerOfC goes to q, the next to p.
+    const std::size_t n = local.size();
+    const Point2& lq = local[cornerOfC];
+    const Point2& lp = local[(cornerOfC + 1) % n];
+    const double lx = lp[0] - lq[0], ly = lp[1] - lq[1], nx = p[0] - q[0], ny = p[1] - q[1];
+    const double ll = std::hypot(lx, ly), nl = std::hypot(nx, ny);
+    const double cosine = (lx * nx + ly * ny) / (ll * nl), sine = (lx * ny - ly * nx) / (ll * nl);
+    std::vector<Point2> placed(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x = local[k][0] - lq[0], y = local[k][1] - lq[1];
+        placed[k] = {q[0] + cosine * x - sine * y, q[1] + sine * x + cosine * y};
+    }
+    // The shared corners exactly where the other copy has them, so the two meet along the fold.
+    placed[cornerOfC] = q;
+    placed[(cornerOfC + 1) % n] = p;
+    return placed;
+}
+
+// What one spanning tree makes of the crystal.
+struct Attempt {
+    std::vector<int> piece;                      // per face
+    std::vector<std::vector<Point2>> at;         // per face
+    std::vector<Box2> box;                       // per face
+    std::vector<std::pair<int, int>> folds;      // (edge, parent face)
+    int pieces = 0;
+};
+
+std::array<Point2, 4> TabOn(const Point2& edgeFrom, const Point2& edgeTo, double height, double freeEnds)
+{
+    const Point2 p = {edgeFrom[0] + freeEnds * (edgeTo[0] - edgeFrom[0]), edgeFrom[1] + freeEnds * (edgeTo[1] - edgeFrom[1])};
+    const Point2 q = {edgeTo[0] + freeEnds * (edgeFrom[0] - edgeTo[0]), edgeTo[1] + freeEnds * (edgeFrom[1] - edgeTo[1])};
+    const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
+    const double tx = (q[0] - p[0]) / length, ty = (q[1] - p[1]) / length;
+    const double nx = ty, ny = -tx;   // to the right of p -> q: away from a counter-clockwise face
+    const double inset = std::min(height / std::tan(TabSideAngle), 0.45 * length);
+    return {p, q, Point2{q[0] - inset * tx + height * nx, q[1] - inset * ty + height * ny},
+            Point2{p[0] + inset * tx + height * nx, p[1] + inset * ty + height * ny}};
+}
+
+double HighestTab(const FaceGraph& graph, const Edge& edge)
+{
+    return std::min(TabPartOfEdge * edge.length, TabPartOfWidth * graph.width);
+}
+
+// Prim's growth by edge weights from the largest faces; weight(edge, towards face) says how much an edge is wanted.
+template <typename Weight>
+Attempt Grow(const FaceGraph& graph, const std::vector<int>& seeds, const Weight& weight, double tolerance)
+{
+    const std::size_t count = graph.local.size();
+    Attempt attempt;
+    attempt.piece.assign(count, -1);
+    attempt.at.resize(count);
+    attempt.box.resize(count);
+    using Entry = std::tuple<double, int, int>;   // weight, edge, face it leads from
+    for (int seed : seeds) {
+        if (attempt.piece[static_cast<std::size_t>(seed)] >= 0)
+            continue;
+        const int piece = attempt.pieces++;
+        std::vector<int> members{seed};
+        attempt.piece[static_cast<std::size_t>(seed)] = piece;
+        attempt.at[static_cast<std::size_t>(seed)] = graph.local[static_cast<std::size_t>(seed)];
+        attempt.box[static_cast<std::size_t>(seed)] = BoxOf(attempt.at[static_cast<std::size_t>(seed)]);
+        std::priority_queue<Entry> frontier;
+        const auto offer = [&](int face) {
+            for (int e : graph.edgesOf[static_cast<std::size_t>(face)]) {
+                const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
+                const int other = edge.a == face ? edge.b : edge.a;
+                if (attempt.piece[static_cast<std::size_t>(other)] < 0)
+                    frontier.emplace(weight(e, other), e, face);
+            }
+        };
+        offer(seed);
+        while (!frontier.empty()) {
+            const auto [w, e, from] = frontier.top();
+            frontier.pop();
+            const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
+            const int to = edge.a == from ? edge.b : edge.a;
+            if (attempt.piece[static_cast<std::size_t>(to)] >= 0)
+                continue;
+            const std::size_t cornerFrom = edge.a == from ? edge.cornerA : edge.cornerB;
+            const std::size_t cornerTo = edge.a == from ? edge.cornerB : edge.cornerA;
+            const std::vector<Point2>& fromAt = attempt.at[static_cast<std::size_t>(from)];
+            std::vector<Point2> placed = LayAgainst(graph.local[static_cast<std::size_t>(to)], cornerTo,
+                                                    fromAt[cornerFrom], fromAt[(cornerFrom + 1) % fromAt.size()]);
+            const Box2 box = BoxOf(placed);
+            bool overlaps = std::any_of(members.begin(), members.end(), [&](int m) {
+                return attempt.box[static_cast<std::size_t>(m)].Meets(box, tolerance) &&
+                       ConvexPolygonsOverlap(attempt.at[static_cast<std::size_t>(m)], placed, tolerance);
+            });
+            // An edge the new face closes against a face of the piece is cut:
+            // the least tab must find room on one of its copies, else the
+            // two copies lie too near (around a corner whose faces nearly
+            // close a full turn) and the face is left for another edge.
+            for (std::size_t k = 0; !overlaps && k < graph.edgesOf[static_cast<std::size_t>(to)].size(); ++k) {
+                const int closing = graph.edgesOf[static_cast<std::size_t>(to)][k];
+                const Edge& other = graph.edges[static_cast<std::size_t>(closing)];
+                const int neighbour = other.a == to ? other.b : other.a;
+                if (closing == e || attempt.piece[static_cast<std::size_t>(neighbour)] != piece)
+                    continue;
+                const TabShape& least = TabShapes[std::size(TabShapes) - 1];
+                bool room = false;
+                for (int side = 0; side < 2 && !room; ++side) {
+                    const int face = side == 0 ? other.a : other.b;
+                    const std::size_t corner = side == 0 ? other.cornerA : other.cornerB;
+                    const std::vector<Point2>& at = face == to ? placed : attempt.at[static_cast<std::size_t>(face)];
+                    const std::array<Point2, 4> tab = TabOn(at[corner], at[(corner + 1) % at.size()],
+                                                            HighestTab(graph, other) * least.height, least.freeEnds);
+                    const std::vector<Point2> outline(tab.begin(), tab.end());
+                    const Box2 tabBox = BoxOf(outline);
+                    room = !(box.Meets(tabBox, tolerance) && ConvexPolygonsOverlap(placed, outline, tolerance)) &&
+                           std::none_of(members.begin(), members.end(), [&](int m) {
+                               return attempt.box[static_cast<std::size_t>(m)].Meets(tabBox, tolerance) &&
+                                      ConvexPolygonsOverlap(attempt.at[static_cast<std::size_t>(m)], outline, tolerance);
+                           });
+                }
+                overlaps = !room;
+            }
+            if (overlaps)
+                continue;   // the face may still join by another edge, or start a piece of its own
+            attempt.piece[static_cast<std::size_t>(to)] = piece;
+            attempt.at[static_cast<std::size_t>(to)] = std::move(placed);
+            attempt.box[static_cast<std::size_t>(to)] = box;
+            attempt.folds.emplace_back(e, from);
+            members.push_back(to);
+            offer(to);
+        }
+    }
+    return attempt;
+}
+
+
+// Tabs for every cut edge of the attempt, or false when one finds no place.
+bool PlaceTabs(const FaceGraph& graph, const Attempt& attempt, double tolerance, std::vector<NetCut>& cuts)
+{
+    std::vector<bool> folded(graph.edges.size(), false);
+    for (const auto& [e, parent] : attempt.folds)
+        folded[static_cast<std::size_t>(e)] = true;
+    std::vector<std::vector<std::vector<Point2>>> tabsOfPiece(static_cast<std::size_t>(attempt.pieces));
+    std::vector<std::vector<Box2>> tabBoxes(static_cast<std::size_t>(attempt.pieces));
+    std::vector<std::vector<int>> facesOfPiece(static_cast<std::size_t>(attempt.pieces));
+    for (std::size_t f = 0; f < attempt.piece.size(); ++f)
+        facesOfPiece[static_cast<std::size_t>(attempt.piece[f])].push_back(static_cast<int>(f));
+    cuts.clear();
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        if (folded[e])
+            continue;
+        const Edge& edge = graph.edges[e];
+        const double height = HighestTab(graph, edge);
+        bool placed = false;
+        for (const TabShape& shape : TabShapes) {
+            for (int side = 0; side < 2 && !placed; ++side) {
+                const int face = side == 0 ? edge.a : edge.b;
+                const std::size_t corner = side == 0 ? edge.cornerA : edge.cornerB;
+                const std::vector<Point2>& at = attempt.at[static_cast<std::size_t>(face)];
+                const std::array<Point2, 4> tab = TabOn(at[corner], at[(corner + 1) % at.size()], height * shape.height,
+                                                     shape.freeEnds);
+                const std::vector<Point2> outline(tab.begin(), tab.end());
+                const Box2 box = BoxOf(outline);
+                const std::size_t piece = static_cast<std::size_t>(attempt.piece[static_cast<std::size_t>(face)]);
+                const auto meets = [&](const std::vector<Point2>& other, const Box2& otherBox) {
+                    return otherBox.Meets(box, tolerance) && ConvexPolygonsOverlap(other, outline, tolerance);
+                };
+                bool free = true;
+                for (int f : facesOfPiece[piece])
+                    free = free && !meets(attempt.at[static_cast<std::size_t>(f)], attempt.box[static_cast<std::size_t>(f)]);
+                for (std::size_t t = 0; free && t < tabsOfPiece[piece].size(); ++t)
+                    free = !meets(tabsOfPiece[piece][t], tabBoxes[piece][t]);
+                if (!free)
+                    continue;
+                NetCut cut;
+                cut.tabFace = face;
+                cut.otherFace = side == 0 ? edge.b : edge.a;
+                cut.from = side == 0 ? edge.from : edge.to;
+                cut.to = side == 0 ? edge.to : edge.from;
+                cut.tab = tab;
+                cuts.push_back(cut);
+                tabsOfPiece[piece].push_back(outline);
+                tabBoxes[piece].push_back(box);
+                placed = true;
+            }
+            if (placed)
+                break;
+        }
+        if (!placed)
+            return false;
+    }
+    for (std::size_t n = 0; n < cuts.size(); ++n)
+        cuts[n].number = static_cast<int>(n + 1);
+    return true;
+}
+
+// The edges a steepest-edge unfolding cuts towards direction: from every
+// corner but the highest, the edge that climbs most steeply.
+std::vector<bool> SteepestCuts(const Solid& solid, const FaceGraph& graph, const Point3& direction)
+{
+    std::vector<int> steepest(solid.vertices.size(), -1);
+    std::vector<double> slope(solid.vertices.size(), 0.0);
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const Edge& edge = graph.edges[e];
+        const Point3 d = Minus(solid.vertices[edge.to], solid.vertices[edge.from]);
+        const double rise = Dot(d, direction) / edge.length;
+        for (const auto& [corner, climb] : {std::pair{edge.from, rise}, std::pair{edge.to, -rise}})
+            if (climb > slope[corner]) {
+                slope[corner] = climb;
+                steepest[corner] = static_cast<int>(e);
+            }
+    }
+    std::vector<bool> cut(graph.edges.size(), false);
+    for (int e : steepest)
+        if (e >= 0)
+            cut[static_cast<std::size_t>(e)] = true;
+    return cut;
+}
+
+// splitmix64: the same weights on every machine.
+struct Random {
+    std::uint64_t state;
+    double Next()
+    {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
+    }
+};
+
+Point3 RandomDirection(Random& random)
+{
+    for (;;) {
+        const Point3 d = {2 * random.Next() - 1, 2 * random.Next() - 1, 2 * random.Next() - 1};
+        const double length = Length(d);
+        if (length > 0.1 && length <= 1)
+            return {d[0] / length, d[1] / length, d[2] / length};
+    }
+}
+
+PaperNet NetOf(const Solid& solid, const FaceGraph& graph, const Attempt& attempt, std::vector<NetCut> cuts)
+{
+    PaperNet net;
+    net.pieces = attempt.pieces;
+    net.width = graph.width;
+    for (std::size_t f = 0; f < solid.faces.size(); ++f) {
+        NetFace face;
+        face.face = solid.faces[f].face;
+        face.colour = solid.faces[f].colour;
+        face.piece = attempt.piece[f];
+        face.corners = solid.faces[f].corners;
+        face.at = attempt.at[f];
+        net.faces.push_back(std::move(face));
+    }
+    for (const auto& [e, parent] : attempt.folds) {
+        const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
+        NetFold fold;
+        fold.parent = parent;
+        fold.child = edge.a == parent ? edge.b : edge.a;
+        fold.from = edge.a == parent ? edge.from : edge.to;
+        fold.to = edge.a == parent ? edge.to : edge.from;
+        net.folds.push_back(fold);
+    }
+    net.cuts = std::move(cuts);
+    return net;
+}
+
+// The solid with every corner that lies inside another face's edge put into
+// that face's corner list too, so that faces meet edge to edge where a
+// corner of one stands on an edge of the other.
+Solid WithCornersOnEdges(const Solid& solid, double tolerance)
+{
+    Solid refined = solid;
+    std::vector<bool> used(solid.vertices.size(), false);
+    for (const SolidFace& face : solid.faces)
+        for (std::uint32_t v : face.corners)
+            used[v] = true;
+    for (SolidFace& face : refined.faces) {
+        std::vector<std::uint32_t> corners;
+        const std::size_t n = face.corners.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t from = face.corners[k], to = face.corners[(k + 1) % n];
+            corners.push_back(from);
+            const Point3 along = Minus(solid.vertices[to], solid.vertices[from]);
+            const double length = Length(along);
+            std::vector<std::pair<double, std::uint32_t>> between;
+            for (std::uint32_t v = 0; v < solid.vertices.size(); ++v) {
+                if (!used[v] || v == from || v == to)
+                    continue;
+                const Point3 d = Minus(solid.vertices[v], solid.vertices[from]);
+                const double t = Dot(d, along) / (length * length);
+                if (t > 0 && t < 1 && Length(Cross(d, along)) / length < tolerance)
+                    between.emplace_back(t, v);
+            }
+            std::sort(between.begin(), between.end());
+            for (const auto& [t, v] : between)
+                corners.push_back(v);
+        }
+        face.corners = std::move(corners);
+    }
+    return refined;
+}
+
+} // namespace
+
+bool ConvexPolygonsOverlap(const std::vector<Point2>& a, const std::vector<Point2>& b, double tolerance)
+{
+    // Separated when some edge's direction of either polygon has them apart (or only touching).
+    for (const std::vector<Point2>* polygon : {&a, &b}) {
+        const std::size_t n = polygon->size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Point2& p = (*polygon)[k];
+            const Point2& q = (*polygon)[(k + 1) % n];
+            double nx = q[1] - p[1], ny = p[0] - q[0];
+            const double length = std::hypot(nx, ny);
+            if (length == 0)
+                continue;
+            nx /= length;
+            ny /= length;
+            double lowA = INFINITY, highA = -INFINITY, lowB = INFINITY, highB = -INFINITY;
+            for (const Point2& v : a) {
+                lowA = std::min(lowA, v[0] * nx + v[1] * ny);
+                highA = std::max(highA, v[0] * nx + v[1] * ny);
+            }
+            for (const Point2& v : b) {
+                lowB = std::min(lowB, v[0] * nx + v[1] * ny);
+                highB = std::max(highB, v[0] * nx + v[1] * ny);
+            }
+            if (highA <= lowB + tolerance || highB <= lowA + tolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
+double TabHeight(const NetCut& cut)
+{
+    const Point2 &p = cut.tab[0], &q = cut.tab[1], &r = cut.tab[3];
+    const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
+    return std::abs((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])) / length;
+}
+
+void LowerTab(NetCut& cut, double height)
+{
+    const double now = TabHeight(cut);
+    if (!(height < now))
+        return;
+    const double part = height / now;
+    for (std::size_t k : {std::size_t{2}, std::size_t{3}}) {
+        const Point2& base = cut.tab[k == 2 ? 1 : 0];
+        cut.tab[k] = {base[0] + part * (cut.tab[k][0] - base[0]), base[1] + part * (cut.tab[k][1] - base[1])};
+    }
+}
+
+PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
+{
+    PaperNet failed;
+    if (solid.faces.empty() || solid.vertices.empty()) {
+        failed.problem = "the crystal has no faces";
+        return failed;
+    }
+    FaceGraph graph;
+    Solid refined;
+    if (BuildGraph(solid, graph).empty()) {
+        refined = solid;
+    } else {
+        // A face without area (a plane through an edge) is left out; a corner of
+        // one face on an edge of another splits the edge there.
+        const double tolerance = 1e-6 * BoxWidth(solid);
+        Solid kept = solid;
+        kept.faces.clear();
+        for (const SolidFace& face : solid.faces) {
+            Point3 twice{0, 0, 0};   // the face's area vector, twice over
+            for (std::size_t k = 0; k < face.corners.size(); ++k) {
+                const Point3 c = Cross(solid.vertices[face.corners[k]],
+                                       solid.vertices[face.corners[(k + 1) % face.corners.size()]]);
+                twice = {twice[0] + c[0], twice[1] + c[1], twice[2] + c[2]};
+            }
+            if (Length(twice) / 2 > tolerance * tolerance)
+                kept.faces.push_back(face);
+        }
+        graph = FaceGraph();
+        refined = WithCornersOnEdges(kept, tolerance);
+        if (std::string problem = BuildGraph(refined, graph); !problem.empty()) {
+            failed.problem = std::move(problem);
+            return failed;
+        }
+    }
+    const double tolerance = 1e-7 * graph.width;
+    std::vector<int> largestFirst(refined.faces.size());
+    std::iota(largestFirst.begin(), largestFirst.end(), 0);
+    std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](int x, int y) {
+        return graph.area[static_cast<std::size_t>(x)] > graph.area[static_cast<std::size_t>(y)];
+    });
+
+    // The directions steepest-edge unfoldings climb towards: the axes, the
+    // largest faces' normals, then seeded random ones.
+    std::vector<Point3> directions = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (std::size_t n = 0; n < std::min<std::size_t>(4, largestFirst.size()); ++n)
+        directions.push_back(refined.faces[static_cast<std::size_t>(largestFirst[n])].normal);
+    Random random{options.seed};
+
+    std::optional<Attempt> best;
+    std::vector<NetCut> bestCuts;
+    std::vector<NetCut> cuts;
+    const auto consider = [&](Attempt attempt) {
+        if (best && attempt.pieces >= best->pieces)
+            return false;
+        if (!PlaceTabs(graph, attempt, tolerance, cuts))
+            return false;
+        best = std::move(attempt);
+        bestCuts = cuts;
+        return best->pieces == 1;
+    };
+    std::size_t steepestTried = 0;
+    for (int n = 0; n < options.attempts; ++n) {
+        Attempt attempt;
+        if (n == 0) {   // the largest neighbours first
+            attempt = Grow(graph, largestFirst, [&](int, int towards) { return graph.area[static_cast<std::size_t>(towards)]; },
+                           tolerance);
+        } else if (n == 1) {   // the longest edges folded, the short ones cut
+            attempt = Grow(graph, largestFirst, [&](int e, int) { return graph.edges[static_cast<std::size_t>(e)].length; },
+                           tolerance);
+        } else if (n % 4 != 3) {   // steepest edges; the cut edges are folded last, only where nothing else joins a face
+            const std::size_t k = steepestTried++;
+            const Point3 direction = k < directions.size() ? directions[k] : RandomDirection(random);
+            const std::vector<bool> cut = SteepestCuts(refined, graph, direction);
+            attempt = Grow(graph, largestFirst,
+                           [&](int e, int towards) {
+                               return (cut[static_cast<std::size_t>(e)] ? 0.0 : 1.0) +
+                                      1e-3 * graph.area[static_cast<std::size_t>(towards)];
+                           },
+                           tolerance);
+        } else {   // random weights
+            std::vector<double> weight(graph.edges.size());
+            for (double& w : weight)
+                w = random.Next();
+            attempt = Grow(graph, largestFirst, [&](int e, int) { return weight[static_cast<std::size_t>(e)]; }, tolerance);
+        }
+        if (consider(std::move(attempt)))
+            break;
+    }
+    if (!best) {
+        // Every face a piece of its own: a convex face always has room for its tabs.
+        Attempt apart;
+        for (int f : largestFirst) {
+            apart.piece.resize(refined.faces.size(), -1);
+            apart.at.resize(refined.faces.size());
+            apart.box.resize(refined.faces.size());
+            apart.piece[static_cast<std::size_t>(f)] = apart.pieces++;
+            apart.at[static_cast<std::size_t>(f)] = graph.local[static_cast<std::size_t>(f)];
+            apart.box[static_cast<std::size_t>(f)] = BoxOf(graph.local[static_cast<std::size_t>(f)]);
+        }
+        if (!PlaceTabs(graph, apart, tolerance, cuts)) {
+            failed.problem = "a glue tab finds no place";
+            return failed;
+        }
+        best = std::move(apart);
+        bestCuts = cuts;
+    }
+    return NetOf(refined, graph, *best, std::move(bestCuts));
+}
+
+} // namespace quanvex

@@ -1,0 +1,344 @@
+// Paper nets folded back by numbers: every face of the net is congruent to
+// the crystal's face at the net's scale and seen from outside (not
+// mirrored), every fold turns its face by the angle between the two faces'
+// normals onto the crystal's face, no two faces or tabs of a page overlap,
+// every edge is folded or cut once, and each cut carries one tab and one
+// number. Over the bundled examples and seeded random crystals of every kind.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/net_layout.h"
+#include "export/paper_net.h"
+#include "export/solid.h"
+#include "model/crystal_builder.h"
+#include "tests/construction/random_crystals.h"
+#include "tests/model/scratch_directory.h"
+
+#ifndef QUANVEX_SANITIZED
+#define QUANVEX_SANITIZED 0
+#endif
+
+namespace quanvex {
+namespace {
+
+using testing::CrystalKind;
+using testing::ScratchDirectory;
+
+constexpr double Millimetre = 0.01;   // how near a folded corner must come to the crystal's
+
+using Vec = std::array<double, 3>;
+Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec Add(const Vec& a, const Vec& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Vec Times(const Vec& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec Cross(const Vec& a, const Vec& b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
+double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
+Vec Unit(const Vec& a) { return Times(a, 1 / Norm(a)); }
+
+// Rodrigues: v turned by angle about the unit axis through origin.
+Vec Turn(const Vec& v, const Vec& origin, const Vec& axis, double angle)
+{
+    const Vec p = Sub(v, origin);
+    const Vec turned = Add(Add(Times(p, std::cos(angle)), Times(Cross(axis, p), std::sin(angle))),
+                           Times(axis, Dot(axis, p) * (1 - std::cos(angle))));
+    return Add(turned, origin);
+}
+
+// The page's y runs down; turned back so the faces run counter-clockwise as seen from outside.
+Point2 Up(const Point2& p) { return {p[0], -p[1]}; }
+
+double SignedArea(const std::vector<Point2>& polygon)
+{
+    double area = 0;
+    for (std::size_t k = 0; k < polygon.size(); ++k) {
+        const Point2& p = polygon[k];
+        const Point2& q = polygon[(k + 1) % polygon.size()];
+        area += p[0] * q[1] - q[0] * p[1];
+    }
+    return area / 2;
+}
+
+// The common part of two convex polygons (Sutherland-Hodgman), both made counter-clockwise.
+double CommonArea(std::vector<Point2> a, std::vector<Point2> b)
+{
+    if (SignedArea(a) < 0)
+        std::reverse(a.begin(), a.end());
+    if (SignedArea(b) < 0)
+        std::reverse(b.begin(), b.end());
+    std::vector<Point2> clipped = a;
+    for (std::size_t k = 0; k < b.size() && !clipped.empty(); ++k) {
+        const Point2& p = b[k];
+        const Point2& q = b[(k + 1) % b.size()];
+        const auto side = [&](const Point2& v) { return (q[0] - p[0]) * (v[1] - p[1]) - (q[1] - p[1]) * (v[0] - p[0]); };
+        std::vector<Point2> kept;
+        for (std::size_t i = 0; i < clipped.size(); ++i) {
+            const Point2& s = clipped[i];
+            const Point2& e = clipped[(i + 1) % clipped.size()];
+            const double ss = side(s), se = side(e);
+            if (ss >= 0)
+                kept.push_back(s);
+            if ((ss >= 0) != (se >= 0)) {
+                const double t = ss / (ss - se);
+                kept.push_back({s[0] + t * (e[0] - s[0]), s[1] + t * (e[1] - s[1])});
+            }
+        }
+        clipped = std::move(kept);
+    }
+    return clipped.size() < 3 ? 0.0 : std::abs(SignedArea(clipped));
+}
+
+struct Checked {
+    std::string refused;   // why no net was made
+    int pieces = 0;
+    int pages = 0;
+};
+
+// The net of the solid laid out on A4 at size (0: the largest), folded back.
+void FoldBack(const Solid& unitSolid, double size, const std::string& name, Checked& checked)
+{
+    const PaperNet net = UnfoldSolid(unitSolid);
+    if (!net.ok()) {
+        checked.refused = net.problem;
+        return;
+    }
+    const LaidOutNet laid = LayOutNet(net, *PaperNamed("a4"), size);
+    EXPECT_TRUE(laid.ok()) << name << ": " << laid.problem;
+    if (!laid.ok())
+        return;
+    checked.pieces = net.pieces;
+    checked.pages = laid.pages;
+    const double scale = laid.modelSize / net.width;
+    const auto corner = [&](std::uint32_t v) { return Times(unitSolid.vertices[v], scale); };
+    EXPECT_EQ(laid.net.faces.size(), unitSolid.faces.size()) << name;
+
+    // Each face congruent, not mirrored.
+    for (const NetFace& face : laid.net.faces) {
+        std::vector<Point2> up;
+        for (const Point2& p : face.at)
+            up.push_back(Up(p));
+        EXPECT_GT(SignedArea(up), 0) << name << ": face " << face.face << " is mirrored";
+        for (std::size_t k = 0; k < up.size(); ++k)
+            for (std::size_t l = k + 1; l < up.size(); ++l) {
+                const double flat = std::hypot(up[k][0] - up[l][0], up[k][1] - up[l][1]);
+                const double solid = Norm(Sub(corner(face.corners[k]), corner(face.corners[l])));
+                ASSERT_NEAR(flat, solid, Millimetre) << name << ": face " << face.face;
+            }
+    }
+
+    // Folding: each piece from a face laid in its place, every child turned
+    // about its fold by the angle between the faces' normals must land on its face.
+    std::map<int, const SolidFace*> solidFace;
+    for (const SolidFace& f : unitSolid.faces)
+        solidFace[f.face] = &f;
+    std::vector<std::vector<Vec>> folded(laid.net.faces.size());
+    std::vector<bool> placed(laid.net.faces.size(), false);
+    for (std::size_t f = 0; f < laid.net.faces.size(); ++f) {
+        const NetFace& face = laid.net.faces[f];
+        bool root = true;
+        for (const NetFold& fold : laid.net.folds)
+            root = root && fold.child != static_cast<int>(f);
+        if (!root)
+            continue;
+        for (std::uint32_t v : face.corners)
+            folded[f].push_back(corner(v));
+        placed[f] = true;
+    }
+    std::set<std::pair<std::uint32_t, std::uint32_t>> folds;
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (const NetFold& fold : laid.net.folds) {
+            const std::size_t parent = static_cast<std::size_t>(fold.parent), child = static_cast<std::size_t>(fold.child);
+            if (!placed[parent] || placed[child])
+                continue;
+            progress = placed[child] = true;
+            folds.insert(std::minmax(fold.from, fold.to));
+            const NetFace& p = laid.net.faces[parent];
+            const NetFace& c = laid.net.faces[child];
+            // The parent's plane in 3D as folded so far, mapped from its place in the net.
+            const Point2 p0 = Up(p.at[0]), p1 = Up(p.at[1]);
+            const Vec q0 = folded[parent][0];
+            const Vec u3 = Unit(Sub(folded[parent][1], q0));
+            const Vec n3 = solidFace[p.face]->normal;
+            const Vec v3 = Cross(n3, u3);
+            const double ux = p1[0] - p0[0], uy = p1[1] - p0[1], ul = std::hypot(ux, uy);
+            const auto flat = [&](const Point2& at) {
+                const Point2 a = Up(at);
+                const double x = ((a[0] - p0[0]) * ux + (a[1] - p0[1]) * uy) / ul;
+                const double y = (-(a[0] - p0[0]) * uy + (a[1] - p0[1]) * ux) / ul;
+                return Add(q0, Add(Times(u3, x), Times(v3, y)));
+            };
+            // The fold turns the parent's normal onto the child's, about the edge.
+            const Vec from = corner(fold.from), to = corner(fold.to);
+            const Vec axis = Unit(Sub(to, from));
+            const Vec nc = solidFace[c.face]->normal;
+            const double angle = std::atan2(Dot(Cross(n3, nc), axis), Dot(n3, nc));
+            // Seen from the printed side the child turns back, behind the paper.
+            EXPECT_GT(angle, 0) << name << ": a fold between faces " << p.face << " and " << c.face
+                                << " turns the wrong way";
+            for (std::size_t k = 0; k < c.corners.size(); ++k) {
+                const Vec landed = Turn(flat(c.at[k]), from, axis, angle);
+                folded[child].push_back(landed);
+                ASSERT_LT(Norm(Sub(landed, corner(c.corners[k]))), Millimetre)
+                    << name << ": face " << c.face << " folded off its place";
+            }
+        }
+    }
+    EXPECT_TRUE(std::all_of(placed.begin(), placed.end(), [](bool b) { return b; })) << name << ": a face is not reached";
+
+    // Every edge folded or cut, once; every cut one tab on its copy of the edge and one number.
+    std::set<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (const NetFace& f : laid.net.faces)   // a corner on another face's edge splits that edge
+        for (std::size_t k = 0; k < f.corners.size(); ++k)
+            edges.insert(std::minmax(f.corners[k], f.corners[(k + 1) % f.corners.size()]));
+    std::set<std::pair<std::uint32_t, std::uint32_t>> cut;
+    std::set<int> numbers;
+    for (const NetCut& c : laid.net.cuts) {
+        EXPECT_TRUE(cut.insert(std::minmax(c.from, c.to)).second) << name << ": an edge with two tabs";
+        EXPECT_TRUE(numbers.insert(c.number).second) << name << ": number " << c.number << " twice";
+        EXPECT_EQ(folds.count(std::minmax(c.from, c.to)), 0u) << name << ": a folded edge with a tab";
+        const NetFace& face = laid.net.faces[static_cast<std::size_t>(c.tabFace)];
+        const std::size_t k = static_cast<std::size_t>(
+            std::find(face.corners.begin(), face.corners.end(), c.from) - face.corners.begin());
+        ASSERT_LT(k, face.corners.size()) << name;
+        EXPECT_EQ(face.corners[(k + 1) % face.corners.size()], c.to) << name;
+        // The tab's base lies on the edge, in its direction.
+        const Point2& p = face.at[k];
+        const Point2& q = face.at[(k + 1) % face.corners.size()];
+        const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
+        for (const Point2& base : {c.tab[0], c.tab[1]}) {
+            EXPECT_LT(std::abs((q[0] - p[0]) * (base[1] - p[1]) - (q[1] - p[1]) * (base[0] - p[0])) / length, 1e-6) << name;
+            const double along = ((q[0] - p[0]) * (base[0] - p[0]) + (q[1] - p[1]) * (base[1] - p[1])) / length;
+            EXPECT_GE(along, -1e-6) << name;
+            EXPECT_LE(along, length + 1e-6) << name;
+        }
+        EXPECT_GT((q[0] - p[0]) * (c.tab[1][0] - c.tab[0][0]) + (q[1] - p[1]) * (c.tab[1][1] - c.tab[0][1]), 0) << name;
+        EXPECT_GT(TabHeight(c), 0.0) << name;
+        EXPECT_LE(TabHeight(c), NetTabHighest + 1e-9) << name;
+    }
+    EXPECT_EQ(cut.size() + folds.size(), edges.size()) << name;
+    EXPECT_EQ(numbers.empty() ? 0 : *numbers.rbegin(), static_cast<int>(numbers.size())) << name;
+
+    // Nothing of a page overlaps, and everything is inside its margins.
+    std::vector<std::vector<std::vector<Point2>>> onPage(static_cast<std::size_t>(laid.pages));
+    for (const NetFace& face : laid.net.faces)
+        onPage[static_cast<std::size_t>(laid.pageOfPiece[static_cast<std::size_t>(face.piece)])].push_back(face.at);
+    for (const NetCut& c : laid.net.cuts)
+        onPage[static_cast<std::size_t>(
+                   laid.pageOfPiece[static_cast<std::size_t>(laid.net.faces[static_cast<std::size_t>(c.tabFace)].piece)])]
+            .push_back({c.tab.begin(), c.tab.end()});
+    for (const auto& polygons : onPage)
+        for (std::size_t i = 0; i < polygons.size(); ++i) {
+            for (const Point2& p : polygons[i]) {
+                EXPECT_GE(p[0], NetMargin - 1e-6) << name;
+                EXPECT_LE(p[0], laid.paper.width - NetMargin + 1e-6) << name;
+                EXPECT_GE(p[1], NetMargin + NetTitleBand - 1e-6) << name;
+                EXPECT_LE(p[1], laid.paper.height - NetMargin + 1e-6) << name;
+            }
+            for (std::size_t j = i + 1; j < polygons.size(); ++j)
+                ASSERT_LT(CommonArea(polygons[i], polygons[j]), 1e-6) << name << ": polygons " << i << " and " << j
+                                                                      << " overlap";
+        }
+}
+
+std::unique_ptr<CrystalModel> Built(const std::string& path)
+{
+    auto model = std::make_unique<CrystalModel>();
+    const LoadResult result = BuildCrystalAt(*model, path, ScratchFiles::Private);
+    EXPECT_TRUE(result.ok()) << path << ": " << result.error.Message();
+    return result.ok() ? std::move(model) : nullptr;
+}
+
+TEST(PaperNet, EveryExampleFoldsBackIntoItsCrystal)
+{
+    ScratchDirectory here;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUANVEX_SOURCE_DIR) / "examples/SHAPE")) {
+        const std::unique_ptr<CrystalModel> model = Built(entry.path().string());
+        ASSERT_TRUE(model);
+        const SolidResult made = MakeSolid(*model, false, 0.0);
+        ASSERT_TRUE(made.ok()) << made.problem;
+        const std::string name = entry.path().filename().string();
+        Checked largest, small;
+        FoldBack(made.solid, 0, name, largest);
+        FoldBack(made.solid, 40, name + " at 40 mm", small);
+        EXPECT_EQ(largest.refused, "") << name;
+        if (HasFatalFailure())
+            return;
+        EXPECT_LE(small.pages, largest.pages) << name;
+        std::printf("%s: %zu faces, %d piece(s)\n", name.c_str(), made.solid.faces.size(), largest.pieces);
+    }
+}
+
+TEST(PaperNet, RandomCrystalsFoldBack)
+{
+    constexpr int Seeds = QUANVEX_SANITIZED ? 4 : 30;
+    const CrystalKind kinds[] = {CrystalKind::Plain,         CrystalKind::ShortEdges, CrystalKind::SmallFace,
+                                 CrystalKind::ThroughCorner, CrystalKind::AlongEdge,  CrystalKind::NearParallel,
+                                 CrystalKind::DonnayHarker,  CrystalKind::ManyFaces};
+    std::map<int, int> byPieces;
+    int refused = 0;
+    for (CrystalKind kind : kinds)
+        for (int seed = 1; seed <= (kind == CrystalKind::ManyFaces ? Seeds / 3 : Seeds); ++seed) {
+            const testing::RandomCrystal crystal =
+                testing::MakeRandomCrystal({static_cast<std::uint64_t>(seed), kind, seed % 2 ? 1.0 : 1e3});
+            ScratchDirectory here;
+            here.Write("SHAPE/R.IND", crystal.description);
+            const std::unique_ptr<CrystalModel> model = Built("SHAPE/R.IND");
+            ASSERT_TRUE(model) << crystal.name;
+            const SolidResult made = MakeSolid(*model, false, 0.0);
+            if (!made.ok())
+                continue;   // an open crystal has no net, as it has no model
+            Checked checked;
+            FoldBack(made.solid, 0, crystal.name, checked);
+            ++byPieces[checked.pieces];
+            if (!checked.refused.empty()) {
+                // Planes through corners and edges can leave faces that do not meet edge to edge: refused, said why.
+                EXPECT_EQ(checked.refused, "the faces do not meet edge to edge") << crystal.name;
+                ++refused;
+            }
+            if (HasFatalFailure())
+                return;
+        }
+    for (const auto& [pieces, crystals] : byPieces)
+        std::printf("%d crystals in %d piece(s)\n", crystals, pieces);
+    int crystals = 0;
+    for (const auto& [pieces, count] : byPieces)
+        crystals += count;
+    EXPECT_LE(refused * 20, crystals) << refused << " of " << crystals << " refused";
+}
+
+TEST(PaperNet, ASizeLargerThanThePageIsRefusedWithTheLargestThatFits)
+{
+    ScratchDirectory here;
+    const std::unique_ptr<CrystalModel> model = Built(std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/CUBE.IND");
+    ASSERT_TRUE(model);
+    const PaperNet net = UnfoldSolid(MakeSolid(*model, false, 0.0).solid);
+    ASSERT_EQ(net.pieces, 1);
+    for (const char* paper : {"a4", "letter", "a3"}) {
+        const LaidOutNet largest = LayOutNet(net, *PaperNamed(paper), 0);
+        ASSERT_TRUE(largest.ok()) << largest.problem;
+        // Six faces laid edge to edge reach at least three widths across and two along the page.
+        const double across = largest.paper.height - 2 * NetMargin - NetTitleBand;
+        EXPECT_LE(largest.modelSize, across / 3) << paper;
+        EXPECT_LE(largest.modelSize, (largest.paper.width - 2 * NetMargin) / 2) << paper;
+        const LaidOutNet tooLarge = LayOutNet(net, *PaperNamed(paper), largest.modelSize + 1);
+        EXPECT_FALSE(tooLarge.ok());
+        char largestText[32];
+        std::snprintf(largestText, sizeof largestText, "%g mm", largest.modelSize);
+        EXPECT_NE(tooLarge.problem.find(std::string("the largest model that fits is ") + largestText), std::string::npos)
+            << tooLarge.problem;
+    }
+    EXPECT_FALSE(PaperNamed("b5"));
+}
+
+} // namespace
+} // namespace quanvex
