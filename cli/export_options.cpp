@@ -240,11 +240,21 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request)
 int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
                  bool magnified, const ViewSettings& startUp, float shadeHue)
 {
-    int code = ExitDone;
-    const auto failed = [&code](const std::string& problem) {
+    const ExportOutcome outcome = WriteExportsQuietly(request, choice, model, magnified, startUp, shadeHue);
+    for (const std::string& problem : outcome.problems)
         Report(problem);
-        if (code == ExitDone)
-            code = ExitOutputNotWritten;
+    return outcome.code;
+}
+
+ExportOutcome WriteExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                                  bool magnified, const ViewSettings& startUp, float shadeHue)
+{
+    ExportOutcome outcome;
+    outcome.code = ExitDone;
+    const auto failed = [&outcome](const std::string& problem) {
+        outcome.problems.push_back(problem);
+        if (outcome.code == ExitDone)
+            outcome.code = ExitOutputNotWritten;
     };
     PictureModule module;
     if (!request.imagePath.empty())
@@ -253,14 +263,15 @@ int WriteExports(const ExportRequest& request, const ViewChoice& choice, const C
             failed(problem);
 
     if (request.stlPath.empty() && request.objPath.empty() && request.glbPath.empty())
-        return code;
+        return outcome;
     double modelSize = 0.0;
     if (!request.modelSize.empty())
         ReadNumber(request.modelSize, modelSize);
     const SolidResult made = MakeSolid(model, magnified, modelSize);
     if (!made.ok()) {
-        Report(made.problem + "; no model written");
-        return ExitBadInput;
+        outcome.problems.push_back(made.problem + "; no model written");
+        outcome.code = ExitBadInput;
+        return outcome;
     }
     if (!request.stlPath.empty())
         if (const std::string problem = WriteStlFile(made.solid, request.stlPath); !problem.empty())
@@ -277,7 +288,7 @@ int WriteExports(const ExportRequest& request, const ViewChoice& choice, const C
         if (!problem.empty())
             failed(problem);
     }
-    return code;
+    return outcome;
 }
 
 } // namespace quanvex

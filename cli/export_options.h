@@ -21,6 +21,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/crystal_model.h"
 #include "view/view_choice.h"
@@ -72,5 +73,14 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request);
 // when the crystal does not close, else ExitOutputNotWritten when an output failed.
 int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
                  bool magnified, const ViewSettings& startUp, float shadeHue);
+
+// The same, printing nothing: the lines WriteExports prints after
+// "quanvex build: ", in their order, with the exit code.
+struct ExportOutcome {
+    int code = 0;
+    std::vector<std::string> problems;
+};
+ExportOutcome WriteExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                                  bool magnified, const ViewSettings& startUp, float shadeHue);
 
 } // namespace quanvex

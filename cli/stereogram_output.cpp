@@ -48,12 +48,19 @@ void AddStereogramOptions(CLI::App& build, StereogramOutputRequest& request)
 int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRequest& exports, const ViewChoice& choice,
                           const CrystalModel& model, const std::vector<IntMatrix3>* rotations)
 {
-    if (request.path.empty())
+    const std::string problem = WriteStereogramQuietly(request, exports, choice, model, rotations);
+    if (problem.empty())
         return ExitDone;
-    const auto fail = [&](const std::string& problem) {
-        std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
-        return ExitOutputNotWritten;
-    };
+    std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
+    return ExitOutputNotWritten;
+}
+
+std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
+                                   const ViewChoice& choice, const CrystalModel& model,
+                                   const std::vector<IntMatrix3>* rotations)
+{
+    if (request.path.empty())
+        return "";
     StereoFrame frame = StandardStereoFrame();
     if (TurnsTheView(exports)) {
         const auto turned = std::make_unique<CrystalModel>(model);
@@ -61,7 +68,7 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
         ApplyViewChoice(*turned, view, choice);
         const std::optional<StereoFrame> seen = TurnedFrame(model, *turned);
         if (!seen)
-            return fail(request.path + ": the faces span no three directions, so the view cannot turn the sphere");
+            return request.path + ": the faces span no three directions, so the view cannot turn the sphere";
         frame = *seen;
     }
     StereogramRequest layout;
@@ -73,7 +80,7 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
     const Stereogram stereogram = LayOutStereogram(model, frame, layout);
     const ModuleTable<PictureWriters> module = OpenPictureModule();
     if (!module.table)
-        return fail(request.path + ": " + module.error);
+        return request.path + ": " + module.error;
     PictureOptions options;
     if (exports.size)
         options.size = *exports.size;
@@ -82,8 +89,8 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
                                                         : PictureBackground::White;
     if (const std::string problem = module.table->writeStereogram(model, stereogram, options, request.forms, request.path);
         !problem.empty())
-        return fail(problem);
-    return ExitDone;
+        return problem;
+    return "";
 }
 
 } // namespace quanvex

@@ -40,4 +40,10 @@ void AddStereogramOptions(CLI::App& build, StereogramOutputRequest& request);
 int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRequest& exports, const ViewChoice& choice,
                           const CrystalModel& model, const std::vector<IntMatrix3>* rotations);
 
+// The same, printing nothing: "" when written (or none was asked for), else
+// the line WriteStereogramOutput prints after "quanvex build: ".
+std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
+                                   const ViewChoice& choice, const CrystalModel& model,
+                                   const std::vector<IntMatrix3>* rotations);
+
 } // namespace quanvex
