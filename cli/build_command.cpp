@@ -13,14 +13,11 @@
 #include "cli/net_output.h"
 #include "cli/stereogram_output.h"
 #include "cli/twin_options.h"
+#include "cli/viewer_outputs.h"
 #include "crystallography/expanded_crystal.h"
-#include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
-#include "postscript/ps_picture.h"
 #include "shell/settings.h"
-#include "view/loaded_picture.h"
-#include "view/view.h"
 #include "view/view_choice.h"
 #include "view/view_settings.h"
 
@@ -51,89 +48,25 @@ int OutputFailed(const std::string& problem)
     return ExitOutputNotWritten;
 }
 
-ClockReading LocalClock()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return ClockReading{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
-}
-
-// The settings the viewer starts with: the defaults with "quanvex.cfg" applied.
-struct StartUp {
-    ViewSettings view;
-    PostScriptSettings settings;
-};
-
 // Read once for all the outputs, so that a problem in the file is told once.
-StartUp ReadStartUp()
+ViewerStartUp ReadStartUp()
 {
-    StartUp startUp;
-    const auto scratch = std::make_unique<CrystalModel>();
-    const std::string problem = LoadSettings(startUp.view, startUp.settings, *scratch);
+    ViewerStartUp startUp;
+    const std::string problem = ReadViewerStartUp(startUp, std::string(SettingsFileName));
     if (!problem.empty())
         std::fprintf(stderr, "quanvex build: warning: %s\n", problem.c_str());
     return startUp;
 }
 
-// The page the viewer writes when it is asked for one right after loading:
-// the start-up settings (with the shading hue of "quanvex.cfg"), no turn.
-int WritePage(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified,
-              const StartUp& startUp)
+// The output's problem, when there is one, told in one line.
+int Written(const std::string& problem)
 {
-    PostScriptSettings settings = startUp.settings;
-    settings.psColour = request.psColour;
-    settings.psTitle = request.psTitle.substr(0, MaxTextLength);
-    PageHooks hooks;
-    hooks.readClock = LocalClock;
-    // A freshly built description is not yet magnified; a shape file is.
-    const auto shown = std::make_unique<CrystalModel>(model);
-    ViewSettings view;
-    view.vertexTableScaled = magnified;
-    view = ApplyViewChoice(*shown, view, choice);
-    const PsPageResult page = WriteLoadedPicturePs(*shown, view, settings, request.psPath, hooks);
-    if (!page.ok())
-        return OutputFailed(page.Message());
-    return ExitDone;
-}
-
-// The picture area (543 x 388) as the viewer shows it right after loading,
-// with the start-up settings of "quanvex.cfg", as a PNG file.
-int WritePicture(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model, bool magnified,
-                 const StartUp& startUp)
-{
-    ViewSettings view = startUp.view;
-    view.vertexTableScaled = magnified;
-    const auto shown = std::make_unique<CrystalModel>(model);
-    view = ApplyViewChoice(*shown, view, choice);
-    if (!WriteLoadedPicturePng(*shown, view, request.pngPath))
-        return OutputFailed("cannot write the picture " + request.pngPath);
-    return ExitDone;
-}
-
-// The shape file of the model as the viewer shows it right after loading:
-// magnified once, not turned. The first lines are copied from the source file,
-// or for forms expanded by --class or --space-group or predicted by --bfdh,
-// from the full description.
-int WriteShape(const BuildRequest& request, const CrystalModel& model, bool magnified, bool expanded,
-               const std::string& description)
-{
-    const auto shown = std::make_unique<CrystalModel>(model);
-    ViewSettings view;
-    view.vertexTableScaled = magnified;
-    ScaleVertexTableOnce(*shown, view);
-    const LoadResult written =
-        !description.empty() ? WriteShapeFileFromText(*shown, description, request.path, request.shpPath)
-        : expanded           ? WriteShapeFileFromText(*shown, ExpandedDescriptionText(model), request.path, request.shpPath)
-                 : WriteShapeFile(*shown, request.path, request.shpPath);
-    if (!written.ok())
-        return OutputFailed(written.error.Message());
-    return ExitDone;
+    return problem.empty() ? ExitDone : OutputFailed(problem);
 }
 
 // The publication picture and the 3D models, with the start-up settings.
 int WriteExportFiles(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                     bool magnified, const StartUp& startUp)
+                     bool magnified, const ViewerStartUp& startUp)
 {
     return WriteExports(request.exports, choice, model, magnified, startUp.view, startUp.settings.psShadeHue);
 }
@@ -163,7 +96,7 @@ int WriteTwinOutputs(const BuildRequest& request, const ViewChoice& choice, cons
                 twin->solid.facets.size(), twin->solid.vertices.size());
     if (std::fflush(stdout) != 0)
         return OutputFailed("the result could not be written to standard output");
-    const StartUp startUp = ReadStartUp();
+    const ViewerStartUp startUp = ReadStartUp();
     int code = WriteTwinExports(request.exports, choice, model, twin->solid, startUp.view, startUp.settings.psShadeHue);
     const std::vector<IntMatrix3>* rotations = prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
     code = std::max(code, WriteStereogramOutput(request.stereogram, request.exports, choice, model, rotations,
@@ -224,16 +157,24 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
         return OutputFailed("the result could not be written to standard output");
     if (twin.request)
         return WriteTwinOutputs(request, choice.choice, *model, *twin.request, prepared);
-    const StartUp startUp = ReadStartUp();
+    const ViewerStartUp startUp = ReadStartUp();
     // Every output is tried; the exit code is the gravest of their failures.
     int code = ExitDone;
     const auto worst = [&code](int failed) { code = std::max(code, failed); };
+    // The first lines of a shape file are copied from the source file, or for
+    // forms expanded by --class or --space-group or predicted by --bfdh, from
+    // the full description.
     if (!request.shpPath.empty())
-        worst(WriteShape(request, *model, shapeFile, symmetry.choice.has_value(), prepared.text));
+        worst(Written(WriteViewerShape(*model, shapeFile, request.path,
+                                       !prepared.text.empty()       ? prepared.text
+                                       : symmetry.choice.has_value() ? ExpandedDescriptionText(*model)
+                                                                     : std::string(),
+                                       request.shpPath)));
     if (!request.pngPath.empty())
-        worst(WritePicture(request, choice.choice, *model, shapeFile, startUp));
+        worst(Written(WriteViewerPicture(*model, choice.choice, shapeFile, startUp, request.pngPath)));
     if (!request.psPath.empty())
-        worst(WritePage(request, choice.choice, *model, shapeFile, startUp));
+        worst(Written(WriteViewerPage(*model, choice.choice, shapeFile, startUp,
+                                      {request.psPath, request.psColour, request.psTitle})));
     worst(WriteExportFiles(request, choice.choice, *model, shapeFile, startUp));
     const std::vector<IntMatrix3>* rotations =
         prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;

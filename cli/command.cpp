@@ -7,6 +7,12 @@ namespace quanvex {
 
 int UsageError(const std::string& commandName, const std::string& problem)
 {
+    std::fprintf(stderr, "%s\n", UsageLine(commandName, problem).c_str());
+    return ExitBadInput;
+}
+
+std::string UsageLine(const std::string& commandName, const std::string& problem)
+{
     std::string line = problem;
     // CLI11's own texts can run over lines; the usage error is always one.
     for (char& c : line)
@@ -15,8 +21,7 @@ int UsageError(const std::string& commandName, const std::string& problem)
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
     const std::string prefix = commandName.empty() ? "quanvex" : "quanvex " + commandName;
-    std::fprintf(stderr, "%s: %s; see quanvex --help\n", prefix.c_str(), line.c_str());
-    return ExitBadInput;
+    return prefix + ": " + line + "; see quanvex --help";
 }
 
 bool IsShapeFilePath(const std::string& path)

@@ -31,6 +31,8 @@ struct Subcommand {
 
 // Prints "quanvex COMMAND: problem; see quanvex --help" (one line) and gives ExitBadInput.
 int UsageError(const std::string& commandName, const std::string& problem);
+// That line, without its line end, unprinted.
+std::string UsageLine(const std::string& commandName, const std::string& problem);
 
 // True for a name ending in .shp or .SHP: a shape file, read as it stands
 // rather than built.

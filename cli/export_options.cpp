@@ -295,13 +295,14 @@ void WriteModels(const ExportRequest& request, const Solid& solid, PictureModule
 
 } // namespace
 
-int WriteTwinExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                     const TwinSolid& twin, const ViewSettings& startUp, float shadeHue)
+ExportOutcome WriteTwinExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                                      const TwinSolid& twin, const ViewSettings& startUp, float shadeHue)
 {
-    int code = ExitDone;
-    const auto failed = [&code](const std::string& problem) {
-        Report(problem);
-        code = ExitOutputNotWritten;
+    ExportOutcome outcome;
+    outcome.code = ExitDone;
+    const auto failed = [&outcome](const std::string& problem) {
+        outcome.problems.push_back(problem);
+        outcome.code = ExitOutputNotWritten;
     };
     PictureModule module;
     if (!request.imagePath.empty()) {
@@ -327,17 +328,36 @@ int WriteTwinExports(const ExportRequest& request, const ViewChoice& choice, con
     if (!request.modelSize.empty())
         ReadNumber(request.modelSize, modelSize);
     WriteModels(request, TwinModelSolid(twin, model, modelSize), module, failed);
-    return code;
+    return outcome;
+}
+
+int WriteTwinExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                     const TwinSolid& twin, const ViewSettings& startUp, float shadeHue)
+{
+    const ExportOutcome outcome = WriteTwinExportsQuietly(request, choice, model, twin, startUp, shadeHue);
+    for (const std::string& problem : outcome.problems)
+        Report(problem);
+    return outcome.code;
 }
 
 int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
                  bool magnified, const ViewSettings& startUp, float shadeHue)
 {
-    int code = ExitDone;
-    const auto failed = [&code](const std::string& problem) {
+    const ExportOutcome outcome = WriteExportsQuietly(request, choice, model, magnified, startUp, shadeHue);
+    for (const std::string& problem : outcome.problems)
         Report(problem);
-        if (code == ExitDone)
-            code = ExitOutputNotWritten;
+    return outcome.code;
+}
+
+ExportOutcome WriteExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                                  bool magnified, const ViewSettings& startUp, float shadeHue)
+{
+    ExportOutcome outcome;
+    outcome.code = ExitDone;
+    const auto failed = [&outcome](const std::string& problem) {
+        outcome.problems.push_back(problem);
+        if (outcome.code == ExitDone)
+            outcome.code = ExitOutputNotWritten;
     };
     PictureModule module;
     if (!request.imagePath.empty())
@@ -346,17 +366,18 @@ int WriteExports(const ExportRequest& request, const ViewChoice& choice, const C
             failed(problem);
 
     if (request.stlPath.empty() && request.objPath.empty() && request.glbPath.empty())
-        return code;
+        return outcome;
     double modelSize = 0.0;
     if (!request.modelSize.empty())
         ReadNumber(request.modelSize, modelSize);
     const SolidResult made = MakeSolid(model, magnified, modelSize);
     if (!made.ok()) {
-        Report(made.problem + "; no model written");
-        return ExitBadInput;
+        outcome.problems.push_back(made.problem + "; no model written");
+        outcome.code = ExitBadInput;
+        return outcome;
     }
     WriteModels(request, made.solid, module, failed);
-    return code;
+    return outcome;
 }
 
 } // namespace quanvex

@@ -21,6 +21,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/crystal_model.h"
 #include "solid/twin_solid.h"
@@ -75,11 +76,22 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request);
 int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
                  bool magnified, const ViewSettings& startUp, float shadeHue);
 
+// The same, printing nothing: the lines WriteExports prints after
+// "quanvex build: ", in their order, with the exit code.
+struct ExportOutcome {
+    int code = 0;
+    std::vector<std::string> problems;
+};
+ExportOutcome WriteExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                                  bool magnified, const ViewSettings& startUp, float shadeHue);
+
 // The picture and the models of a twin (solid/twin_solid.h) instead of the
 // crystal's: the picture shows the twin as the view options turn the crystal
 // (--perspective and --stereo are for one crystal). Returns ExitDone, else
 // ExitOutputNotWritten after a line for each output that failed.
 int WriteTwinExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
                      const TwinSolid& twin, const ViewSettings& startUp, float shadeHue);
+ExportOutcome WriteTwinExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
+                                      const TwinSolid& twin, const ViewSettings& startUp, float shadeHue);
 
 } // namespace quanvex

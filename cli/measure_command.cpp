@@ -11,10 +11,10 @@
 #include "analysis/face_forms.h"
 #include "analysis/measures_json.h"
 #include "analysis/measures_report.h"
+#include "cli/crystal_forms.h"
 #include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
 #include "cli/twin_options.h"
-#include "crystallography/form_expansion.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
@@ -33,45 +33,6 @@ struct MeasureRequest {
     HabitOptions habit;         // --bfdh, --centring, --block: the forms a lattice predicts
     TwinOptions twin;           // --twin-plane, --twin-axis, --composition: measure the twin
 };
-
-// Whether a face's indices are whole numbers, as the forms of a class need.
-bool WholeIndices(const MillerFace& face, MillerIndex& indices)
-{
-    const float values[3] = {face.h, face.k, face.l};
-    for (int i = 0; i < 3; ++i) {
-        if (!(values[i] == static_cast<float>(static_cast<int>(values[i]))))
-            return false;
-        indices[static_cast<std::size_t>(i)] = static_cast<int>(values[i]);
-    }
-    return true;
-}
-
-// The faces grouped into forms. Without a crystal class: faces of equal
-// distance and colour. With one: the faces of one symmetry orbit at one
-// distance, each labelled by the first face of its form.
-FaceForms Forms(const CrystalModel& model, const std::optional<SymmetryChoice>& choice)
-{
-    if (!choice)
-        return FormsByDistanceAndColour(model);
-    std::vector<int> labelOfFace(static_cast<std::size_t>(model.faceCount) + 1, 0);
-    for (int i = 1; i <= model.faceCount; ++i) {
-        labelOfFace[static_cast<std::size_t>(i)] = i;
-        MillerIndex indices{};
-        if (!WholeIndices(model.faceList[i], indices))
-            continue;
-        const std::vector<MillerIndex> orbit = ExpandForm(choice->pointGroup, indices);
-        for (int j = 1; j < i; ++j) {
-            MillerIndex other{};
-            if (model.faceList[j].distance == model.faceList[i].distance &&
-                WholeIndices(model.faceList[j], other) &&
-                std::find(orbit.begin(), orbit.end(), other) != orbit.end()) {
-                labelOfFace[static_cast<std::size_t>(i)] = labelOfFace[static_cast<std::size_t>(j)];
-                break;
-            }
-        }
-    }
-    return FormsFromLabels(labelOfFace);
-}
 
 // Measures one file and writes its report or JSON line; false after one line
 // on standard error that names the file and what is wrong with it.
@@ -98,7 +59,7 @@ bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry
         std::fprintf(stderr, "%s\n", loaded.error.Message().c_str());
         return false;
     }
-    const MeasureResult measured = MeasureCrystal(model, Forms(model, choice));
+    const MeasureResult measured = MeasureCrystal(model, FormsOfSymmetry(model, choice));
     for (const std::string& warning : loaded.warnings)
         if (warning != measured.problem)
             std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());

@@ -44,12 +44,19 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
                           const CrystalModel& model, const std::vector<IntMatrix3>* rotations,
                           const std::vector<Matrix3d>* twinTurns)
 {
-    if (request.path.empty())
+    const std::string problem = WriteStereogramQuietly(request, exports, choice, model, rotations);
+    if (problem.empty())
         return ExitDone;
-    const auto fail = [&](const std::string& problem) {
-        std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
-        return ExitOutputNotWritten;
-    };
+    std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
+    return ExitOutputNotWritten;
+}
+
+std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
+                                   const ViewChoice& choice, const CrystalModel& model,
+                                   const std::vector<IntMatrix3>* rotations)
+{
+    if (request.path.empty())
+        return "";
     StereoFrame frame = StandardStereoFrame();
     if (TurnsTheView(exports)) {
         const auto turned = std::make_unique<CrystalModel>(model);
@@ -57,7 +64,7 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
         ApplyViewChoice(*turned, view, choice);
         const std::optional<StereoFrame> seen = TurnedFrame(model, *turned);
         if (!seen)
-            return fail(request.path + ": the faces span no three directions, so the view cannot turn the sphere");
+            return request.path + ": the faces span no three directions, so the view cannot turn the sphere";
         frame = *seen;
     }
     StereogramRequest layout;
@@ -71,7 +78,7 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
         AddTwinPoles(stereogram, model, frame, layout.projection, *twinTurns);
     const ModuleTable<PictureWriters> module = OpenPictureModule();
     if (!module.table)
-        return fail(request.path + ": " + module.error);
+        return request.path + ": " + module.error;
     PictureOptions options;
     if (exports.size)
         options.size = *exports.size;
@@ -80,8 +87,8 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
                                                         : PictureBackground::White;
     if (const std::string problem = module.table->writeStereogram(model, stereogram, options, request.forms, request.path);
         !problem.empty())
-        return fail(problem);
-    return ExitDone;
+        return problem;
+    return "";
 }
 
 } // namespace quanvex

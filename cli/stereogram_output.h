@@ -43,4 +43,10 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
                           const CrystalModel& model, const std::vector<IntMatrix3>* rotations,
                           const std::vector<Matrix3d>* twinTurns = nullptr);
 
+// The same, printing nothing: "" when written (or none was asked for), else
+// the line WriteStereogramOutput prints after "quanvex build: ".
+std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
+                                   const ViewChoice& choice, const CrystalModel& model,
+                                   const std::vector<IntMatrix3>* rotations);
+
 } // namespace quanvex

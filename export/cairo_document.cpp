@@ -4,7 +4,10 @@
 #include <cairo-svg.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <string_view>
 
 namespace quanvex {
 namespace {
@@ -13,6 +16,39 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo names an SVG's groups by a number it counts up over the whole
+// process (id="surface9"), so a picture drawn after others would differ from
+// the same picture drawn first. They are numbered from 1 in the order they
+// appear, with every reference to them (#surface9).
+std::string NumberSurfacesFromOne(const std::string& svg)
+{
+    static constexpr std::string_view Name = "surface";
+    std::map<std::string, std::string> renamed;
+    std::string out;
+    out.reserve(svg.size());
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t found = svg.find(Name, at);
+        if (found == std::string::npos)
+            break;
+        std::size_t end = found + Name.size();
+        while (end < svg.size() && std::isdigit(static_cast<unsigned char>(svg[end])) != 0)
+            ++end;
+        const bool named = end > found + Name.size() && found > 0 && (svg[found - 1] == '"' || svg[found - 1] == '#');
+        out.append(svg, at, found + Name.size() - at);
+        if (named) {
+            const std::string number = svg.substr(found + Name.size(), end - found - Name.size());
+            const auto [entry, added] = renamed.emplace(number, std::to_string(renamed.size() + 1));
+            out += entry->second;
+            at = end;
+        } else {
+            at = found + Name.size();
+        }
+    }
+    out.append(svg, at, std::string::npos);
+    return out;
 }
 
 } // namespace
@@ -41,7 +77,9 @@ std::string EncodeDrawing(PictureFormat format, double width, double height, con
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     ReleaseFontCaches();
-    return ok ? bytes : std::string();
+    if (!ok)
+        return std::string();
+    return format == PictureFormat::Svg ? NumberSurfacesFromOne(bytes) : bytes;
 }
 
 void ReleaseFontCaches()

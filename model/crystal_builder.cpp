@@ -16,7 +16,7 @@ void AddWarnings(LoadResult& to, const LoadResult& from)
     to.warnings.insert(to.warnings.end(), from.warnings.begin(), from.warnings.end());
 }
 
-LoadResult BuildInWorkingFolder(CrystalModel& model)
+LoadResult BuildInWorkingFolder(CrystalModel& model, bool scratch)
 {
     LoadResult result;
     // A step that fails leaves the model empty.
@@ -28,7 +28,7 @@ LoadResult BuildInWorkingFolder(CrystalModel& model)
         result.error = step.error;
         return true;
     };
-    const CornerCandidates candidates = EnumerateVertices(model);
+    const CornerCandidates candidates = EnumerateVertices(model, scratch);
     if (failed(MergeVertices(model, candidates)) || failed(AssembleFaces(model, candidates)))
         return result;
     if (std::optional<std::string> open = OpenCrystalWarning(model))
@@ -40,14 +40,14 @@ LoadResult BuildInWorkingFolder(CrystalModel& model)
 
 LoadResult BuildPolyhedron(CrystalModel& model, ScratchFiles where)
 {
-    if (where == ScratchFiles::WorkingFolder)
-        return BuildInWorkingFolder(model);
+    if (where != ScratchFiles::Private)
+        return BuildInWorkingFolder(model, where == ScratchFiles::WorkingFolder);
     const PrivateScratchFolder scratch;
     if (!scratch.entered()) {
         model.Clear();
         return LoadResult::Failure("", 0, scratch.problem());
     }
-    return BuildInWorkingFolder(model);
+    return BuildInWorkingFolder(model, true);
 }
 
 LoadResult BuildAfterRead(CrystalModel& model, LoadResult read, const std::string& label, ScratchFiles where)

@@ -6,10 +6,14 @@
 //   for (const std::string& w : result.warnings) tell(w);     // built, but note this
 //
 //   BuildCrystalAt(model, "/data/quartz.ind", ScratchFiles::Private);   // nothing left behind
+//   BuildCrystalAt(model, "/data/quartz.ind", ScratchFiles::None);      // no file written at all
 //
 // The construction leaves CS_VTX.dat, CS_FCS0.dat and CS_FCS1.dat in the
 // working directory, as the viewer does; with ScratchFiles::Private they are
-// written into a private temporary folder that is removed afterwards.
+// written into a private temporary folder that is removed afterwards. With
+// ScratchFiles::None the corners go from memory to memory and the working
+// directory is never changed, as a process that shares it needs (the Python
+// module, with its threads); the crystal is the same.
 #pragma once
 
 #include <string>
@@ -25,6 +29,7 @@ namespace quanvex {
 enum class ScratchFiles {
     WorkingFolder,   // the working directory, where they stay
     Private,         // a temporary folder of this build only, removed afterwards
+    None,            // none: the corners are taken from memory
 };
 
 // Enumerates and merges the corners of the planes in the model, then

@@ -254,7 +254,7 @@ LoadResult AssembleFaces(CrystalModel& model, const CornerCandidates& candidates
             return result;
         }
     auto dump = [&](int which, std::string_view file) {
-        if (!DumpCorners(which, faces))
+        if (candidates.scratchWanted && !DumpCorners(which, faces))
             result.warnings.push_back("the corner list " + std::string(file) + " could not be written");
     };
     dump(1, CornersBeforeSortingFile);

@@ -62,7 +62,8 @@ void OrderCorners(const CrystalModel& model, std::vector<FaceCorners>& faces);
 bool DumpCorners(int which, std::span<const FaceCorners> faces);
 
 // Collects, orders and stores the corner lists and presence flags of every
-// face and writes both dumps. A dump that cannot be written gives a warning.
+// face and writes both dumps, unless the corners were enumerated without
+// scratch files. A dump that cannot be written gives a warning.
 // A face with more corners than a list holds refuses the crystal.
 LoadResult AssembleFaces(CrystalModel& model, const CornerCandidates& corners);
 

@@ -129,30 +129,38 @@ std::optional<Vertex> PointOfTriple(const CrystalModel& model, int i, int j, int
     return FromTriple(*inverse, pi.distance, pj.distance, pk.distance);
 }
 
-// Collects the accepted candidates and writes their lines to CS_VTX.dat.
+// Collects the accepted candidates and writes their lines to CS_VTX.dat
+// when the scratch file is wanted.
 class CandidateWriter {
 public:
-    CandidateWriter() : out_(TextStream::OpenRewrite(VertexScratchFile)) {}
+    explicit CandidateWriter(bool scratch)
+    {
+        candidates_.scratchWanted = scratch;
+        if (scratch)
+            out_.emplace(TextStream::OpenRewrite(VertexScratchFile));
+    }
 
     void Accept(CornerCandidate candidate)
     {
-        WritePoint(out_, candidate.point);
-        for (int plane : {candidate.i, candidate.j, candidate.k}) {
-            WriteChar(out_, ' ');
-            WriteInteger(out_, plane, 0);
+        if (out_) {
+            WritePoint(*out_, candidate.point);
+            for (int plane : {candidate.i, candidate.j, candidate.k}) {
+                WriteChar(*out_, ' ');
+                WriteInteger(*out_, plane, 0);
+            }
+            WriteLineEnd(*out_);
         }
-        WriteLineEnd(out_);
         candidates_.corners.push_back(std::move(candidate));
     }
 
     CornerCandidates Finish()
     {
-        candidates_.scratchWritten = out_.Close();
+        candidates_.scratchWritten = out_ && out_->Close();
         return std::move(candidates_);
     }
 
 private:
-    TextStream out_;
+    std::optional<TextStream> out_;   // CS_VTX.dat, when it is wanted
     CornerCandidates candidates_;
 };
 
@@ -196,7 +204,7 @@ std::array<int, 3> FirstRegularTripleOf(const CrystalModel& model, const Crystal
 }
 
 // Each corner with its 32-bit point, in the order of the triples that give them.
-CornerCandidates PointsOfCorners(const CrystalModel& model, CrystalCorners found)
+CornerCandidates PointsOfCorners(const CrystalModel& model, CrystalCorners found, bool scratch)
 {
     std::vector<CornerCandidate> points(found.corners.size());
     std::vector<std::array<int, 3>> order(found.corners.size());
@@ -220,7 +228,7 @@ CornerCandidates PointsOfCorners(const CrystalModel& model, CrystalCorners found
     for (std::size_t c = 0; c < sorted.size(); ++c)
         sorted[c] = c;
     std::stable_sort(sorted.begin(), sorted.end(), [&order](std::size_t a, std::size_t b) { return order[a] < order[b]; });
-    CandidateWriter writer;
+    CandidateWriter writer(scratch);
     for (std::size_t c : sorted)
         writer.Accept(std::move(points[c]));
     CornerCandidates candidates = writer.Finish();
@@ -232,12 +240,12 @@ CornerCandidates PointsOfCorners(const CrystalModel& model, CrystalCorners found
 
 CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model)
 {
-    return PointsOfCorners(model, FindCornersOfAllTriples(model));
+    return PointsOfCorners(model, FindCornersOfAllTriples(model), true);
 }
 
-CornerCandidates EnumerateVertices(const CrystalModel& model)
+CornerCandidates EnumerateVertices(const CrystalModel& model, bool scratch)
 {
-    return PointsOfCorners(model, FindCorners(model));
+    return PointsOfCorners(model, FindCorners(model), scratch);
 }
 
 LoadResult MergeVertices(CrystalModel& model, const CornerCandidates& candidates)
@@ -273,7 +281,7 @@ LoadResult MergeVertices(CrystalModel& model, const CornerCandidates& candidates
     } else {
         scratchUsed = false;
     }
-    if (!scratchUsed)
+    if (!scratchUsed && candidates.scratchWanted)
         result.warnings.push_back("the scratch file " + std::string(VertexScratchFile) +
                                   " could not be written or read back; the corners were computed in memory");
 

@@ -16,7 +16,8 @@
 // Both steps go through the scratch file CS_VTX.dat in the working directory
 // and leave it holding the corners. The file is a by-product: where it
 // cannot be written or read back the same corners are taken from memory and a
-// warning says so.
+// warning says so. Enumerated without it (scratch false), the corners go
+// from memory to memory without a warning and no file is written.
 #pragma once
 
 #include <array>
@@ -51,6 +52,7 @@ struct CornerCandidate {
 // Every corner in order. There may be more of them than the vertex table holds.
 struct CornerCandidates {
     std::vector<CornerCandidate> corners;
+    bool scratchWanted = true;    // false: no file is written, not even the corner lists
     bool scratchWritten = false;
     long double size = 0;   // the crystal's size (model/corner_search.h)
 };
@@ -65,8 +67,9 @@ std::optional<Matrix3> InvertUnlessSingular(const Matrix3& a);
 bool InsideAllPlanes(const CrystalModel& model, const Vertex& p, long double size = 0);
 
 // The corners of the crystal, each with its 32-bit point. Writes CS_VTX.dat:
-// x, y, z in the scientific form of width 23 and the three plane numbers.
-CornerCandidates EnumerateVertices(const CrystalModel& model);
+// x, y, z in the scientific form of width 23 and the three plane numbers,
+// unless scratch is false.
+CornerCandidates EnumerateVertices(const CrystalModel& model, bool scratch = true);
 
 // The same from a search that tries every triple: the reference
 // EnumerateVertices is held to.

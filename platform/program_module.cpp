@@ -1,6 +1,7 @@
 #include "platform/program_module.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <filesystem>
 #include <system_error>
@@ -9,18 +10,34 @@
 namespace quanvex {
 namespace {
 
-std::filesystem::path ProgramFolder()
+// The shared object that holds this code, or nothing when it is the program
+// itself (whose link map entry has no name).
+std::filesystem::path SharedObjectOfThisCode()
 {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (::dladdr1(reinterpret_cast<void*>(&SharedObjectOfThisCode), &info, reinterpret_cast<void**>(&map),
+                  RTLD_DL_LINKMAP) == 0 ||
+        map == nullptr || map->l_name == nullptr || map->l_name[0] == '\0')
+        return {};
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
+    const std::filesystem::path object = std::filesystem::canonical(map->l_name, error);
+    return error ? std::filesystem::path() : object;
 }
 
 std::vector<std::filesystem::path> ModuleCandidates(const char* fileName)
 {
-    const std::filesystem::path folder = ProgramFolder();
-    if (folder.empty())
+    const std::filesystem::path object = SharedObjectOfThisCode();
+    if (!object.empty()) {
+        const std::filesystem::path folder = object.parent_path();
+        return {folder / fileName, folder.parent_path() / "lib" / "quanvex" / fileName,
+                folder.parent_path().parent_path() / "quanvex" / fileName};
+    }
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
         return {};
+    const std::filesystem::path folder = program.parent_path();
     return {folder / fileName, folder.parent_path() / "lib" / "quanvex" / fileName};
 }
 
@@ -46,9 +63,14 @@ OpenedModule OpenProgramModule(const ProgramModule& wanted)
     }
     if (module == nullptr) {
         if (loadError.find("cannot be loaded") == std::string::npos && !candidates.empty())
+        {
+            std::string folders;
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                folders += (c == 0 ? "" : c + 1 == candidates.size() ? " and " : ", ") +
+                           candidates[c].parent_path().string();
             loadError = std::string("the ") + wanted.kind + " " + wanted.fileName + " is missing (looked in " +
-                        candidates.front().parent_path().string() + " and " +
-                        candidates.back().parent_path().string() + ")";
+                        folders + ")";
+        }
         return {nullptr, nullptr, loadError};
     }
     OpenedModule opened;

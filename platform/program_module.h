@@ -12,7 +12,10 @@
 //   if (writers.table) writers.table->writeGlb(solid, path);
 //
 // A module is looked for beside the program first, then in ../lib/quanvex/
-// relative to it (where an installation puts it).
+// relative to it (where an installation puts it). Where this code is linked
+// into a shared object rather than the program (the Python module), the
+// shared object's own folder stands for the program's, and lib/quanvex/ is
+// also looked for two levels up, as from lib/python3/dist-packages/.
 #pragma once
 
 #include <memory>

@@ -8,7 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$root/build/package}
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=Release -DQUANVEX_TESTS=OFF -DQUANVEX_BENCHMARKS=OFF
+# Installed under /usr, the Python module goes to lib/python3/dist-packages.
+"$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=Release -DQUANVEX_TESTS=OFF -DQUANVEX_BENCHMARKS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr
 mkdir -p "$root/dist"
 (cd "$build_dir" && cpack -G DEB -B "$root/dist" >/dev/null)
 rm -rf "$root/dist/_CPack_Packages"
@@ -46,7 +48,15 @@ if [ "$structureCounts" != "22 faces, 14 present, 16 vertices" ]; then
   echo "The packaged program built \"$structureCounts\" from urea.cif" >&2
   exit 1
 fi
-for file in usr/share/man/man1/quanvex.1 usr/share/applications/quanvex.desktop \
+# The Python module of the package finds the package's modules: urea's habit again.
+module=$(ls "$check/root"/usr/lib/python3/dist-packages/quanvex.cpython-*.so)
+pythonCounts=$(cd "$check/work" && PYTHONPATH="$(dirname "$module")" /usr/bin/python3 -W ignore -c \
+  "import quanvex; print('%d faces, %d present, %d vertices' % quanvex.habit('$check/root/usr/share/quanvex/examples/urea.cif', forms=5).counts)")
+if [ "$pythonCounts" != "22 faces, 14 present, 16 vertices" ]; then
+  echo "The packaged Python module built \"$pythonCounts\" from urea.cif" >&2
+  exit 1
+fi
+for file in usr/share/man/man1/quanvex.1 usr/lib/python3/dist-packages/quanvex.pyi usr/share/applications/quanvex.desktop \
             usr/share/mime/packages/quanvex.xml usr/share/icons/hicolor/48x48/apps/quanvex.png \
             usr/lib/quanvex/libquanvex_window.so usr/lib/quanvex/libquanvex_pictures.so \
             usr/lib/quanvex/libquanvex_spacegroups.so usr/lib/quanvex/libquanvex_structures.so \

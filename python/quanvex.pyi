@@ -1,0 +1,82 @@
+# Types of the Python module quanvex (built from python/quanvex_module.cpp).
+import os
+from typing import Any, Iterable, Literal, Sequence, TypedDict, Union
+
+import numpy as np
+import numpy.typing as npt
+
+PathLike = Union[str, os.PathLike[str]]
+Triple = Union[str, Sequence[float]]
+
+OUTPUT_KINDS: list[str]
+
+class Face(TypedDict):
+    hkl: tuple[float, float, float]
+    distance: float
+    colour: int
+    present: bool
+    corners: list[int]
+
+class Polyhedron(TypedDict):
+    vertices: npt.NDArray[np.float64]
+    faces: list[Face]
+
+class Crystal:
+    def __init__(self, cell: Sequence[float], faces: Union[Iterable[Sequence[float]], npt.ArrayLike]) -> None: ...
+    def expand(self, symbol: str) -> Crystal: ...
+    def build(self) -> Polyhedron: ...
+    def measure(self) -> dict[str, Any]: ...
+    def measure_json(self) -> str: ...
+    def write(
+        self,
+        path: PathLike,
+        kind: Literal["image", "stl", "obj", "glb", "stereogram", "screen", "page", "shape", None] = None,
+        *,
+        turn: str | None = ...,
+        along: Triple | None = ...,
+        front: Triple | None = ...,
+        clinographic: bool = ...,
+        mode: Literal["outline", "visible", "shaded", "colours", None] = ...,
+        labels: bool = ...,
+        perspective: float | None = ...,
+        stereo: bool = ...,
+        size: int | None = ...,
+        background: Literal["white", "black", "none"] = ...,
+        scale_bar: bool = ...,
+        model_size: float | None = ...,
+        forms: bool = ...,
+        zones: bool = ...,
+        net: float | None = ...,
+        projection: Literal["stereographic", "equal-area"] = ...,
+        colour: bool = ...,
+        title: str = ...,
+        settings: PathLike | None = ...,
+    ) -> None: ...
+    @property
+    def file(self) -> str: ...
+    @property
+    def cell(self) -> tuple[float, float, float, float, float, float]: ...
+    @property
+    def symmetry(self) -> str | None: ...
+    @property
+    def notes(self) -> list[str]: ...
+    @property
+    def counts(self) -> tuple[int, int, int]: ...
+
+def read(
+    path: PathLike,
+    *,
+    symmetry: str | None = None,
+    forms: int | None = None,
+    block: str | None = None,
+    centring: str | None = None,
+) -> Crystal: ...
+
+def habit(
+    source: Union[PathLike, Sequence[float], Any],
+    space_group: str | None = None,
+    forms: int | None = None,
+    *,
+    block: str | None = None,
+    centring: str | None = None,
+) -> Crystal: ...

@@ -1,0 +1,518 @@
+// The Python module quanvex: the program's crystals in a Python process.
+//
+//   import quanvex
+//   quartz = quanvex.read("QUARTZ.IND")
+//   quartz.measure()["volume"]; quartz.write("quartz.svg", labels=True)
+//
+// Python's values are turned into the requests of python/crystal_object.h
+// here, and its problems into Python exceptions: ValueError for bad input,
+// OSError for files, TypeError for values of the wrong type. The work itself
+// runs with the interpreter's lock let go.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <string>
+
+#include "python/crystal_object.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+
+namespace quanvex {
+namespace {
+
+[[noreturn]] void Raise(const Problem& problem)
+{
+    if (problem.kind == ProblemKind::File) {
+        // OSError(errno, message) becomes FileNotFoundError and its kin.
+        const py::object error = problem.error != 0 ? py::reinterpret_borrow<py::object>(PyExc_OSError)(
+                                                          problem.error, problem.message)
+                                                    : py::reinterpret_borrow<py::object>(PyExc_OSError)(problem.message);
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+        throw py::error_already_set();
+    }
+    throw py::value_error(problem.message);
+}
+
+void Warn(const std::vector<std::string>& lines, const std::string& label)
+{
+    const py::object warn = py::module_::import("warnings").attr("warn");
+    for (const std::string& line : lines)
+        warn(label.empty() ? line : label + ": " + line, py::reinterpret_borrow<py::object>(PyExc_UserWarning), 2);
+}
+
+HeldCrystal Kept(HeldResult result)
+{
+    if (!result.ok())
+        Raise(result.problem);
+    Warn(result.crystal.warnings, result.crystal.file.empty() ? "crystal" : result.crystal.file);
+    return std::move(result.crystal);
+}
+
+// A path as str or os.PathLike.
+std::string PathText(const py::handle& path)
+{
+    const py::object text = py::module_::import("os").attr("fspath")(path);
+    if (!py::isinstance<py::str>(text))
+        throw py::type_error("a path must be a str or an os.PathLike giving one, not bytes");
+    return text.cast<std::string>();
+}
+
+bool IsPath(const py::handle& value)
+{
+    return py::isinstance<py::str>(value) || py::hasattr(value, "__fspath__");
+}
+
+std::string OptionalText(const py::object& value, const char* name)
+{
+    if (value.is_none())
+        return "";
+    if (!py::isinstance<py::str>(value))
+        throw py::type_error(std::string(name) + " must be a str");
+    return value.cast<std::string>();
+}
+
+int FormCount(const py::object& forms)
+{
+    if (forms.is_none())
+        return 0;
+    if (py::isinstance<py::bool_>(forms) || !py::isinstance<py::int_>(forms))
+        throw py::type_error("forms must be a whole number");
+    const long long count = forms.cast<long long>();
+    if (count < 1 || count > 100)
+        throw py::value_error("forms must be a whole number from 1 to 100, found " + std::to_string(count));
+    return static_cast<int>(count);
+}
+
+// Six numbers: a, b, c, alpha, beta, gamma.
+std::array<double, 6> CellOf(const py::handle& value)
+{
+    const py::array_t<double, py::array::c_style | py::array::forcecast> numbers =
+        py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
+    if (!numbers || numbers.ndim() != 1 || numbers.shape(0) != 6)
+        throw py::value_error("a cell is six numbers: a, b, c, alpha, beta, gamma");
+    std::array<double, 6> cell{};
+    for (py::ssize_t i = 0; i < 6; ++i)
+        cell[static_cast<std::size_t>(i)] = numbers.at(i);
+    return cell;
+}
+
+// Rows of h, k, l, distance and, if given, the colour (10 when not).
+std::vector<CrystalRow> RowsOf(const py::handle& value)
+{
+    const py::object asArray = py::module_::import("numpy").attr("asarray")(value, "dtype"_a = "float64");
+    const auto numbers = asArray.cast<py::array_t<double, py::array::c_style | py::array::forcecast>>();
+    if (numbers.ndim() != 2 || (numbers.shape(1) != 4 && numbers.shape(1) != 5))
+        throw py::value_error("faces are rows of h, k, l, distance and, if wanted, a colour (an N x 4 or N x 5 "
+                              "array)");
+    std::vector<CrystalRow> rows;
+    for (py::ssize_t r = 0; r < numbers.shape(0); ++r) {
+        double row[5] = {0, 0, 0, 0, 10};
+        for (py::ssize_t c = 0; c < numbers.shape(1); ++c) {
+            row[c] = numbers.at(r, c);
+            if (!std::isfinite(row[c]))
+                throw py::value_error("face " + std::to_string(r + 1) + ": " + std::to_string(row[c]) +
+                                      " is not a finite number");
+        }
+        if (row[0] == 0 && row[1] == 0 && row[2] == 0)
+            throw py::value_error("face " + std::to_string(r + 1) + ": the indices 0 0 0 name no plane");
+        if (row[4] != std::floor(row[4]) || row[4] < 0 || row[4] > 15)
+            throw py::value_error("face " + std::to_string(r + 1) + ": a colour is a whole number from 0 to 15");
+        rows.push_back({static_cast<float>(row[0]), static_cast<float>(row[1]), static_cast<float>(row[2]),
+                        static_cast<float>(row[3]), static_cast<float>(row[4])});
+    }
+    return rows;
+}
+
+// What a structure object (a pymatgen Structure, or any object with a
+// lattice and a space group) says of itself. pymatgen is used only when the
+// object is one of its structures: its symmetry operations, in the
+// structure's own setting, then stand as a structure file's would.
+StructureTexts StructureOf(const py::handle& structure)
+{
+    StructureTexts texts;
+    const py::object lattice = structure.attr("lattice");
+    const py::tuple abc = py::tuple(lattice.attr("abc"));
+    const py::tuple angles = py::tuple(lattice.attr("angles"));
+    if (abc.size() != 3 || angles.size() != 3)
+        throw py::value_error("a structure's lattice gives three lengths (abc) and three angles");
+    for (std::size_t i = 0; i < 3; ++i) {
+        texts.cell[i] = abc[i].cast<double>();
+        texts.cell[i + 3] = angles[i].cast<double>();
+    }
+    texts.label = "structure";
+    const py::dict modules = py::module_::import("sys").attr("modules");
+    bool fromOperations = false;
+    if (modules.contains("pymatgen.core")) {
+        const py::object core = modules["pymatgen.core"];
+        if (py::hasattr(core, "Structure") && py::isinstance(structure, core.attr("Structure"))) {
+            const py::object analyzer =
+                py::module_::import("pymatgen.symmetry.analyzer").attr("SpacegroupAnalyzer")(structure);
+            for (const py::handle operation : analyzer.attr("get_symmetry_operations")())
+                texts.symmetry.operations.push_back(operation.attr("as_xyz_string")().cast<std::string>());
+            texts.symmetry.operationsTag = "pymatgen SpacegroupAnalyzer";
+            fromOperations = true;
+        }
+    }
+    if (!fromOperations) {
+        if (!py::hasattr(structure, "get_space_group_info"))
+            throw py::type_error("a structure needs get_space_group_info() or to be a pymatgen Structure");
+        const py::tuple info = py::tuple(structure.attr("get_space_group_info")());
+        if (info.size() != 2)
+            throw py::value_error("get_space_group_info() gives (symbol, number)");
+        texts.symmetry.hermannMauguin = py::str(info[0]).cast<std::string>();
+        texts.symmetry.number = py::str(info[1]).cast<std::string>();
+    }
+    return texts;
+}
+
+py::object Index(float value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e9)
+        return py::int_(static_cast<long long>(value));
+    return py::float_(value);
+}
+
+py::dict Built(const HeldCrystal& crystal)
+{
+    const CrystalModel& model = *crystal.model;
+    py::array_t<double> vertices({static_cast<py::ssize_t>(model.vertexCount), py::ssize_t{3}});
+    auto v = vertices.mutable_unchecked<2>();
+    for (int i = 1; i <= model.vertexCount; ++i) {
+        v(i - 1, 0) = model.vertexTable[i].x;
+        v(i - 1, 1) = model.vertexTable[i].y;
+        v(i - 1, 2) = model.vertexTable[i].z;
+    }
+    py::list faces;
+    for (int f = 1; f <= model.faceCount; ++f) {
+        const MillerFace& face = model.faceList[f];
+        py::list corners;
+        const CornerList& list = model.cornerLists[f];
+        for (int c = 1; c <= list.count; ++c)
+            corners.append(static_cast<int>(list.corner[c]) - 1);
+        py::dict entry;
+        entry["hkl"] = py::make_tuple(Index(face.h), Index(face.k), Index(face.l));
+        entry["distance"] = static_cast<double>(face.distance);
+        entry["colour"] = static_cast<int>(model.faceColour[f]);
+        entry["present"] = static_cast<bool>(model.faceVisible[f]);
+        entry["corners"] = corners;
+        faces.append(entry);
+    }
+    py::dict built;
+    built["vertices"] = vertices;
+    built["faces"] = faces;
+    return built;
+}
+
+std::string MeasuredJson(const HeldCrystal& crystal)
+{
+    MeasureLine line;
+    {
+        py::gil_scoped_release unlocked;
+        line = MeasureHeld(crystal);
+    }
+    if (!line.problem.ok())
+        Raise(line.problem);
+    return line.json;
+}
+
+// "1,0,-1" from a str or three numbers.
+std::string TripleText(const py::object& value, const char* name)
+{
+    if (value.is_none())
+        return "";
+    if (py::isinstance<py::str>(value))
+        return value.cast<std::string>();
+    const py::tuple numbers = py::tuple(value);
+    if (numbers.size() != 3)
+        throw py::value_error(std::string(name) + " takes three numbers");
+    std::string text;
+    for (std::size_t i = 0; i < 3; ++i)
+        text += (i == 0 ? "" : ",") + py::str(py::float_(numbers[i])).cast<std::string>();
+    return text;
+}
+
+std::string NumberOption(const py::object& value)
+{
+    if (value.is_none())
+        return "";
+    return py::str(py::float_(value)).cast<std::string>();
+}
+
+void CheckMember(const std::string& value, std::initializer_list<const char*> allowed, const char* name)
+{
+    std::string names;
+    for (const char* each : allowed) {
+        if (value == each)
+            return;
+        names += std::string(names.empty() ? "" : ", ") + each;
+    }
+    throw py::value_error(std::string(name) + " takes one of " + names + ", found \"" + value + "\"");
+}
+
+void Write(const HeldCrystal& crystal, const py::object& path, const py::object& kind, const py::kwargs& options)
+{
+    OutputRequest output;
+    output.path = PathText(path);
+    output.kind = kind.is_none() ? OutputKindOf(output.path) : OptionalText(kind, "kind");
+    if (output.kind.empty())
+        throw py::value_error(output.path + ": the name's ending names no output; give kind= one of image, stl, obj, "
+                                            "glb, stereogram, screen, page, shape");
+    ExportRequest& exports = output.exports;
+    StereogramOutputRequest& stereogram = output.stereogram;
+    for (const auto& [key, value] : options) {
+        const std::string name = py::str(key);
+        const py::object item = py::reinterpret_borrow<py::object>(value);
+        if (name == "turn") exports.turn = OptionalText(item, "turn");
+        else if (name == "along") exports.along = TripleText(item, "along");
+        else if (name == "front") exports.front = TripleText(item, "front");
+        else if (name == "clinographic") exports.clinographic = item.cast<bool>();
+        else if (name == "mode") {
+            exports.mode = OptionalText(item, "mode");
+            if (!exports.mode.empty())
+                CheckMember(exports.mode, {"outline", "visible", "shaded", "colours"}, "mode");
+        } else if (name == "labels") exports.labels = item.cast<bool>();
+        else if (name == "perspective") exports.perspective = NumberOption(item);
+        else if (name == "stereo") exports.stereo = item.cast<bool>();
+        else if (name == "size") {
+            if (!item.is_none()) {
+                if (py::isinstance<py::bool_>(item) || !py::isinstance<py::int_>(item))
+                    throw py::type_error("size must be a whole number");
+                const long long size = item.cast<long long>();
+                if (size < 16 || size > 16384)
+                    throw py::value_error("size must be from 16 to 16384, found " + std::to_string(size));
+                exports.size = static_cast<int>(size);
+            }
+        } else if (name == "background") {
+            exports.background = OptionalText(item, "background");
+            CheckMember(exports.background, {"white", "black", "none"}, "background");
+        } else if (name == "scale_bar") exports.scaleBar = item.cast<bool>();
+        else if (name == "model_size") exports.modelSize = NumberOption(item);
+        else if (name == "forms") stereogram.forms = item.cast<bool>();
+        else if (name == "zones") stereogram.zones = item.cast<bool>();
+        else if (name == "net") {
+            if (!item.is_none()) {
+                stereogram.netStep = item.cast<double>();
+                if (!(stereogram.netStep >= 1.0 && stereogram.netStep <= 90.0))
+                    throw py::value_error("net takes degrees from 1 to 90");
+            }
+        } else if (name == "projection") {
+            stereogram.projection = OptionalText(item, "projection");
+            CheckMember(stereogram.projection, {"stereographic", "equal-area"}, "projection");
+        } else if (name == "colour") output.page.colour = item.cast<bool>();
+        else if (name == "title") output.page.title = OptionalText(item, "title");
+        else if (name == "settings") output.settingsFile = item.is_none() ? "" : PathText(item);
+        else throw py::type_error("write() got an unexpected keyword argument '" + name + "'");
+    }
+    std::vector<std::string> warnings;
+    Problem problem;
+    {
+        py::gil_scoped_release unlocked;
+        problem = WriteHeld(crystal, output, warnings);
+    }
+    Warn(warnings, output.settingsFile);
+    if (!problem.ok())
+        Raise(problem);
+}
+
+py::tuple CellTuple(const Cell& cell)
+{
+    return py::make_tuple(static_cast<double>(cell.a), static_cast<double>(cell.b), static_cast<double>(cell.c),
+                          static_cast<double>(cell.alpha), static_cast<double>(cell.beta),
+                          static_cast<double>(cell.gamma));
+}
+
+int PresentFaces(const CrystalModel& model)
+{
+    int present = 0;
+    for (int f = 1; f <= model.faceCount; ++f)
+        present += model.faceVisible[f] ? 1 : 0;
+    return present;
+}
+
+} // namespace
+} // namespace quanvex
+
+using quanvex::HeldCrystal;
+
+PYBIND11_MODULE(quanvex, module)
+{
+    using namespace quanvex;
+    module.doc() =
+        "QUANVEX in Python: crystal shapes from descriptions, shape files, CIF files, numbers or structures,\n"
+        "built, measured and written by the same code as the quanvex program.\n\n"
+        "    import quanvex\n"
+        "    quartz = quanvex.read('QUARTZ.IND')\n"
+        "    quartz.measure()['volume']          # as `quanvex measure --json`\n"
+        "    quartz.write('quartz.svg', labels=True)   # as `quanvex build --image`\n\n"
+        "Bad input raises ValueError, files that cannot be read or written OSError, each with the program's\n"
+        "one-line message; warnings of the program are Python warnings (UserWarning).";
+
+    py::class_<HeldCrystal>(module, "Crystal",
+                            "A built crystal: its faces, corners and cell, as the program builds it.\n\n"
+                            "Made by quanvex.read(), quanvex.habit(), Crystal.expand() or from numbers:\n\n"
+                            "    quanvex.Crystal((5.64, 5.64, 5.64, 90, 90, 90),\n"
+                            "                    [(1, 0, 0, 1.0), (-1, 0, 0, 1.0), ...])\n")
+        .def(py::init([](const py::object& cell, const py::object& faces) {
+                 const std::array<double, 6> numbers = CellOf(cell);
+                 const std::vector<CrystalRow> rows = RowsOf(faces);
+                 HeldResult made;
+                 {
+                     py::gil_scoped_release unlocked;
+                     made = CrystalFromRows(numbers, rows);
+                 }
+                 return Kept(std::move(made));
+             }),
+             "cell"_a, "faces"_a,
+             "Crystal(cell, faces)\n\n"
+             "cell: a, b, c (any length unit) and alpha, beta, gamma (degrees).\n"
+             "faces: rows of h, k, l, central distance and, if wanted, a colour 0-15 (10 when left out):\n"
+             "a list of tuples or an N x 4 or N x 5 array. Raises ValueError for a cell that makes no cell,\n"
+             "no faces, numbers that are not finite, indices 0 0 0, or planes that enclose nothing.")
+        .def(
+            "expand",
+            [](const HeldCrystal& crystal, const std::string& symbol) {
+                HeldResult expanded;
+                {
+                    py::gil_scoped_release unlocked;
+                    expanded = ExpandHeldCrystal(crystal, symbol);
+                }
+                return Kept(std::move(expanded));
+            },
+            "symbol"_a,
+            "expand(symbol) -> Crystal\n\n"
+            "The crystal whose faces are the forms of this crystal's faces in a crystal class (m-3m, 2/m, 321,\n"
+            "Oh, ...) or a space group (Ia-3d, P21/n, Hall:-P 2yn, 14, ...), as `quanvex build --class` or\n"
+            "`--space-group` builds it. Raises ValueError for an unknown symbol (the message lists the classes).")
+        .def("build", &Built,
+             "build() -> dict\n\n"
+             "The polyhedron: {'vertices': float array of shape (V, 3), 'faces': [{'hkl', 'distance', 'colour',\n"
+             "'present', 'corners'}, ...]}. corners are row numbers of vertices (from 0) in outline order; a face\n"
+             "that is not present has fewer than three or no area. Coordinates are the model's frame and\n"
+             "length unit (a shape file's are magnified, as the file holds them).")
+        .def(
+            "measure", [](const HeldCrystal& crystal) { return py::module_::import("json").attr("loads")(MeasuredJson(crystal)); },
+            "measure() -> dict\n\n"
+            "Volume, surface area, sphericity, widths, per-face and per-form figures and edges: the same\n"
+            "dictionary as one line of `quanvex measure --json` (its 'file' is the path read, '' for a crystal\n"
+            "made from numbers). Raises ValueError for a crystal that does not close.")
+        .def("measure_json", &MeasuredJson,
+             "measure_json() -> str\n\n"
+             "The line of `quanvex measure --json` for this crystal, byte for byte, without its line end.")
+        .def("write", &Write, "path"_a, "kind"_a = py::none(),
+             "write(path, kind=None, **options)\n\n"
+             "Writes one output as `quanvex build` writes it. kind is found from the name's ending unless given:\n"
+             "  image       .svg .pdf .png  the picture for reports (--image)\n"
+             "  stl obj glb .stl .obj .glb  3D models (--stl, --obj with its .mtl, --glb)\n"
+             "  page        .ps             the PostScript page (--ps)\n"
+             "  shape       .shp            the shape file (--shp)\n"
+             "  screen                      the viewer's picture area as PNG (--png)\n"
+             "  stereogram                  the stereogram of the face poles, .svg .pdf .png (--stereogram)\n"
+             "Options (as the command's): turn='y:30,x:10', along=(u, v, w), front=(h, k, l), clinographic=True,\n"
+             "mode='outline'|'visible'|'shaded'|'colours', labels=True, perspective=F, stereo=True;\n"
+             "size=PX, background='white'|'black'|'none', scale_bar=True (image, stereogram);\n"
+             "model_size=L (models); forms=True, zones=True, net=DEG, projection='stereographic'|'equal-area'\n"
+             "(stereogram); colour=True, title='...' (page); settings='quanvex.cfg' applies a settings file\n"
+             "as the program applies the one in its working folder (default: none, the program's defaults).\n"
+             "Raises ValueError for bad options or a model of an open crystal, OSError when the file cannot\n"
+             "be written.")
+        .def_property_readonly(
+            "file", [](const HeldCrystal& crystal) { return crystal.file; },
+            "The path the crystal was read from, as given; '' for a crystal made from numbers or a cell.")
+        .def_property_readonly(
+            "cell", [](const HeldCrystal& crystal) { return CellTuple(crystal.model->cell); },
+            "(a, b, c, alpha, beta, gamma)")
+        .def_property_readonly(
+            "symmetry",
+            [](const HeldCrystal& crystal) -> py::object {
+                if (crystal.symmetryName.empty())
+                    return py::none();
+                return py::str(crystal.symmetryName);
+            },
+            "The class or space group the faces' forms come from ('P 1 21/n 1 (No. 14)', 'm-3m'), or None.")
+        .def_property_readonly(
+            "notes", [](const HeldCrystal& crystal) { return crystal.notes; },
+            "What the program tells of a structure's source: the block read, where the symmetry came from.")
+        .def_property_readonly(
+            "counts",
+            [](const HeldCrystal& crystal) {
+                return py::make_tuple(static_cast<int>(crystal.model->faceCount), PresentFaces(*crystal.model),
+                                      static_cast<int>(crystal.model->vertexCount));
+            },
+            "(faces, present faces, vertices), as `quanvex build` prints them.")
+        .def("__repr__", [](const HeldCrystal& crystal) {
+            return "<quanvex.Crystal " + (crystal.file.empty() ? std::string("from numbers") : crystal.file) + ": " +
+                   std::to_string(crystal.model->faceCount) + " faces, " +
+                   std::to_string(PresentFaces(*crystal.model)) + " present, " +
+                   std::to_string(crystal.model->vertexCount) + " vertices>";
+        });
+
+    module.def(
+        "read",
+        [](const py::object& path, const py::object& symmetry, const py::object& forms, const py::object& block,
+           const py::object& centring) {
+            ReadRequest request;
+            request.path = PathText(path);
+            request.symmetry = OptionalText(symmetry, "symmetry");
+            request.forms = FormCount(forms);
+            request.block = OptionalText(block, "block");
+            request.centring = OptionalText(centring, "centring");
+            HeldResult read;
+            {
+                py::gil_scoped_release unlocked;
+                read = ReadHeldCrystal(request);
+            }
+            return Kept(std::move(read));
+        },
+        "path"_a, py::kw_only(), "symmetry"_a = py::none(), "forms"_a = py::none(), "block"_a = py::none(),
+        "centring"_a = py::none(),
+        "read(path, *, symmetry=None, forms=None, block=None, centring=None) -> Crystal\n\n"
+        "Reads and builds a crystal description, a shape file (.shp) or a structure file (.cif, .mmcif, with\n"
+        "forms) as `quanvex build PATH` does. symmetry: a class or space group whose forms the face lines\n"
+        "stand for (--class/--space-group); forms: add the N forms the lattice predicts (--bfdh N);\n"
+        "block: the data block of a structure file; centring: the lattice of a class's habit.\n"
+        "Raises OSError (FileNotFoundError, ...) for a file that cannot be read, ValueError for one that\n"
+        "cannot be built, with the program's message.");
+
+    module.def(
+        "habit",
+        [](const py::object& source, const py::object& spaceGroup, const py::object& forms, const py::object& block,
+           const py::object& centring) {
+            const int count = FormCount(forms);
+            if (count == 0)
+                throw py::value_error("habit() needs forms, the number of forms to predict (1 to 100)");
+            const std::string symbol = OptionalText(spaceGroup, "space_group");
+            HeldResult made;
+            if (IsPath(source)) {
+                ReadRequest request{PathText(source), symbol, count, OptionalText(block, "block"),
+                                    OptionalText(centring, "centring")};
+                py::gil_scoped_release unlocked;
+                made = ReadHeldCrystal(request);
+            } else if (py::hasattr(source, "lattice")) {
+                const StructureTexts structure = StructureOf(source);
+                py::gil_scoped_release unlocked;
+                made = HabitOfStructure(structure, symbol, count);
+            } else {
+                const std::array<double, 6> cell = CellOf(source);
+                const std::string lattice = OptionalText(centring, "centring");
+                py::gil_scoped_release unlocked;
+                made = HabitOfCell(cell, symbol, lattice, count);
+            }
+            return Kept(std::move(made));
+        },
+        "source"_a, "space_group"_a = py::none(), "forms"_a = py::none(), py::kw_only(), "block"_a = py::none(),
+        "centring"_a = py::none(),
+        "habit(source, space_group=None, forms=N, *, block=None, centring=None) -> Crystal\n\n"
+        "The habit of the N forms a lattice predicts (Bravais-Friedel, Donnay-Harker with a space group),\n"
+        "as `quanvex build --bfdh N` builds it. source is one of:\n"
+        "  a path to a structure file (CIF, mmCIF): its cell and symmetry (space_group overrides it);\n"
+        "  a path to a crystal description, with space_group: its cell, its faces kept;\n"
+        "  six numbers a, b, c, alpha, beta, gamma, with space_group (or a class with centring);\n"
+        "  a structure object with .lattice.abc and .lattice.angles: a pymatgen Structure gives its\n"
+        "  symmetry operations in its own setting; any other object get_space_group_info() -> (symbol,\n"
+        "  number), the standard setting of that symbol. pymatgen is not needed otherwise.");
+
+    module.attr("OUTPUT_KINDS") = OutputKinds();
+}
