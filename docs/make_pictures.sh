@@ -14,3 +14,5 @@ cd "$work"   # the construction leaves its scratch files where it runs
 # The paper net as a PNG page: written as PDF, drawn by Ghostscript.
 "$program" build "$here/../examples/SHAPE/QUARTZ.IND" --net "$work/quartz-net.pdf" >/dev/null
 gs -q -dSAFER -dBATCH -dNOPAUSE -r60 -sDEVICE=png16m -sOutputFile="$here/quartz-net.png" "$work/quartz-net.pdf"
+"$program" build "$here/../examples/SHAPE/FLUORITE.IND" --twin-axis 1,1,1 --clinographic --labels --mode colours \
+    --image "$here/fluorite-twin.png" --size 600 >/dev/null
