@@ -32,10 +32,9 @@ bool NamesNetFile(const std::string& path)
     return PictureFormatFor(path, format) && format != PictureFormat::Png;
 }
 
-int Failed(const std::string& problem, int code)
+ExportOutcome Failed(const std::string& problem, int code)
 {
-    std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
-    return code;
+    return {code, {problem}};
 }
 
 } // namespace
@@ -91,8 +90,17 @@ std::string NetUsageProblem(const NetOutputRequest& request, const StereogramOut
 int WriteNetOutput(const NetOutputRequest& request, const ExportRequest& exports, const CrystalModel& model,
                    bool magnified, const std::string& name)
 {
+    const ExportOutcome outcome = WriteNetQuietly(request, exports, model, magnified, name);
+    for (const std::string& problem : outcome.problems)
+        std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
+    return outcome.code;
+}
+
+ExportOutcome WriteNetQuietly(const NetOutputRequest& request, const ExportRequest& exports, const CrystalModel& model,
+                              bool magnified, const std::string& name)
+{
     if (request.path.empty())
-        return ExitDone;
+        return {ExitDone, {}};
     const SolidResult made = MakeSolid(model, magnified, 0.0);
     if (!made.ok())
         return Failed(made.problem + "; no net written", ExitBadInput);
@@ -112,7 +120,7 @@ int WriteNetOutput(const NetOutputRequest& request, const ExportRequest& exports
     options.plain = request.plain;
     if (const std::string problem = module.table->writeNet(model, laid, options, request.path); !problem.empty())
         return Failed(problem, ExitOutputNotWritten);
-    return ExitDone;
+    return {ExitDone, {}};
 }
 
 } // namespace quanvex

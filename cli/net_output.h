@@ -10,6 +10,7 @@
 //   if (std::string problem = NetUsageProblem(*net, stereogram); !problem.empty()) return UsageError("build", problem);
 //   ...after building:
 //   int code = WriteNetOutput(*net, exports, model, magnified, name);
+//   ExportOutcome quiet = WriteNetQuietly(*net, exports, model, magnified, name);   // prints nothing
 //
 // The value of --net decides what it asks for: a number (the whole value
 // reads as one) is the step of the stereogram's Wulff net and needs
@@ -49,5 +50,10 @@ std::string NetUsageProblem(const NetOutputRequest& request, const StereogramOut
 // file that cannot be written). name is the crystal's, for the title line.
 int WriteNetOutput(const NetOutputRequest& request, const ExportRequest& exports, const CrystalModel& model,
                    bool magnified, const std::string& name);
+
+// The same, printing nothing: the exit code, and the line WriteNetOutput
+// prints after "quanvex build: " when it is not ExitDone.
+ExportOutcome WriteNetQuietly(const NetOutputRequest& request, const ExportRequest& exports, const CrystalModel& model,
+                              bool magnified, const std::string& name);
 
 } // namespace quanvex

@@ -65,22 +65,32 @@ void AddTwinOptions(CLI::App& command, TwinOptions& options)
 
 TwinOptionsResult ReadTwinOptions(const CLI::App& command, const TwinOptions& options)
 {
+    // The operations in the order they were given on the command line.
+    std::vector<TwinOperationText> operations;
+    std::size_t plane = 0, axis = 0;
+    for (const CLI::Option* option : command.parse_order()) {
+        if (option == options.planeOption)
+            operations.push_back({TwinElement::Mirror, options.planes.at(plane++)});
+        else if (option == options.axisOption)
+            operations.push_back({TwinElement::Axis, options.axes.at(axis++)});
+    }
+    return ReadTwinTexts(operations, options.composition);
+}
+
+TwinOptionsResult ReadTwinTexts(const std::vector<TwinOperationText>& operations, const std::string& composition)
+{
     TwinOptionsResult result;
-    if (options.planes.empty() && options.axes.empty()) {
-        if (!options.composition.empty())
+    if (operations.empty()) {
+        if (!composition.empty())
             result.problem = "--composition goes with --twin-plane or --twin-axis";
         return result;
     }
     TwinRequest request;
-    // The operations in the order they were given on the command line.
-    std::size_t plane = 0, axis = 0;
-    for (const CLI::Option* option : command.parse_order()) {
-        const bool isPlane = option == options.planeOption;
-        if (!isPlane && option != options.axisOption)
-            continue;
-        const std::string& text = isPlane ? options.planes.at(plane++) : options.axes.at(axis++);
+    for (const TwinOperationText& given : operations) {
+        const bool isPlane = given.element == TwinElement::Mirror;
+        const std::string& text = given.text;
         TwinOperation operation;
-        operation.element = isPlane ? TwinElement::Mirror : TwinElement::Axis;
+        operation.element = given.element;
         std::string after;
         if (!ReadIndices(text, operation.indices, after) || (isPlane && !after.empty())) {
             result.problem = isPlane ? "--twin-plane: write three whole numbers such as 1,1,1; found " + text
@@ -93,19 +103,19 @@ TwinOptionsResult ReadTwinOptions(const CLI::App& command, const TwinOptions& op
         }
         request.operations.push_back(operation);
     }
-    if (!options.composition.empty()) {
-        CompositionPlane composition;
+    if (!composition.empty()) {
+        CompositionPlane plane;
         std::string after;
-        if (!ReadIndices(options.composition, composition.hkl, after) || (!after.empty() && !ReadValue(after, composition.distance))) {
+        if (!ReadIndices(composition, plane.hkl, after) || (!after.empty() && !ReadValue(after, plane.distance))) {
             result.problem = "--composition: write three whole numbers and a distance such as 1,1,1:0.5; found " +
-                             options.composition;
+                             composition;
             return result;
         }
         if (request.operations.size() != 1) {
             result.problem = "--composition: a contact twin takes one --twin-plane or --twin-axis";
             return result;
         }
-        request.composition = composition;
+        request.composition = plane;
     }
     result.request = request;
     return result;

@@ -8,6 +8,7 @@
 //   TwinOptionsResult read = ReadTwinOptions(*build, *twin);
 //   if (!read.ok()) return UsageError("build", read.problem);
 //   if (read.request) ... a twin was asked for
+//   TwinOptionsResult same = ReadTwinTexts({{TwinElement::Axis, "0,0,1:120"}}, "");   // texts without a command line
 //
 // --twin-plane and --twin-axis may be given again and again: each operation
 // acts on the individual the one before it made, in the order given, so an
@@ -43,6 +44,14 @@ struct TwinOptionsResult {
 };
 
 TwinOptionsResult ReadTwinOptions(const CLI::App& command, const TwinOptions& options);
+
+// The same from the options' texts, the operations in their order: what a
+// caller without a command line (the Python module) gives.
+struct TwinOperationText {
+    TwinElement element = TwinElement::Mirror;   // --twin-plane, or --twin-axis
+    std::string text;                            // "1,1,1", "0,0,1:120"
+};
+TwinOptionsResult ReadTwinTexts(const std::vector<TwinOperationText>& operations, const std::string& composition);
 
 // Builds the twin of a built crystal; on a problem prints "PATH: problem" and
 // gives nothing. Warnings are printed as "PATH: warning: ...".

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "analysis/crystal_measures.h"
 #include "analysis/measures_json.h"
@@ -18,6 +19,7 @@
 #include "crystallography/lattice_fit.h"
 #include "crystallography/space_group_module_loader.h"
 #include "crystallography/structure_symmetry.h"
+#include "export/net_layout.h"
 #include "model/crystal_builder.h"
 #include "model/shape_file.h"
 #include "model/text_stream.h"
@@ -51,14 +53,6 @@ Problem ReadProblem(const std::string& path, std::string message)
     if (folder)
         return {ProblemKind::File, std::move(message), EISDIR};
     return BadInput(std::move(message));
-}
-
-// A number as the readers take it: plain decimal, every digit it needs.
-std::string NumberText(double value)
-{
-    char text[400];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return error == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
 struct CellTextsOf {
@@ -352,6 +346,25 @@ std::string OutputKindOf(const std::string& path)
     return "";
 }
 
+std::string NumberText(double value)
+{
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
+Problem OutcomeProblem(const ExportOutcome& outcome)
+{
+    if (outcome.code == ExitDone)
+        return {};
+    std::string message;
+    for (const std::string& problem : outcome.problems)
+        message += (message.empty() ? "" : "; ") + problem;
+    if (outcome.code == ExitBadInput)
+        return BadInput(message);
+    return {ProblemKind::File, message, 0};
+}
+
 namespace {
 
 using OutputWriter = Problem (*)(const HeldCrystal& crystal, const OutputRequest& output, const ViewChoice& choice,
@@ -365,14 +378,8 @@ Problem NotWritten(const std::string& problem)
 Problem WritePictureOrModel(const HeldCrystal& crystal, const OutputRequest& output, const ViewChoice& choice,
                             const ViewerStartUp& startUp)
 {
-    const ExportOutcome outcome = WriteExportsQuietly(output.exports, choice, *crystal.model, crystal.magnified,
-                                                      startUp.view, startUp.settings.psShadeHue);
-    if (outcome.code == ExitDone)
-        return {};
-    std::string message;
-    for (const std::string& problem : outcome.problems)
-        message += (message.empty() ? "" : "; ") + problem;
-    return outcome.code == ExitBadInput ? BadInput(message) : NotWritten(message);
+    return OutcomeProblem(WriteExportsQuietly(output.exports, choice, *crystal.model, crystal.magnified, startUp.view,
+                                              startUp.settings.psShadeHue));
 }
 
 Problem WriteStereogramOf(const HeldCrystal& crystal, const OutputRequest& output, const ViewChoice& choice,
@@ -404,6 +411,20 @@ Problem WriteShape(const HeldCrystal& crystal, const OutputRequest& output, cons
         WriteViewerShape(*crystal.model, crystal.magnified, crystal.file, crystal.description, output.path));
 }
 
+// The paper net, titled by the name of the file the crystal was read from.
+Problem WriteNetOf(const HeldCrystal& crystal, const OutputRequest& output, const ViewChoice&, const ViewerStartUp&)
+{
+    NetOutputRequest request = output.net;
+    request.path = output.path;
+    request.netValue.clear();
+    if (const std::string problem = NetUsageProblem(request, StereogramOutputRequest{}); !problem.empty())
+        return BadInput(problem);
+    if (!PaperNamed(request.paper))
+        return BadInput("paper takes one of a4, letter, a3, found \"" + request.paper + "\"");
+    const std::string name = crystal.file.empty() ? NumbersLabel : std::filesystem::path(crystal.file).stem().string();
+    return OutcomeProblem(WriteNetQuietly(request, output.exports, *crystal.model, crystal.magnified, name));
+}
+
 struct OutputKind {
     const char* name;
     OutputWriter write;
@@ -413,7 +434,7 @@ struct OutputKind {
 constexpr OutputKind Outputs[] = {
     {"image", WritePictureOrModel}, {"stl", WritePictureOrModel}, {"obj", WritePictureOrModel},
     {"glb", WritePictureOrModel},   {"stereogram", WriteStereogramOf}, {"screen", WriteScreen},
-    {"page", WritePage},            {"shape", WriteShape},
+    {"page", WritePage},            {"shape", WriteShape},             {"net", WriteNetOf},
 };
 
 } // namespace
@@ -426,6 +447,31 @@ std::vector<std::string> OutputKinds()
     return names;
 }
 
+ReadiedOutput ReadyOutput(const OutputRequest& output, std::vector<std::string>& warnings)
+{
+    ReadiedOutput ready;
+    // Only the output asked for is named, so that the view options' checks
+    // see what the command line would give them.
+    OutputRequest& request = ready.request;
+    request = output;
+    request.exports.imagePath = output.kind == "image" ? output.path : "";
+    request.exports.stlPath = output.kind == "stl" ? output.path : "";
+    request.exports.objPath = output.kind == "obj" ? output.path : "";
+    request.exports.glbPath = output.kind == "glb" ? output.path : "";
+    request.exports.paperNet = output.kind == "net";
+    const ViewChoiceResult choice = ReadViewChoice(request.exports);
+    if (!choice.ok()) {
+        ready.problem = BadInput(choice.problem);
+        return ready;
+    }
+    ready.choice = choice.choice;
+    ready.startUp = DefaultViewerStartUp();
+    if (!output.settingsFile.empty())
+        if (const std::string problem = ReadViewerStartUp(ready.startUp, output.settingsFile); !problem.empty())
+            warnings.push_back(problem);
+    return ready;
+}
+
 Problem WriteHeld(const HeldCrystal& crystal, const OutputRequest& output, std::vector<std::string>& warnings)
 {
     if (output.path.empty())
@@ -436,21 +482,10 @@ Problem WriteHeld(const HeldCrystal& crystal, const OutputRequest& output, std::
             kind = &candidate;
     if (kind == nullptr)
         return BadInput("no output of kind \"" + output.kind + "\"");
-    // Only the output asked for is named, so that the view options' checks
-    // see what the command line would give them.
-    OutputRequest request = output;
-    request.exports.imagePath = output.kind == "image" ? output.path : "";
-    request.exports.stlPath = output.kind == "stl" ? output.path : "";
-    request.exports.objPath = output.kind == "obj" ? output.path : "";
-    request.exports.glbPath = output.kind == "glb" ? output.path : "";
-    const ViewChoiceResult choice = ReadViewChoice(request.exports);
-    if (!choice.ok())
-        return BadInput(choice.problem);
-    ViewerStartUp startUp = DefaultViewerStartUp();
-    if (!output.settingsFile.empty())
-        if (const std::string problem = ReadViewerStartUp(startUp, output.settingsFile); !problem.empty())
-            warnings.push_back(problem);
-    return kind->write(crystal, request, choice.choice, startUp);
+    const ReadiedOutput ready = ReadyOutput(output, warnings);
+    if (!ready.problem.ok())
+        return ready.problem;
+    return kind->write(crystal, ready.request, ready.choice, ready.startUp);
 }
 
 } // namespace quanvex

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/export_options.h"
+#include "cli/net_output.h"
 #include "cli/stereogram_output.h"
 #include "cli/viewer_outputs.h"
 #include "crystallography/space_group_database.h"
@@ -102,13 +103,14 @@ MeasureLine MeasureHeld(const HeldCrystal& crystal);
 
 // One output of `quanvex build`, by kind: "image" (--image), "stl", "obj",
 // "glb", "stereogram", "screen" (--png, the viewer's picture area), "page"
-// (--ps) or "shape" (--shp).
+// (--ps), "shape" (--shp) or "net" (--net FILE, the paper net).
 struct OutputRequest {
     std::string kind;
     std::string path;
     ExportRequest exports;               // the view options and the picture's and models' own
     StereogramOutputRequest stereogram;  // the stereogram's options (its path is path)
     PageRequest page;                    // the page's colour and title
+    NetOutputRequest net;                // the paper net's page and plainness (its path is path)
     std::string settingsFile;            // the viewer's settings file; "" for the defaults
 };
 
@@ -120,6 +122,24 @@ std::vector<std::string> OutputKinds();
 // Writes one output as `quanvex build` writes it. warnings gets a settings
 // file's line that could not be read.
 Problem WriteHeld(const HeldCrystal& crystal, const OutputRequest& output, std::vector<std::string>& warnings);
+
+// An output made ready to write: only the output asked for is named in its
+// exports, its view read as the command reads it, and the start-up settings
+// (a settings file's line that could not be read goes to warnings).
+struct ReadiedOutput {
+    Problem problem;
+    OutputRequest request;
+    ViewChoice choice;
+    ViewerStartUp startUp;
+};
+ReadiedOutput ReadyOutput(const OutputRequest& output, std::vector<std::string>& warnings);
+
+// What WriteExportsQuietly and its kin tell, as a problem: bad input when the
+// crystal does not close, else a file not written; their lines joined by "; ".
+Problem OutcomeProblem(const ExportOutcome& outcome);
+
+// A number as the readers take it: plain decimal, every digit it needs.
+std::string NumberText(double value);
 
 // A class or space-group symbol: the class when it names one, else the space
 // group; the module stays open while the choice is used.

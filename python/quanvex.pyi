@@ -9,6 +9,7 @@ PathLike = Union[str, os.PathLike[str]]
 Triple = Union[str, Sequence[float]]
 
 OUTPUT_KINDS: list[str]
+TWIN_OUTPUT_KINDS: list[str]
 
 class Face(TypedDict):
     hkl: tuple[float, float, float]
@@ -21,6 +22,58 @@ class Polyhedron(TypedDict):
     vertices: npt.NDArray[np.float64]
     faces: list[Face]
 
+IndicesLike = Union[str, Sequence[float]]
+TwinOperation = Union[
+    tuple[Literal["plane"], IndicesLike],
+    tuple[Literal["axis"], IndicesLike],
+    tuple[Literal["axis"], IndicesLike, float],
+]
+Composition = Union[str, Sequence[float], tuple[IndicesLike, float]]
+
+class Facet(TypedDict):
+    individual: int
+    face: int
+    hkl: tuple[float, float, float]
+    normal: tuple[float, float, float]
+    corners: list[int]
+
+class TwinSolid(TypedDict):
+    vertices: npt.NDArray[np.float64]
+    facets: list[Facet]
+    turns: npt.NDArray[np.float64]
+
+class Twin:
+    def build(self) -> TwinSolid: ...
+    def measure(self) -> dict[str, Any]: ...
+    def measure_json(self) -> str: ...
+    def write(
+        self,
+        path: PathLike,
+        kind: Literal["image", "stl", "obj", "glb", "stereogram", None] = None,
+        *,
+        turn: str | None = ...,
+        along: Triple | None = ...,
+        front: Triple | None = ...,
+        clinographic: bool = ...,
+        mode: Literal["outline", "visible", "shaded", "colours", None] = ...,
+        labels: bool = ...,
+        size: int | None = ...,
+        background: Literal["white", "black", "none"] = ...,
+        scale_bar: bool = ...,
+        model_size: float | None = ...,
+        forms: bool = ...,
+        zones: bool = ...,
+        net: float | None = ...,
+        projection: Literal["stereographic", "equal-area"] = ...,
+        settings: PathLike | None = ...,
+    ) -> None: ...
+    @property
+    def crystal(self) -> Crystal: ...
+    @property
+    def file(self) -> str: ...
+    @property
+    def counts(self) -> tuple[int, int, int]: ...
+
 class Crystal:
     def __init__(self, cell: Sequence[float], faces: Union[Iterable[Sequence[float]], npt.ArrayLike]) -> None: ...
     def expand(self, symbol: str) -> Crystal: ...
@@ -30,7 +83,7 @@ class Crystal:
     def write(
         self,
         path: PathLike,
-        kind: Literal["image", "stl", "obj", "glb", "stereogram", "screen", "page", "shape", None] = None,
+        kind: Literal["image", "stl", "obj", "glb", "stereogram", "screen", "page", "shape", "net", None] = None,
         *,
         turn: str | None = ...,
         along: Triple | None = ...,
@@ -50,8 +103,11 @@ class Crystal:
         projection: Literal["stereographic", "equal-area"] = ...,
         colour: bool = ...,
         title: str = ...,
+        paper: Literal["a4", "letter", "a3"] = ...,
+        plain: bool = ...,
         settings: PathLike | None = ...,
     ) -> None: ...
+    def twin(self, *operations: TwinOperation, composition: Composition | None = None) -> Twin: ...
     @property
     def file(self) -> str: ...
     @property

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "python/crystal_object.h"
+#include "python/twin_object.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -168,7 +169,7 @@ StructureTexts StructureOf(const py::handle& structure)
     return texts;
 }
 
-py::object Index(float value)
+py::object Index(double value)
 {
     if (value == std::floor(value) && std::fabs(value) < 1e9)
         return py::int_(static_cast<long long>(value));
@@ -206,17 +207,21 @@ py::dict Built(const HeldCrystal& crystal)
     return built;
 }
 
-std::string MeasuredJson(const HeldCrystal& crystal)
+// The line of measure --json, measured with the interpreter's lock let go.
+template <typename Held>
+std::string MeasuredLine(MeasureLine (*measure)(const Held&), const Held& held)
 {
     MeasureLine line;
     {
         py::gil_scoped_release unlocked;
-        line = MeasureHeld(crystal);
+        line = measure(held);
     }
     if (!line.problem.ok())
         Raise(line.problem);
     return line.json;
 }
+
+std::string MeasuredJson(const HeldCrystal& crystal) { return MeasuredLine(&MeasureHeld, crystal); }
 
 // "1,0,-1" from a str or three numbers.
 std::string TripleText(const py::object& value, const char* name)
@@ -252,14 +257,26 @@ void CheckMember(const std::string& value, std::initializer_list<const char*> al
     throw py::value_error(std::string(name) + " takes one of " + names + ", found \"" + value + "\"");
 }
 
-void Write(const HeldCrystal& crystal, const py::object& path, const py::object& kind, const py::kwargs& options)
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// What write() asks for, of a crystal or a twin: kinds names those it knows.
+OutputRequest OutputOf(const py::object& path, const py::object& kind, const py::kwargs& options,
+                       const std::vector<std::string>& kinds)
 {
     OutputRequest output;
     output.path = PathText(path);
     output.kind = kind.is_none() ? OutputKindOf(output.path) : OptionalText(kind, "kind");
-    if (output.kind.empty())
-        throw py::value_error(output.path + ": the name's ending names no output; give kind= one of image, stl, obj, "
-                                            "glb, stereogram, screen, page, shape");
+    if (output.kind.empty()) {
+        std::string names;
+        for (const std::string& name : kinds)
+            names += (names.empty() ? "" : ", ") + name;
+        throw py::value_error(output.path + ": the name's ending names no output; give kind= one of " + names);
+    }
     ExportRequest& exports = output.exports;
     StereogramOutputRequest& stereogram = output.stereogram;
     for (const auto& [key, value] : options) {
@@ -303,19 +320,158 @@ void Write(const HeldCrystal& crystal, const py::object& path, const py::object&
             CheckMember(stereogram.projection, {"stereographic", "equal-area"}, "projection");
         } else if (name == "colour") output.page.colour = item.cast<bool>();
         else if (name == "title") output.page.title = OptionalText(item, "title");
+        else if (name == "paper") {
+            output.net.paper = Lowered(OptionalText(item, "paper"));
+            CheckMember(output.net.paper, {"a4", "letter", "a3"}, "paper");
+        } else if (name == "plain") output.net.plain = item.cast<bool>();
         else if (name == "settings") output.settingsFile = item.is_none() ? "" : PathText(item);
         else throw py::type_error("write() got an unexpected keyword argument '" + name + "'");
     }
+    return output;
+}
+
+// Writes with the interpreter's lock let go; a settings file's problem is a warning.
+template <typename Held>
+void Written(Problem (*write)(const Held&, const OutputRequest&, std::vector<std::string>&), const Held& held,
+             const OutputRequest& output)
+{
     std::vector<std::string> warnings;
     Problem problem;
     {
         py::gil_scoped_release unlocked;
-        problem = WriteHeld(crystal, output, warnings);
+        problem = write(held, output, warnings);
     }
     Warn(warnings, output.settingsFile);
     if (!problem.ok())
         Raise(problem);
 }
+
+void Write(const HeldCrystal& crystal, const py::object& path, const py::object& kind, const py::kwargs& options)
+{
+    Written(&WriteHeld, crystal, OutputOf(path, kind, options, OutputKinds()));
+}
+
+void WriteTwin(const HeldTwin& twin, const py::object& path, const py::object& kind, const py::kwargs& options)
+{
+    Written(&WriteHeldTwin, twin, OutputOf(path, kind, options, TwinOutputKinds()));
+}
+
+// "1,1,-1" for the program's reader, from its own text or three numbers.
+std::string IndicesText(const py::handle& value, const char* name)
+{
+    if (py::isinstance<py::str>(value))
+        return value.cast<std::string>();
+    if (!py::isinstance<py::sequence>(value))
+        throw py::type_error(std::string(name) + " takes three numbers or their text, such as \"1,1,1\"");
+    const py::sequence numbers = py::reinterpret_borrow<py::sequence>(value);
+    if (numbers.size() != 3)
+        throw py::value_error(std::string(name) + " takes three numbers");
+    std::string text;
+    for (std::size_t i = 0; i < 3; ++i)
+        text += (i == 0 ? "" : ",") + NumberText(py::float_(numbers[i]).cast<double>());
+    return text;
+}
+
+// ("plane", (h, k, l)), ("axis", (u, v, w)) or ("axis", (u, v, w), degrees).
+TwinOperationText OperationOf(const py::handle& item)
+{
+    const char* form = "a twin operation is (\"plane\", (h, k, l)), (\"axis\", (u, v, w)) or (\"axis\", (u, v, w), "
+                       "degrees)";
+    if (py::isinstance<py::str>(item) || !py::isinstance<py::sequence>(item))
+        throw py::type_error(form);
+    const py::sequence parts = py::reinterpret_borrow<py::sequence>(item);
+    if (parts.size() < 2 || parts.size() > 3 || !py::isinstance<py::str>(parts[0]))
+        throw py::value_error(form);
+    const std::string element = parts[0].cast<std::string>();
+    CheckMember(element, {"plane", "axis"}, "a twin operation");
+    TwinOperationText operation;
+    operation.element = element == "plane" ? TwinElement::Mirror : TwinElement::Axis;
+    operation.text = IndicesText(parts[1], element.c_str());
+    if (parts.size() == 3) {
+        if (operation.element == TwinElement::Mirror)
+            throw py::value_error("a twin plane is a mirror and takes no angle");
+        operation.text += ":" + NumberText(py::float_(parts[2]).cast<double>());
+    }
+    return operation;
+}
+
+// (h, k, l), ((h, k, l), distance) or "H,K,L[:D]".
+std::string CompositionText(const py::object& value)
+{
+    if (value.is_none())
+        return "";
+    if (py::isinstance<py::str>(value))
+        return value.cast<std::string>();
+    if (!py::isinstance<py::sequence>(value))
+        throw py::type_error("composition is (h, k, l) or ((h, k, l), distance)");
+    const py::sequence parts = py::reinterpret_borrow<py::sequence>(value);
+    if (parts.size() == 2)
+        return IndicesText(parts[0], "composition") + ":" + NumberText(py::float_(parts[1]).cast<double>());
+    return IndicesText(value, "composition");
+}
+
+HeldTwin Twinned(const HeldCrystal& crystal, const py::args& operations, const py::object& composition)
+{
+    std::vector<TwinOperationText> texts;
+    for (const py::handle item : operations)
+        texts.push_back(OperationOf(item));
+    const std::string plane = CompositionText(composition);
+    HeldTwinResult made;
+    {
+        py::gil_scoped_release unlocked;
+        made = TwinOfHeld(crystal, texts, plane);
+    }
+    Warn(made.twin.warnings, "");
+    if (!made.ok())
+        Raise(made.problem);
+    return std::move(made.twin);
+}
+
+py::tuple IndicesTuple(const std::array<double, 3>& hkl)
+{
+    return py::make_tuple(Index(hkl[0]), Index(hkl[1]), Index(hkl[2]));
+}
+
+py::dict BuiltTwin(const HeldTwin& twin)
+{
+    const TwinSolid& solid = *twin.solid;
+    const CrystalModel& model = *twin.crystal.model;
+    py::array_t<double> vertices({static_cast<py::ssize_t>(solid.vertices.size()), py::ssize_t{3}});
+    auto v = vertices.mutable_unchecked<2>();
+    for (std::size_t i = 0; i < solid.vertices.size(); ++i)
+        for (py::ssize_t k = 0; k < 3; ++k)
+            v(static_cast<py::ssize_t>(i), k) = solid.vertices[i][static_cast<std::size_t>(k)];
+    py::list facets;
+    for (const TwinFacet& facet : solid.facets) {
+        const int f = facet.label.face;
+        // Face 0 is the composition plane.
+        std::array<double, 3> hkl{};
+        if (f >= 1 && f <= model.faceCount)
+            hkl = {model.faceList[f].h, model.faceList[f].k, model.faceList[f].l};
+        else if (twin.request.composition)
+            hkl = twin.request.composition->hkl;
+        py::dict entry;
+        entry["individual"] = facet.label.individual;
+        entry["face"] = f;
+        entry["hkl"] = IndicesTuple(hkl);
+        entry["normal"] = py::make_tuple(facet.normal[0], facet.normal[1], facet.normal[2]);
+        entry["corners"] = py::cast(std::vector<int>(facet.corners.begin(), facet.corners.end()));
+        facets.append(entry);
+    }
+    py::array_t<double> turns({static_cast<py::ssize_t>(solid.turns.size()), py::ssize_t{3}, py::ssize_t{3}});
+    auto t = turns.mutable_unchecked<3>();
+    for (std::size_t n = 0; n < solid.turns.size(); ++n)
+        for (py::ssize_t r = 0; r < 3; ++r)
+            for (py::ssize_t c = 0; c < 3; ++c)
+                t(static_cast<py::ssize_t>(n), r, c) = solid.turns[n][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    py::dict built;
+    built["vertices"] = vertices;
+    built["facets"] = facets;
+    built["turns"] = turns;
+    return built;
+}
+
+std::string TwinMeasuredJson(const HeldTwin& twin) { return MeasuredLine(&MeasureHeldTwin, twin); }
 
 py::tuple CellTuple(const Cell& cell)
 {
@@ -336,6 +492,7 @@ int PresentFaces(const CrystalModel& model)
 } // namespace quanvex
 
 using quanvex::HeldCrystal;
+using quanvex::HeldTwin;
 
 PYBIND11_MODULE(quanvex, module)
 {
@@ -349,6 +506,11 @@ PYBIND11_MODULE(quanvex, module)
         "    quartz.write('quartz.svg', labels=True)   # as `quanvex build --image`\n\n"
         "Bad input raises ValueError, files that cannot be read or written OSError, each with the program's\n"
         "one-line message; warnings of the program are Python warnings (UserWarning).";
+
+    // Declared first so that Crystal.twin's signature names it.
+    py::class_<HeldTwin> twin(module, "Twin",
+                              "A twin: a crystal and its images under twin operations joined into one solid, as\n"
+                              "`quanvex build --twin-plane/--twin-axis [--composition]` joins them. Made by Crystal.twin().\n");
 
     py::class_<HeldCrystal>(module, "Crystal",
                             "A built crystal: its faces, corners and cell, as the program builds it.\n\n"
@@ -410,14 +572,35 @@ PYBIND11_MODULE(quanvex, module)
              "  shape       .shp            the shape file (--shp)\n"
              "  screen                      the viewer's picture area as PNG (--png)\n"
              "  stereogram                  the stereogram of the face poles, .svg .pdf .png (--stereogram)\n"
+             "  net                         the paper net to cut, fold and glue, .pdf .svg (--net FILE)\n"
              "Options (as the command's): turn='y:30,x:10', along=(u, v, w), front=(h, k, l), clinographic=True,\n"
              "mode='outline'|'visible'|'shaded'|'colours', labels=True, perspective=F, stereo=True;\n"
              "size=PX, background='white'|'black'|'none', scale_bar=True (image, stereogram);\n"
-             "model_size=L (models); forms=True, zones=True, net=DEG, projection='stereographic'|'equal-area'\n"
-             "(stereogram); colour=True, title='...' (page); settings='quanvex.cfg' applies a settings file\n"
+             "model_size=L (models; for a net the folded model's largest width in mm, by default the largest\n"
+             "that fits the page); forms=True, zones=True, net=DEG (the Wulff net's step),\n"
+             "projection='stereographic'|'equal-area' (stereogram); paper='a4'|'letter'|'a3', plain=True (net);\n"
+             "colour=True, title='...' (page); settings='quanvex.cfg' applies a settings file\n"
              "as the program applies the one in its working folder (default: none, the program's defaults).\n"
-             "Raises ValueError for bad options or a model of an open crystal, OSError when the file cannot\n"
-             "be written.")
+             "A net's title line names the crystal by its file's name without folder and ending ('crystal'\n"
+             "when made from numbers), as the program does.\n"
+             "Raises ValueError for bad options or a model or net of an open crystal, OSError when the file\n"
+             "cannot be written (a net piece larger than the page at model_size is one, its line naming the\n"
+             "largest size that fits).")
+        .def("twin", &Twinned, "composition"_a = py::none(),
+             "twin(*operations, composition=None) -> Twin\n\n"
+             "The twin of this crystal by the operations, in their order (each acts on the individual the one\n"
+             "before made, so an axis of 120 degrees given twice makes a trilling), as `quanvex build` and\n"
+             "`quanvex measure` make it with --twin-plane, --twin-axis and --composition. An operation is\n"
+             "  ('plane', (h, k, l))             the mirror across the lattice plane (hkl)\n"
+             "  ('axis', (u, v, w))              the half turn about the lattice direction [uvw]\n"
+             "  ('axis', (u, v, w), degrees)     a turn of that angle, above 0 and below 360\n"
+             "the indices three whole numbers or their text '1,1,1' (an axis also '0,0,1:120').\n"
+             "composition: (h, k, l) or ((h, k, l), distance), or the text 'H,K,L[:D]', makes a contact twin\n"
+             "of one operation: the crystal cut by the plane at that central distance (0 when not given), the\n"
+             "twinned individual on its far side; without it the twin is a penetration twin.\n"
+             "Raises ValueError with the program's line for indices that are not whole or all zero, an angle\n"
+             "out of range, a composition plane that misses the crystal, an operation that maps the crystal\n"
+             "onto itself or a crystal that does not close; a law the lattice does not allow is a UserWarning.")
         .def_property_readonly(
             "file", [](const HeldCrystal& crystal) { return crystal.file; },
             "The path the crystal was read from, as given; '' for a crystal made from numbers or a cell.")
@@ -447,6 +630,54 @@ PYBIND11_MODULE(quanvex, module)
                    std::to_string(crystal.model->faceCount) + " faces, " +
                    std::to_string(PresentFaces(*crystal.model)) + " present, " +
                    std::to_string(crystal.model->vertexCount) + " vertices>";
+        });
+
+    twin.def("build", &BuiltTwin,
+             "build() -> dict\n\n"
+             "The joined solid: {'vertices': float array (V, 3), 'facets': [{'individual', 'face', 'hkl', 'normal',\n"
+             "'corners'}, ...], 'turns': float array (N, 3, 3)}. A facet is the part of one individual's face\n"
+             "outside the others: individual 0 is the crystal itself, face the number of the crystal's face\n"
+             "(from 1, as in Crystal.build()'s list) whose image it lies on, or 0 for a contact twin's composition\n"
+             "plane; hkl is that face's (or plane's) indices, normal the facet's outward unit normal, corners\n"
+             "rows of vertices (from 0) counter-clockwise seen from outside. Each edge is shared by exactly two\n"
+             "facets. turns[n] turns the crystal's frame into individual n's (the identity for 0). The frame is\n"
+             "the crystal's (c along +z), in the description's length unit.")
+        .def(
+            "measure",
+            [](const HeldTwin& held) { return py::module_::import("json").attr("loads")(TwinMeasuredJson(held)); },
+            "measure() -> dict\n\n"
+            "The whole line of `quanvex measure PATH --twin-... --json` as a dictionary: 'file' (the path read,\n"
+            "'' for a crystal made from numbers) and 'twin', with individuals, contact, operations, volume,\n"
+            "surface_area, individual_volumes, faces and edges (re-entrant ones marked). Individuals count\n"
+            "from 0, faces from 1, face 0 being the composition plane.")
+        .def("measure_json", &TwinMeasuredJson,
+             "measure_json() -> str\n\n"
+             "The line of `quanvex measure PATH --twin-... --json`, byte for byte, without its line end.")
+        .def("write", &WriteTwin, "path"_a, "kind"_a = py::none(),
+             "write(path, kind=None, **options)\n\n"
+             "Writes one output of the twin as `quanvex build --twin-...` writes it:\n"
+             "  image       .svg .pdf .png  the picture (--image)\n"
+             "  stl obj glb .stl .obj .glb  3D models (--stl, --obj with its .mtl, --glb)\n"
+             "  stereogram                  the poles of every individual, .svg .pdf .png (--stereogram)\n"
+             "Options as Crystal.write()'s, but perspective and stereo, which are for one crystal.\n"
+             "Raises ValueError for bad options or another kind, OSError when the file cannot be written.")
+        .def_property_readonly(
+            "crystal", [](const HeldTwin& held) { return held.crystal; }, "The crystal twinned: the individual 0.")
+        .def_property_readonly(
+            "file", [](const HeldTwin& held) { return held.crystal.file; },
+            "The path the crystal was read from, as given; '' for a crystal made from numbers.")
+        .def_property_readonly(
+            "counts",
+            [](const HeldTwin& held) {
+                return py::make_tuple(held.solid->individuals.size(), held.solid->facets.size(),
+                                      held.solid->vertices.size());
+            },
+            "(individuals, facets, corners), as `quanvex build --twin-...` prints them.")
+        .def("__repr__", [](const HeldTwin& held) {
+            return "<quanvex.Twin of " + (held.crystal.file.empty() ? std::string("a crystal from numbers") : held.crystal.file) +
+                   ": " + std::to_string(held.solid->individuals.size()) + " individuals, " +
+                   std::to_string(held.solid->facets.size()) + " facets, " +
+                   std::to_string(held.solid->vertices.size()) + " corners>";
         });
 
     module.def(
@@ -515,4 +746,5 @@ PYBIND11_MODULE(quanvex, module)
         "  number), the standard setting of that symbol. pymatgen is not needed otherwise.");
 
     module.attr("OUTPUT_KINDS") = OutputKinds();
+    module.attr("TWIN_OUTPUT_KINDS") = TwinOutputKinds();
 }

@@ -198,4 +198,4 @@ def test_every_call_says_what_it_does():
     for call in (quanvex.read, quanvex.habit, quanvex.Crystal, quanvex.Crystal.expand, quanvex.Crystal.build,
                  quanvex.Crystal.measure, quanvex.Crystal.measure_json, quanvex.Crystal.write):
         assert len(call.__doc__ or "") > 80, call
-    assert sorted(quanvex.OUTPUT_KINDS) == sorted(["image", "stl", "obj", "glb", "stereogram", "screen", "page", "shape"])
+    assert sorted(quanvex.OUTPUT_KINDS) == sorted(["image", "stl", "obj", "glb", "stereogram", "screen", "page", "shape", "net"])
