@@ -44,7 +44,7 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
                           const CrystalModel& model, const std::vector<IntMatrix3>* rotations,
                           const std::vector<Matrix3d>* twinTurns)
 {
-    const std::string problem = WriteStereogramQuietly(request, exports, choice, model, rotations);
+    const std::string problem = WriteStereogramQuietly(request, exports, choice, model, rotations, twinTurns);
     if (problem.empty())
         return ExitDone;
     std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
@@ -53,7 +53,7 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
 
 std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
                                    const ViewChoice& choice, const CrystalModel& model,
-                                   const std::vector<IntMatrix3>* rotations)
+                                   const std::vector<IntMatrix3>* rotations, const std::vector<Matrix3d>* twinTurns)
 {
     if (request.path.empty())
         return "";

@@ -47,6 +47,7 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
 // the line WriteStereogramOutput prints after "quanvex build: ".
 std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
                                    const ViewChoice& choice, const CrystalModel& model,
-                                   const std::vector<IntMatrix3>* rotations);
+                                   const std::vector<IntMatrix3>* rotations,
+                                   const std::vector<Matrix3d>* twinTurns = nullptr);
 
 } // namespace quanvex
