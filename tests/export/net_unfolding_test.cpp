@@ -329,6 +329,55 @@ TEST(PaperNet, RandomCrystalsFoldBack)
         std::printf("%d crystals in %d piece(s)\n", crystals, pieces);
 }
 
+// A cubic crystal of every face of the given forms, {hkl} as all its signed permutations, at distances near 1.
+std::string CubicCrystal(const std::vector<std::pair<std::array<int, 3>, double>>& forms)
+{
+    std::set<std::array<int, 3>> faces;
+    std::string lines;
+    for (const auto& [hkl, distance] : forms) {
+        std::array<int, 3> p = hkl;
+        std::sort(p.begin(), p.end());
+        do
+            for (int signs = 0; signs < 8; ++signs) {
+                const std::array<int, 3> face = {signs & 1 ? -p[0] : p[0], signs & 2 ? -p[1] : p[1], signs & 4 ? -p[2] : p[2]};
+                if (faces.insert(face).second)
+                    lines += std::to_string(face[0]) + " " + std::to_string(face[1]) + " " + std::to_string(face[2]) + " " +
+                             std::to_string(distance) + " 12\n";
+            }
+        while (std::next_permutation(p.begin(), p.end()));
+    }
+    return "10 10 10 90 90 90\n" + std::to_string(faces.size()) + "\n" + lines;
+}
+
+// Many faces meeting at nearly flat corners leave little room for tabs:
+// these nets fold back and take no more pieces than they do now.
+TEST(PaperNet, ManyFacedCrystalsUnfoldInFewPieces)
+{
+    ScratchDirectory here;
+    here.Write("SHAPE/M98.IND", CubicCrystal({{{3, 2, 1}, 1.0}, {{2, 1, 1}, 1.0}, {{1, 1, 0}, 1.02}, {{1, 0, 0}, 1.03}, {{1, 1, 1}, 1.01}}));
+    const struct {
+        std::string path;
+        std::size_t faces;
+        int mostPieces;
+    } cases[] = {
+        {std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/GARNET.IND", 36, 5},
+        {"SHAPE/M98.IND", 98, 13},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<CrystalModel> model = Built(c.path);
+        ASSERT_TRUE(model);
+        const SolidResult made = MakeSolid(*model, false, 0.0);
+        ASSERT_TRUE(made.ok()) << made.problem;
+        ASSERT_EQ(made.solid.faces.size(), c.faces) << c.path;
+        Checked checked;
+        FoldBack(made.solid, 0, c.path, checked);
+        if (HasFatalFailure())
+            return;
+        std::printf("%s: %zu faces, %d piece(s)\n", c.path.c_str(), c.faces, checked.pieces);
+        EXPECT_LE(checked.pieces, c.mostPieces) << c.path;
+    }
+}
+
 TEST(PaperNet, ASizeLargerThanThePageIsRefusedWithTheLargestThatFits)
 {
     ScratchDirectory here;
