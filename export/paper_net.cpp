@@ -16,6 +16,8 @@ constexpr double TabSideAngle = 50.0 * Pi / 180.0;
 // A tab's height is at most this part of its edge and of the crystal's width.
 constexpr double TabPartOfEdge = 0.3;
 constexpr double TabPartOfWidth = 0.08;
+// Edges shorter than this part of the crystal's width are folded last.
+constexpr double ShortestFold = 0.01;
 // The shapes a tab tries, in turn: its height as a part of the highest, and
 // the part of its edge left free at each end, where another tab or a face
 // may come near the corner.
@@ -95,12 +97,19 @@ std::string BuildGraph(const Solid& solid, FaceGraph& graph)
         const std::size_t n = face.corners.size();
         if (n < 3)
             return "a face has fewer than three corners";
-        // The plane frame: u along the first edge, v = normal x u, so the corners run counter-clockwise.
+        // The plane frame: u towards the corner farthest from the first (a
+        // short edge's direction is rounded), in the plane; v = normal x u, so
+        // the corners run counter-clockwise.
         const Point3& origin = solid.vertices[face.corners[0]];
-        const Point3 along = Minus(solid.vertices[face.corners[1]], origin);
+        Point3 along{0, 0, 0};
+        for (std::uint32_t corner : face.corners)
+            if (Length(Minus(solid.vertices[corner], origin)) > Length(along))
+                along = Minus(solid.vertices[corner], origin);
+        const double off = Dot(along, face.normal);
+        along = {along[0] - off * face.normal[0], along[1] - off * face.normal[1], along[2] - off * face.normal[2]};
         const double length = Length(along);
         if (!(length > 0))
-            return "a face has two corners in one place";
+            return "a face has all its corners in one place";
         const Point3 u = {along[0] / length, along[1] / length, along[2] / length};
         const Point3 v = Cross(face.normal, u);
         double area = 0;
@@ -213,8 +222,9 @@ Attempt Grow(const FaceGraph& graph, const std::vector<int>& seeds, const Weight
             for (int e : graph.edgesOf[static_cast<std::size_t>(face)]) {
                 const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
                 const int other = edge.a == face ? edge.b : edge.a;
+                // An edge too short to crease is folded only where nothing else joins the face.
                 if (attempt.piece[static_cast<std::size_t>(other)] < 0)
-                    frontier.emplace(weight(e, other), e, face);
+                    frontier.emplace(weight(e, other) - (edge.length < ShortestFold * graph.width ? 1e9 : 0.0), e, face);
             }
         };
         offer(seed);
@@ -445,6 +455,78 @@ Solid WithCornersOnEdges(const Solid& solid, double tolerance)
     return refined;
 }
 
+// The solid with each plane once: a description may name one plane twice
+// (the same (hkl) twice, or (hkl) and (2h 2k 2l) at one distance), and both
+// then bound the crystal in the same polygon. The faces of a convex solid
+// with one outward normal are one face, so the first is kept. A face whose
+// corners are all corners of a larger face lies on it and is left out too.
+Solid WithEachPlaneOnce(const Solid& solid, double tolerance)
+{
+    Solid once = solid;
+    once.faces.clear();
+    for (const SolidFace& face : solid.faces) {
+        const bool repeated = std::any_of(solid.faces.begin(), solid.faces.end(), [&](const SolidFace& other) {
+            // Its corners all corners of a larger face of the same side: two
+            // nearly parallel planes whose corners the model rounded into one.
+            return &other != &face && other.corners.size() > face.corners.size() && Dot(other.normal, face.normal) > 0 &&
+                   std::all_of(face.corners.begin(), face.corners.end(), [&](std::uint32_t v) {
+                       return std::find(other.corners.begin(), other.corners.end(), v) != other.corners.end();
+                   });
+        }) || std::any_of(once.faces.begin(), once.faces.end(), [&](const SolidFace& kept) {
+            if (Length(Cross(kept.normal, face.normal)) > 1e-6 || Dot(kept.normal, face.normal) < 0)
+                return false;
+            const Point3& on = solid.vertices[kept.corners[0]];
+            return std::all_of(face.corners.begin(), face.corners.end(), [&](std::uint32_t v) {
+                return std::abs(Dot(Minus(solid.vertices[v], on), kept.normal)) < tolerance;
+            });
+        });
+        if (!repeated)
+            once.faces.push_back(face);
+    }
+    return once;
+}
+
+// The solid with corners nearer than tolerance made one (the model rounds
+// its corners to single precision), each face's repeated corners dropped,
+// and faces without area (a plane through an edge) left out.
+Solid WithNearCornersMerged(const Solid& solid, double tolerance)
+{
+    std::vector<std::uint32_t> same(solid.vertices.size());
+    for (std::uint32_t v = 0; v < solid.vertices.size(); ++v) {
+        same[v] = v;
+        for (std::uint32_t w = 0; w < v; ++w)
+            if (same[w] == w && Length(Minus(solid.vertices[v], solid.vertices[w])) < tolerance) {
+                same[v] = w;
+                break;
+            }
+    }
+    Solid merged = solid;
+    merged.faces.clear();
+    for (SolidFace face : solid.faces) {
+        std::vector<std::uint32_t> corners;
+        for (std::uint32_t v : face.corners)
+            if (corners.empty() || corners.back() != same[v])
+                corners.push_back(same[v]);
+        while (corners.size() > 1 && corners.back() == corners.front())
+            corners.pop_back();
+        Point3 twice{0, 0, 0};   // the face's area vector, twice over
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const Point3 c = Cross(Minus(solid.vertices[corners[k]], solid.vertices[corners[0]]),
+                                   Minus(solid.vertices[corners[(k + 1) % corners.size()]], solid.vertices[corners[0]]));
+            twice = {twice[0] + c[0], twice[1] + c[1], twice[2] + c[2]};
+        }
+        // Without area: no wider than tolerance across its longest side.
+        double longest = 0;
+        for (std::size_t k = 0; k < corners.size(); ++k)
+            longest = std::max(longest, Length(Minus(solid.vertices[corners[k]], solid.vertices[corners[(k + 1) % corners.size()]])));
+        if (corners.size() < 3 || Length(twice) / 2 <= tolerance * longest)
+            continue;
+        face.corners = std::move(corners);
+        merged.faces.push_back(std::move(face));
+    }
+    return merged;
+}
+
 } // namespace
 
 bool ConvexPolygonsOverlap(const std::vector<Point2>& a, const std::vector<Point2>& b, double tolerance)
@@ -503,28 +585,16 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
         failed.problem = "the crystal has no faces";
         return failed;
     }
+    // Decisions on where corners and faces meet are made to a millionth of the
+    // crystal's width: far above the model's single-precision rounding, far
+    // below any edge worth folding.
+    const double meets = 1e-6 * BoxWidth(solid);
     FaceGraph graph;
-    Solid refined;
-    if (BuildGraph(solid, graph).empty()) {
-        refined = solid;
-    } else {
-        // A face without area (a plane through an edge) is left out; a corner of
-        // one face on an edge of another splits the edge there.
-        const double tolerance = 1e-6 * BoxWidth(solid);
-        Solid kept = solid;
-        kept.faces.clear();
-        for (const SolidFace& face : solid.faces) {
-            Point3 twice{0, 0, 0};   // the face's area vector, twice over
-            for (std::size_t k = 0; k < face.corners.size(); ++k) {
-                const Point3 c = Cross(solid.vertices[face.corners[k]],
-                                       solid.vertices[face.corners[(k + 1) % face.corners.size()]]);
-                twice = {twice[0] + c[0], twice[1] + c[1], twice[2] + c[2]};
-            }
-            if (Length(twice) / 2 > tolerance * tolerance)
-                kept.faces.push_back(face);
-        }
+    Solid refined = WithEachPlaneOnce(solid, meets);
+    if (!BuildGraph(refined, graph).empty()) {
+        // A corner of one face on an edge of another splits the edge there.
         graph = FaceGraph();
-        refined = WithCornersOnEdges(kept, tolerance);
+        refined = WithCornersOnEdges(WithNearCornersMerged(refined, meets), meets);
         if (std::string problem = BuildGraph(refined, graph); !problem.empty()) {
             failed.problem = std::move(problem);
             return failed;

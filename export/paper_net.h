@@ -19,6 +19,11 @@
 // axes, with a tolerance of a ten-millionth of the crystal's width: faces
 // that only touch (at a fold line, a corner) do not overlap.
 //
+// A plane named twice in the description is one face of the net; corners
+// nearer than a millionth of the crystal's width are one corner, and a
+// corner on another face's edge splits that edge. Edges shorter than a
+// hundredth of the width are folded only where nothing else joins a face.
+//
 // A tab is a trapezoid on the outer side of one of the two copies of a cut
 // edge, along the whole edge, its sides at 50 degrees to it. Where it would
 // overlap a face or another tab of its piece it is tried on the other copy,

@@ -119,7 +119,18 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
     checked.pages = laid.pages;
     const double scale = laid.modelSize / net.width;
     const auto corner = [&](std::uint32_t v) { return Times(unitSolid.vertices[v], scale); };
-    EXPECT_EQ(laid.net.faces.size(), unitSolid.faces.size()) << name;
+    // Every face is in the net once; a plane the description names twice is one face.
+    std::set<int> inNet;
+    for (const NetFace& face : laid.net.faces)
+        EXPECT_TRUE(inNet.insert(face.face).second) << name << ": face " << face.face << " twice";
+    for (const SolidFace& face : unitSolid.faces)
+        EXPECT_TRUE(inNet.count(face.face) || std::any_of(unitSolid.faces.begin(), unitSolid.faces.end(), [&](const SolidFace& other) {
+            // a face whose corners are all a larger face's lies on it
+            const bool within = std::all_of(face.corners.begin(), face.corners.end(), [&](std::uint32_t v) {
+                return std::find(other.corners.begin(), other.corners.end(), v) != other.corners.end();
+            });
+            return inNet.count(other.face) && (Dot(other.normal, face.normal) > 1 - 1e-9 || within);
+        })) << name << ": face " << face.face << " is not in the net";
 
     // Each face congruent, not mirrored.
     for (const NetFace& face : laid.net.faces) {
@@ -164,11 +175,19 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
             folds.insert(std::minmax(fold.from, fold.to));
             const NetFace& p = laid.net.faces[parent];
             const NetFace& c = laid.net.faces[child];
-            // The parent's plane in 3D as folded so far, mapped from its place in the net.
-            const Point2 p0 = Up(p.at[0]), p1 = Up(p.at[1]);
-            const Vec q0 = folded[parent][0];
-            const Vec u3 = Unit(Sub(folded[parent][1], q0));
+            // The parent's plane in 3D, mapped from its place in the net. Each fold is
+            // checked from the parent's true place (folded so far it lands there, by
+            // the fold before), so that single-precision corners add up no error.
+            // Its frame runs to its farthest corner: a short edge's direction is rounded.
+            std::size_t far = 1;
+            for (std::size_t k = 2; k < p.corners.size(); ++k)
+                if (Norm(Sub(corner(p.corners[k]), corner(p.corners[0]))) > Norm(Sub(corner(p.corners[far]), corner(p.corners[0]))))
+                    far = k;
+            const Point2 p0 = Up(p.at[0]), p1 = Up(p.at[far]);
+            const Vec q0 = corner(p.corners[0]);
             const Vec n3 = solidFace[p.face]->normal;
+            const Vec along = Sub(corner(p.corners[far]), q0);
+            const Vec u3 = Unit(Sub(along, Times(n3, Dot(along, n3))));
             const Vec v3 = Cross(n3, u3);
             const double ux = p1[0] - p0[0], uy = p1[1] - p0[1], ul = std::hypot(ux, uy);
             const auto flat = [&](const Point2& at) {
@@ -188,7 +207,9 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
             for (std::size_t k = 0; k < c.corners.size(); ++k) {
                 const Vec landed = Turn(flat(c.at[k]), from, axis, angle);
                 folded[child].push_back(landed);
-                ASSERT_LT(Norm(Sub(landed, corner(c.corners[k]))), Millimetre)
+                // A fold's direction is known to the rounding of its corners over its length.
+                const double slack = 1e-6 * laid.modelSize * Norm(Sub(flat(c.at[k]), from)) / Norm(Sub(to, from));
+                ASSERT_LT(Norm(Sub(landed, corner(c.corners[k]))), Millimetre + slack)
                     << name << ": face " << c.face << " folded off its place";
             }
         }
@@ -285,7 +306,6 @@ TEST(PaperNet, RandomCrystalsFoldBack)
                                  CrystalKind::ThroughCorner, CrystalKind::AlongEdge,  CrystalKind::NearParallel,
                                  CrystalKind::DonnayHarker,  CrystalKind::ManyFaces};
     std::map<int, int> byPieces;
-    int refused = 0;
     for (CrystalKind kind : kinds)
         for (int seed = 1; seed <= (kind == CrystalKind::ManyFaces ? Seeds / 3 : Seeds); ++seed) {
             const testing::RandomCrystal crystal =
@@ -299,21 +319,63 @@ TEST(PaperNet, RandomCrystalsFoldBack)
                 continue;   // an open crystal has no net, as it has no model
             Checked checked;
             FoldBack(made.solid, 0, crystal.name, checked);
+            // Every closed crystal has a net, planes through its corners and edges or named twice too.
+            EXPECT_EQ(checked.refused, "") << crystal.name;
             ++byPieces[checked.pieces];
-            if (!checked.refused.empty()) {
-                // Planes through corners and edges can leave faces that do not meet edge to edge: refused, said why.
-                EXPECT_EQ(checked.refused, "the faces do not meet edge to edge") << crystal.name;
-                ++refused;
-            }
             if (HasFatalFailure())
                 return;
         }
     for (const auto& [pieces, crystals] : byPieces)
         std::printf("%d crystals in %d piece(s)\n", crystals, pieces);
-    int crystals = 0;
-    for (const auto& [pieces, count] : byPieces)
-        crystals += count;
-    EXPECT_LE(refused * 20, crystals) << refused << " of " << crystals << " refused";
+}
+
+// A cubic crystal of every face of the given forms, {hkl} as all its signed permutations, at distances near 1.
+std::string CubicCrystal(const std::vector<std::pair<std::array<int, 3>, double>>& forms)
+{
+    std::set<std::array<int, 3>> faces;
+    std::string lines;
+    for (const auto& [hkl, distance] : forms) {
+        std::array<int, 3> p = hkl;
+        std::sort(p.begin(), p.end());
+        do
+            for (int signs = 0; signs < 8; ++signs) {
+                const std::array<int, 3> face = {signs & 1 ? -p[0] : p[0], signs & 2 ? -p[1] : p[1], signs & 4 ? -p[2] : p[2]};
+                if (faces.insert(face).second)
+                    lines += std::to_string(face[0]) + " " + std::to_string(face[1]) + " " + std::to_string(face[2]) + " " +
+                             std::to_string(distance) + " 12\n";
+            }
+        while (std::next_permutation(p.begin(), p.end()));
+    }
+    return "10 10 10 90 90 90\n" + std::to_string(faces.size()) + "\n" + lines;
+}
+
+// Many faces meeting at nearly flat corners leave little room for tabs:
+// these nets fold back and take no more pieces than they do now.
+TEST(PaperNet, ManyFacedCrystalsUnfoldInFewPieces)
+{
+    ScratchDirectory here;
+    here.Write("SHAPE/M98.IND", CubicCrystal({{{3, 2, 1}, 1.0}, {{2, 1, 1}, 1.0}, {{1, 1, 0}, 1.02}, {{1, 0, 0}, 1.03}, {{1, 1, 1}, 1.01}}));
+    const struct {
+        std::string path;
+        std::size_t faces;
+        int mostPieces;
+    } cases[] = {
+        {std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/GARNET.IND", 36, 5},
+        {"SHAPE/M98.IND", 98, 13},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<CrystalModel> model = Built(c.path);
+        ASSERT_TRUE(model);
+        const SolidResult made = MakeSolid(*model, false, 0.0);
+        ASSERT_TRUE(made.ok()) << made.problem;
+        ASSERT_EQ(made.solid.faces.size(), c.faces) << c.path;
+        Checked checked;
+        FoldBack(made.solid, 0, c.path, checked);
+        if (HasFatalFailure())
+            return;
+        std::printf("%s: %zu faces, %d piece(s)\n", c.path.c_str(), c.faces, checked.pieces);
+        EXPECT_LE(checked.pieces, c.mostPieces) << c.path;
+    }
 }
 
 TEST(PaperNet, ASizeLargerThanThePageIsRefusedWithTheLargestThatFits)
