@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "model/crystal_closure.h"
 #include "platform/graphics.h"
@@ -94,10 +95,17 @@ SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double 
     }
     const double unit = vertexTableScaled ? 1.0 / static_cast<double>(ModelMagnification) : 1.0;
     std::map<int, std::uint32_t> index;   // vertex number -> position in the solid
+    // A face line given twice (the same plane, or planes a rounding apart)
+    // gives two faces with the same corners: the solid has the face once.
+    std::set<std::vector<int>> cornerSets;
     const int faceCount = std::clamp<int>(model.faceCount, 0, MaxFaces);
     for (int f = 1; f <= faceCount; ++f) {
         const std::vector<int> corners = OutwardCorners(model, f);
         if (corners.empty())
+            continue;
+        std::vector<int> cornerSet = corners;
+        std::sort(cornerSet.begin(), cornerSet.end());
+        if (!cornerSets.insert(std::move(cornerSet)).second)
             continue;
         SolidFace face;
         face.face = f;

@@ -14,7 +14,8 @@
 //   for (const SolidFace& face : made.solid.faces) ... made.solid.vertices[face.corners[k]] ...
 //
 // Corners are shared between the faces that meet in them (the vertex table is
-// merged), so a closed crystal gives a watertight solid.
+// merged), and a face whose corners are those of an earlier face (a plane
+// given twice) is left out, so a closed crystal gives a watertight solid.
 #pragma once
 
 #include <array>

@@ -499,3 +499,28 @@ TEST(ModelFiles, AFileThatCannotBeWrittenNamesItselfAndLeavesNothing)
 
 } // namespace
 } // namespace quanvex
+
+namespace quanvex {
+namespace {
+
+// A face line given twice builds two faces with the same corners; the solid
+// has the face once and stays closed, every edge in two faces.
+TEST(ModelFiles, AFaceGivenTwiceIsInTheSolidOnce)
+{
+    auto model = BuiltFrom("1 1 1 90 90 90\r\n7\r\n1 0 0 1 1\r\n-1 0 0 1 1\r\n0 1 0 1 1\r\n0 -1 0 1 1\r\n"
+                           "0 0 1 1 1\r\n0 0 -1 1 1\r\n1 0 0 1 2\r\n");
+    const SolidResult made = MakeSolid(*model, false, 0.0);
+    ASSERT_TRUE(made.ok()) << made.problem;
+    EXPECT_EQ(made.solid.faces.size(), 6u);
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    for (const SolidFace& face : made.solid.faces)
+        for (std::size_t k = 0; k < face.corners.size(); ++k) {
+            const std::uint32_t a = face.corners[k], b = face.corners[(k + 1) % face.corners.size()];
+            ++edges[{std::min(a, b), std::max(a, b)}];
+        }
+    for (const auto& [edge, faces] : edges)
+        EXPECT_EQ(faces, 2);
+}
+
+} // namespace
+} // namespace quanvex
