@@ -235,6 +235,34 @@ void JoinSurface(TwinSolid& solid, double tolerance)
     InsertCornersOnEdges(solid, tolerance);
 }
 
+// Whether the individuals hang together: each shares some inside with
+// another, and through such pairs with all.
+bool Connected(const std::vector<ConvexPolytope>& individuals, double tolerance)
+{
+    const std::size_t n = individuals.size();
+    std::vector<bool> reached(n, false);
+    std::vector<std::size_t> waiting{0};
+    reached[0] = true;
+    const double least = 1.0e-9 * PolytopeVolume(individuals[0]);
+    while (!waiting.empty()) {
+        const std::size_t i = waiting.back();
+        waiting.pop_back();
+        for (std::size_t j = 0; j < n; ++j) {
+            if (reached[j])
+                continue;
+            ConvexPolytope common = individuals[i];
+            for (const PolytopeFace& face : individuals[j].faces)
+                if (!common.Empty())
+                    common = ClipPolytope(common, face.plane, tolerance);
+            if (!common.Empty() && PolytopeVolume(common) > least) {
+                reached[j] = true;
+                waiting.push_back(j);
+            }
+        }
+    }
+    return std::all_of(reached.begin(), reached.end(), [](bool r) { return r; });
+}
+
 } // namespace
 
 ConvexPolytope ExactCrystal(const CrystalModel& model)
@@ -329,6 +357,11 @@ TwinResult BuildTwin(const CrystalModel& model, const TwinRequest& request)
         solid.individuals = {inside, outside};
     }
 
+    if (!request.composition && !Connected(solid.individuals, tolerance)) {
+        result.problem = "the individuals do not overlap: the crystal lies off its centre, about which the twin "
+                         "law acts";
+        return result;
+    }
     JoinSurface(solid, tolerance);
     if (!Watertight(solid))
         result.problem = "the twin's surface could not be closed";

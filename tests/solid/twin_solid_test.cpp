@@ -237,6 +237,11 @@ TEST(TwinRefusals, SayWhatIsWrong)
         {{{{TwinElement::Axis, {1, 1, 1}, 180.0}, {TwinElement::Mirror, {1, 1, 0}}}, CompositionPlane{{1, 1, 1}, 0}},
          "a contact twin takes one twin operation"},
     };
+    // A crystal far off its centre: its image about the centre does not meet it.
+    const std::unique_ptr<CrystalModel> away = Crystal(
+        "5.46 5.46 5.46 90 90 90\r\n6\r\n1 0 0 5 1\r\n-1 0 0 -3 1\r\n0 1 0 1 1\r\n0 -1 0 1 1\r\n0 0 1 1 1\r\n0 0 -1 1 1\r\n");
+    EXPECT_EQ(BuildTwin(*away, {{{TwinElement::Axis, {0, 0, 1}, 180.0}}, {}}).problem,
+              "the individuals do not overlap: the crystal lies off its centre, about which the twin law acts");
     for (const Case& c : cases) {
         const TwinResult result = BuildTwin(*cube, c.request);
         EXPECT_EQ(result.problem, c.problem);
