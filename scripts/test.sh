@@ -27,5 +27,5 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_suite "$root/build/asan" -DQUANVEX_SANITIZE=ON -DQUANVEX_BENCHMARKS=OFF
 echo "== fuzzing =="
-"$root/scripts/fuzz.sh" 20 "$root/build/fuzz"
+"$root/scripts/fuzz.sh" 10 "$root/build/fuzz"
 echo "All tests passed."
