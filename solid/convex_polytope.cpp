@@ -67,7 +67,8 @@ std::vector<Vec3> CapCorners(std::vector<Vec3> points, const Vec3& normal, doubl
     for (const Vec3& p : distinct)
         middle = Add(middle, p);
     middle = Times(middle, 1.0 / static_cast<double>(distinct.size()));
-    const auto [u, v] = PlaneAxes(normal);
+    const std::array<Vec3, 2> axes = PlaneAxes(normal);
+    const Vec3 u = axes[0], v = axes[1];
     std::sort(distinct.begin(), distinct.end(), [&](const Vec3& a, const Vec3& b) {
         const Vec3 da = Sub(a, middle), db = Sub(b, middle);
         return std::atan2(DotOf(da, v), DotOf(da, u)) < std::atan2(DotOf(db, v), DotOf(db, u));
