@@ -21,7 +21,8 @@ run_suite() {
 }
 
 echo "== normal build =="
-run_suite "$root/build/test"
+# Line tables are all the debug information the tests need, and quicker to build.
+run_suite "$root/build/test" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 echo "== sanitizer build =="
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
