@@ -29,6 +29,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -DQUANVEX_FUZZ=ON -DQUANVE
 cmake --build "$sanitized" -j "$(nproc)" --target "${targets[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quanvex-campaign.XXXXXX")
+pids=()
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 echo "work directory: $work"
@@ -40,18 +41,26 @@ for target in "${targets[@]}"; do
   case $target in
     fuzz_crystal|fuzz_enumeration) cp "$root"/examples/SHAPE/*.IND "$work/$target/corpus/" ;;
   esac
-  ( "$plain/fuzz/$target" -runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" \
-        >"$work/$target/log" 2>&1; echo $? >"$work/$target/status" ) &
+  "$plain/fuzz/$target" -runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" \
+      >"$work/$target/log" 2>&1 &
+  pids+=("$!")
 done
-wait
+# Each fuzzer's own exit code (an interrupted run, SIGINT, ends with 72 and keeps its corpus).
+codes=()
+for pid in "${pids[@]}"; do
+  code=0
+  wait "$pid" || code=$?
+  codes+=("$code")
+done
 
 status=0
-for target in "${targets[@]}"; do
-  code=$(cat "$work/$target/status")
+for index in "${!targets[@]}"; do
+  target=${targets[$index]}
+  code=${codes[$index]}
   echo "== $target: exit $code; $(grep -E '^stat::number_of_executed_units' "$work/$target/log" || echo 'no count')"
   grep -E '^Done' "$work/$target/log" || true
-  if [ "$code" != 0 ]; then
+  if [ "$code" != 0 ] && [ "$code" != 72 ]; then
     echo "$target broke: inputs in $work/$target/artifacts"; tail -40 "$work/$target/log"; status=1
   fi
   # The grown corpus, merged back into the kept one.
