@@ -14,8 +14,10 @@ namespace {
 // below the tolerance.
 constexpr double Tolerance = double(CornerTolerance);
 
-// Crystals reaching farther than this many times their largest distance are
-// taken to be this large (only open crystals do).
+// The crystal is taken to lie within this many times its largest distance of
+// the origin. Only open crystals reach farther, and only the rounding of
+// planes in (all but) one zone puts a meeting point farther: such points are
+// no corners, whichever triples are tried.
 constexpr double LargestReach = 1e4;
 
 struct Candidate {
@@ -112,11 +114,12 @@ std::vector<Candidate> Accepted(const Planes& planes, double size, ForEachTriple
     std::vector<Candidate> accepted;
     const double same = SamePoint * (size + planes.largestDistance);
     const double allowed = Tolerance * size;
+    const double farthest = LargestReach * planes.largestDistance;
     forEachTriple([&](int i, int j, int k) {
         if (!planes.bounds[i] || !planes.bounds[j] || !planes.bounds[k])
             return;
         std::optional<Candidate> c = MeetingPoint(planes, i, j, k);
-        if (!c)
+        if (!c || c->x * c->x + c->y * c->y + c->z * c->z > farthest * farthest)
             return;
         if (!accepted.empty()) {
             const Candidate& last = accepted.back();
@@ -239,7 +242,6 @@ CrystalCorners Search(const CrystalModel& model, Triples which)
         size = 0;
         for (const Candidate& c : accepted)
             size = std::max(size, std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z));
-        size = std::min(size, LargestReach * planes.largestDistance);
         if (size <= assumed)
             break;
         assumed = 2 * size;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/corner_search.h"
 #include "model/crystal_file.h"
 #include "model/face_planes.h"
 #include "model/triple_pruning.h"
@@ -93,6 +94,19 @@ std::vector<MillerFace> Joined(std::vector<MillerFace> a, const std::vector<Mill
     return a;
 }
 
+// A cell with gamma of 1 degree and a long c: every normal lies within 1e-5
+// of one zone, and the planes (distances up to 1.95) meet only some 1e5 to
+// 1e6 from the origin, where rounding alone decides what is inside.
+Cell NeedleCell() { return {4.913f, 4.913f, 56405, 90, 90, 1}; }
+
+std::vector<MillerFace> NeedleFaces()
+{
+    return {{1, 0, 0, 0.8f},  {0, 1, 0, 0.8f},   {-1, 1, 0, 0.8f},  {-1, 0, 0, 0.8f},  {0, -1, 0, 0.8f},
+            {-1, 1, 0, 0.8f}, {0, 0.8f, 7, -1},  {-1, -1, 0, 0},    {1, -1, 0, 0.8f},  {1, 0, 1, 1.8f},
+            {0.8f, 7, 0, 1},  {-1, 1, 1, 1.8f},  {-1, 0, -1, 1.8f}, {0, 1, -1, 1.8f},  {1, -1, -1, 1.8f},
+            {0, 1, 1, 1.95f}, {0, -1, -1, 1},    {1, 0, 3, -1}};
+}
+
 TEST(EnumerationDifferential, DegenerateCrystalsGiveTheSameFiles)
 {
     const Cell cubic{1, 1, 1, 90, 90, 90};
@@ -122,6 +136,7 @@ TEST(EnumerationDifferential, DegenerateCrystalsGiveTheSameFiles)
                                                    {0, 0, 1, 1}, {0, 0, -1, 1}}},
         {"tiny crystal", cubic, Cube(0.01f)},
         {"huge crystal", cubic, Joined(Cube(30000), {{1, 1, 1, 40000}})},
+        {"planes all but in one zone, meeting only far beyond their distances", NeedleCell(), NeedleFaces()},
         {"hexagonal prism", {1, 1, 2, 90, 90, 120},
          {{1, 0, 0, 1}, {0, 1, 0, 1}, {-1, 1, 0, 1}, {-1, 0, 0, 1}, {0, -1, 0, 1}, {1, -1, 0, 1}, {0, 0, 1, 1},
           {0, 0, -1, 1}, {1, 0, 1, 1.2f}, {0, 1, 1, 1.2f}}},
@@ -137,6 +152,21 @@ TEST(EnumerationDifferential, DegenerateCrystalsGiveTheSameFiles)
         const std::optional<std::string> difference = ConstructionDifference(*model, DescriptionText(*model));
         EXPECT_FALSE(difference) << c.name << ": " << *difference;
     }
+}
+
+// Meeting points farther from the origin than ten thousand times the largest
+// distance are no corners, with every triple tried as with the pruned ones.
+TEST(EnumerationDifferential, MeetingPointsFarBeyondTheDistancesAreNoCorners)
+{
+    auto model = std::make_unique<CrystalModel>();
+    model->cell = NeedleCell();
+    const std::vector<MillerFace> faces = NeedleFaces();
+    model->faceCount = static_cast<std::int16_t>(faces.size());
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        model->faceList[f + 1] = faces[f];
+    MakePlanes(*model);
+    EXPECT_TRUE(FindCornersOfAllTriples(*model).corners.empty());
+    EXPECT_TRUE(FindCorners(*model).corners.empty());
 }
 
 // The limits the corner search would set, near enough for these checks.
