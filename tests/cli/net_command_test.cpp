@@ -10,6 +10,7 @@
 #include "tests/cli/command_run.h"
 #include "tests/export/run_tool.h"
 #include "tests/model/scratch_directory.h"
+#include "tests/model/test_data.h"
 
 namespace quanvex {
 namespace {
@@ -17,12 +18,8 @@ namespace {
 using testing::CommandOutcome;
 using testing::RunCommand;
 using testing::RunTool;
+using testing::ExamplePath;
 using testing::ScratchDirectory;
-
-std::string Example(const std::string& name)
-{
-    return std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/" + name;
-}
 
 std::size_t Count(const std::string& text, const std::string& part)
 {
@@ -35,7 +32,7 @@ std::size_t Count(const std::string& text, const std::string& part)
 TEST(NetCommand, PdfAndSvgNetsAreReadByGhostscriptAndRsvg)
 {
     ScratchDirectory here;
-    CommandOutcome run = RunCommand(here, {"build", Example("QUARTZ.IND"), "--net", "quartz-net.PDF", "--paper",
+    CommandOutcome run = RunCommand(here, {"build", ExamplePath("QUARTZ.IND"), "--net", "quartz-net.PDF", "--paper",
                                            "letter", "--model-size", "60"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto [gs, text] =
@@ -53,7 +50,7 @@ TEST(NetCommand, PdfAndSvgNetsAreReadByGhostscriptAndRsvg)
     EXPECT_NE(RunTool("file page-1.png").second.find("170 x 220"), std::string::npos);
 
     // GARNET: 98 faces; the SVG keeps each face a titled element, white with --plain.
-    run = RunCommand(here, {"build", Example("GARNET.IND"), "--net", "garnet-net.svg", "--plain"});
+    run = RunCommand(here, {"build", ExamplePath("GARNET.IND"), "--net", "garnet-net.svg", "--plain"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string svg = here.Read("garnet-net.svg");
     const int faces = std::stoi(run.out.substr(run.out.find("faces, ") + 7));
@@ -74,17 +71,17 @@ TEST(NetCommand, OneNetOptionForBothNetsAndItsRefusals)
         int exitCode;
         const char* message;
     } cases[] = {
-        {{Example("CUBE.IND"), "--stereogram", "s.svg", "--net", "15"}, 0, ""},
-        {{Example("CUBE.IND"), "--net", "15"}, 2, "--net requires --stereogram"},
-        {{Example("CUBE.IND"), "--net", "n.png"}, 2, "--net: a paper net's name must end in .pdf or .svg, found n.png"},
-        {{Example("CUBE.IND"), "--net", "n.pdf", "--paper", "a5"}, 2, "--paper"},
-        {{Example("CUBE.IND"), "--plain"}, 2, "--paper and --plain go with --net FILE.pdf|.svg"},
-        {{Example("CUBE.IND"), "--net", "n.pdf", "--stl", "n.stl", "--model-size", "50"}, 2,
+        {{ExamplePath("CUBE.IND"), "--stereogram", "s.svg", "--net", "15"}, 0, ""},
+        {{ExamplePath("CUBE.IND"), "--net", "15"}, 2, "--net requires --stereogram"},
+        {{ExamplePath("CUBE.IND"), "--net", "n.png"}, 2, "--net: a paper net's name must end in .pdf or .svg, found n.png"},
+        {{ExamplePath("CUBE.IND"), "--net", "n.pdf", "--paper", "a5"}, 2, "--paper"},
+        {{ExamplePath("CUBE.IND"), "--plain"}, 2, "--paper and --plain go with --net FILE.pdf|.svg"},
+        {{ExamplePath("CUBE.IND"), "--net", "n.pdf", "--stl", "n.stl", "--model-size", "50"}, 2,
          "--model-size is a 3D model's width"},
-        {{Example("CUBE.IND"), "--model-size", "50"}, 2, "--model-size goes with --stl, --obj, --glb or --net FILE"},
-        {{Example("CUBE.IND"), "--net", "n.pdf", "--model-size", "500"}, 1,
+        {{ExamplePath("CUBE.IND"), "--model-size", "50"}, 2, "--model-size goes with --stl, --obj, --glb or --net FILE"},
+        {{ExamplePath("CUBE.IND"), "--net", "n.pdf", "--model-size", "500"}, 1,
          "n.pdf: at 500 mm a piece of the net is larger than an A4 page; the largest model that fits is "},
-        {{Example("CUBE.IND"), "--net", "missing/n.svg"}, 1, "missing/n.svg"},
+        {{ExamplePath("CUBE.IND"), "--net", "missing/n.svg"}, 1, "missing/n.svg"},
         {{"open.ind", "--net", "n.svg"}, 2, "no net written"},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "tests/cli/command_run.h"
 #include "tests/export/run_tool.h"
 #include "tests/model/scratch_directory.h"
+#include "tests/model/test_data.h"
 
 namespace quanvex {
 namespace {
@@ -16,21 +17,17 @@ namespace {
 using testing::CommandOutcome;
 using testing::RunCommand;
 using testing::RunTool;
+using testing::ExamplePath;
 using testing::ScratchDirectory;
-
-std::string Example(const std::string& name)
-{
-    return std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/" + name;
-}
 
 TEST(StereogramCommand, WritesEachFormatThatItsReadersTake)
 {
     ScratchDirectory here;
     const std::vector<std::vector<std::string>> runs = {
-        {"build", Example("QUARTZ.IND"), "--class", "32", "--stereogram", "quartz.svg", "--zones", "--forms"},
-        {"build", Example("GARNET.IND"), "--space-group", "Ia-3d", "--stereogram", "garnet.pdf", "--net", "10",
+        {"build", ExamplePath("QUARTZ.IND"), "--class", "32", "--stereogram", "quartz.svg", "--zones", "--forms"},
+        {"build", ExamplePath("GARNET.IND"), "--space-group", "Ia-3d", "--stereogram", "garnet.pdf", "--net", "10",
          "--projection", "equal-area"},
-        {"build", Example("CALCITE.IND"), "--stereogram", "calcite.png", "--size", "300", "--background", "black",
+        {"build", ExamplePath("CALCITE.IND"), "--stereogram", "calcite.png", "--size", "300", "--background", "black",
          "--clinographic"},
         {"build", std::string(QUANVEX_TEST_DATA) + "/structures/urea.cif", "--bfdh", "5", "--stereogram", "urea.svg"},
     };
@@ -65,7 +62,7 @@ TEST(StereogramCommand, UsageErrorsAndAnOutputThatCannotBeWritten)
         {{"--stereogram", "missing/s.svg"}, 1, "missing/s.svg"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = {"build", Example("CUBE.IND")};
+        std::vector<std::string> arguments = {"build", ExamplePath("CUBE.IND")};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const CommandOutcome run = RunCommand(here, arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0];

@@ -1,7 +1,6 @@
 // The build command's view options, pictures and 3D models, run as a user
 // runs them: the program in a directory of its own.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,20 +10,15 @@
 
 #include "platform/graphics.h"
 #include "tests/shell/program_run.h"
+#include "tests/model/test_data.h"
+#include "tests/view/picture_png.h"
 #include "view/screen_renderer.h"
 
 namespace quanvex {
 namespace {
 
 using testing::ProgramRun;
-
-std::string ReadSource(const std::string& relative)
-{
-    std::ifstream in(std::filesystem::path(QUANVEX_SOURCE_DIR) / relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::ReadSource;
 
 struct Outcome {
     int exitCode = -1;
@@ -40,30 +34,6 @@ Outcome Build(const ProgramRun& run, const std::string& arguments)
     std::stringstream err;
     err << in.rdbuf();
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
-}
-
-// The picture area of a --png picture as palette colours; empty when unreadable.
-std::vector<int> ReadPictureArea(const std::filesystem::path& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()) || image.width != PictureWidth ||
-        image.height != PictureHeight)
-        return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-    std::vector<int> colours;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        int found = -1;
-        for (int c = 0; c < 16; ++c) {
-            const Rgb& p = StandardPalette[static_cast<std::size_t>(c)];
-            if (p.r == rgb[i] && p.g == rgb[i + 1] && p.b == rgb[i + 2])
-                found = c;
-        }
-        colours.push_back(found);
-    }
-    return colours;
 }
 
 class BuildExports : public ::testing::Test {
@@ -99,7 +69,7 @@ TEST_F(BuildExports, TurnedPictureEqualsTheSessionWithTheSameClicks)
         const Framebuffer played = run.Shot("played.png");
         const Outcome built = Build(run, "SHAPE/QUARTZ.IND --png built.png " + c.options);
         ASSERT_EQ(built.exitCode, 0) << built.err;
-        const std::vector<int> picture = ReadPictureArea(run.directory() / "built.png");
+        const std::vector<int> picture = testing::ReadPictureAreaPng(run.directory() / "built.png");
         ASSERT_EQ(picture.size(), static_cast<std::size_t>(PictureWidth * PictureHeight));
         int differing = 0;
         for (int y = 0; y < PictureHeight; ++y)

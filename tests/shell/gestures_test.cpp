@@ -21,6 +21,7 @@
 #include "shell/help_screen.h"
 #include "view/screen_renderer.h"
 #include "view/view.h"
+#include "tests/model/test_data.h"
 
 namespace quanvex {
 namespace {
@@ -28,14 +29,7 @@ namespace {
 using testing::ProgramRun;
 using testing::SameScreen;
 using testing::TextShown;
-
-std::string ReadSource(const std::string& relative)
-{
-    std::ifstream in(std::filesystem::path(QUANVEX_SOURCE_DIR) / relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::ReadSource;
 
 int PictureDifference(const Framebuffer& a, const Framebuffer& b)
 {

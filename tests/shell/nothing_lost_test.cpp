@@ -12,6 +12,7 @@
 #include "shell/toolkit.h"
 #include "tests/shell/program_run.h"
 #include "tests/shell/screen_text.h"
+#include "tests/model/test_data.h"
 #include "view/screen_renderer.h"
 
 namespace quanvex {
@@ -20,6 +21,7 @@ namespace {
 using testing::ProgramRun;
 using testing::TextAnywhere;
 using testing::TextShown;
+using testing::ReadExample;
 
 std::string Click(int x, int y)
 {
@@ -43,14 +45,6 @@ std::string ClickTable(int r, int c)
 std::string ClickSwatch(int colour)
 {
     return Click(630, 56 + 24 * colour + 12);
-}
-
-std::string ReadExample(const std::string& name)
-{
-    std::ifstream in(std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string ReadFileIn(const ProgramRun& run, const std::string& relative)

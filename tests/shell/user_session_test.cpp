@@ -8,24 +8,18 @@
 #include <string>
 
 #include "tests/shell/program_run.h"
+#include "tests/model/test_data.h"
 #include "view/screen_renderer.h"
 
 namespace quanvex {
 namespace {
 
 using testing::ProgramRun;
+using testing::ReadExample;
 
 std::string Click(int x, int y)
 {
     return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 50\n";
-}
-
-std::string ReadExample(const std::string& name)
-{
-    std::ifstream in(std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string ReadFileIn(const ProgramRun& run, const std::string& relative)

@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "model/crystal_builder.h"
+#include "tests/view/picture_png.h"
 #include "view/loaded_picture.h"
 #include "view/screen_renderer.h"
 
@@ -41,29 +41,7 @@ protected:
     }
 
     // The PNG's pixels as palette colours, row by row; empty when unreadable.
-    std::vector<int> ReadPicture(const std::string& name)
-    {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, (directory / name).c_str()))
-            return {};
-        EXPECT_EQ(image.width, static_cast<png_uint_32>(PictureWidth));
-        EXPECT_EQ(image.height, static_cast<png_uint_32>(PictureHeight));
-        image.format = PNG_FORMAT_RGB;
-        std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-        png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-        std::vector<int> colours;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-            int found = -1;
-            for (int c = 0; c < 16; ++c) {
-                const Rgb& p = StandardPalette[static_cast<std::size_t>(c)];
-                if (p.r == rgb[i] && p.g == rgb[i + 1] && p.b == rgb[i + 2])
-                    found = c;
-            }
-            colours.push_back(found);
-        }
-        return colours;
-    }
+    std::vector<int> ReadPicture(const std::string& name) { return testing::ReadPictureAreaPng(directory / name); }
 
     std::filesystem::path directory;
 };

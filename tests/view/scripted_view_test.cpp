@@ -15,6 +15,7 @@
 
 #include "model/crystal_builder.h"
 #include "tests/shell/program_run.h"
+#include "tests/model/test_data.h"
 #include "view/screen_renderer.h"
 #include "view/view.h"
 
@@ -22,14 +23,7 @@ namespace quanvex {
 namespace {
 
 using testing::ProgramRun;
-
-std::string ReadSource(const std::string& relative)
-{
-    std::ifstream in(std::filesystem::path(QUANVEX_SOURCE_DIR) / relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::ReadSource;
 
 // The main screen's controls, in screen coordinates.
 constexpr const char* ChooseOnlyFile = "click 60 98\nwait 10\n";
