@@ -5,23 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/miller_json.h"
+
 namespace quanvex {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// A Miller index as the description gives it: whole numbers as integers.
-Json Index(double value)
-{
-    if (std::nearbyint(value) == value && std::fabs(value) < 1e15)
-        return static_cast<std::int64_t>(value);
-    return value;
-}
-
-Json Indices(const std::array<double, 3>& hkl)
-{
-    return Json::array({Index(hkl[0]), Index(hkl[1]), Index(hkl[2])});
-}
 
 Json Distance(const std::optional<double>& value)
 {
@@ -43,7 +32,7 @@ std::string MeasuresJsonLine(std::string_view file, const CrystalMeasures& m)
     line["widths"] = Json::array({m.widths[0], m.widths[1], m.widths[2]});
     Json faces = Json::array();
     for (const FaceMeasures& f : m.faces)
-        faces.push_back(Json{{"hkl", Indices(f.hkl)},
+        faces.push_back(Json{{"hkl", MillerIndicesJson(f.hkl)},
                              {"distance", f.distance},
                              {"colour", f.colour},
                              {"present", f.present},
@@ -56,7 +45,7 @@ std::string MeasuresJsonLine(std::string_view file, const CrystalMeasures& m)
     line["face_list"] = std::move(faces);
     Json forms = Json::array();
     for (const FormMeasures& f : m.forms) {
-        forms.push_back(Json{{"hkl", Indices(m.faces[static_cast<std::size_t>(f.firstFace - 1)].hkl)},
+        forms.push_back(Json{{"hkl", MillerIndicesJson(m.faces[static_cast<std::size_t>(f.firstFace - 1)].hkl)},
                              {"faces", f.faces},
                              {"present", f.present},
                              {"area", f.area},

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/measures_report.h"
+#include "analysis/miller_json.h"
 
 namespace quanvex {
 
@@ -25,18 +26,6 @@ std::array<double, 3> FaceIndices(const CrystalModel& model, const TwinRequest& 
 std::string FaceText(const CrystalModel& model, const TwinRequest& request, const IndividualFace& label)
 {
     return std::to_string(label.individual + 1) + " " + Indices(FaceIndices(model, request, label));
-}
-
-Json Index(double value)
-{
-    if (std::nearbyint(value) == value && std::fabs(value) < 1e15)
-        return static_cast<std::int64_t>(value);
-    return value;
-}
-
-Json IndicesJson(const std::array<double, 3>& hkl)
-{
-    return Json::array({Index(hkl[0]), Index(hkl[1]), Index(hkl[2])});
 }
 
 } // namespace
@@ -73,13 +62,13 @@ std::string TwinJsonLine(std::string_view file, const CrystalModel& model, const
 {
     Json twin;
     twin["individuals"] = m.individuals;
-    twin["contact"] = request.composition ? Json{{"hkl", IndicesJson(request.composition->hkl)},
+    twin["contact"] = request.composition ? Json{{"hkl", MillerIndicesJson(request.composition->hkl)},
                                                  {"distance", request.composition->distance}}
                                           : Json(nullptr);
     Json operations = Json::array();
     for (const TwinOperation& operation : request.operations)
         operations.push_back({{"element", operation.element == TwinElement::Mirror ? "mirror" : "axis"},
-                              {"indices", IndicesJson(operation.indices)},
+                              {"indices", MillerIndicesJson(operation.indices)},
                               {"angle", operation.element == TwinElement::Mirror ? Json(nullptr) : Json(operation.angle)}});
     twin["operations"] = operations;
     twin["volume"] = m.volume;
@@ -89,7 +78,7 @@ std::string TwinJsonLine(std::string_view file, const CrystalModel& model, const
     for (const TwinFaceArea& face : m.faces)
         faces.push_back({{"individual", face.label.individual},
                          {"face", face.label.face},
-                         {"hkl", IndicesJson(FaceIndices(model, request, face.label))},
+                         {"hkl", MillerIndicesJson(FaceIndices(model, request, face.label))},
                          {"area", face.area}});
     twin["faces"] = faces;
     Json edges = Json::array();
