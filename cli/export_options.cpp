@@ -27,7 +27,7 @@ bool ReadNumber(std::string_view text, double& value)
 {
     const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
     const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     return error == std::errc() && end == last && first != last && std::isfinite(value);
 }
 

@@ -112,11 +112,15 @@ TEST_F(BuildExports, ModelsPicturesAndOptionsTheCommandLineGives)
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(run.Exists("q.stl"));
     EXPECT_TRUE(run.Exists("q.pdf"));
+    // Numbers may be written with an exponent, as in descriptions.
+    outcome = Build(run, "SHAPE/QUARTZ.IND --stl e.stl --model-size 4e1");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(run.ReadFile("e.stl"), run.ReadFile("q.stl"));
 
     for (const char* refused : {"--turn w:30 --png x.png", "--along 1,0 --png x.png", "--front 0,0,0 --png x.png",
                                 "--along 1,0,0 --front 1,0,0 --png x.png", "--mode pretty --png x.png",
                                 "--size 400", "--background none", "--model-size 10",
-                                "--stl x.stl --model-size -1", "--perspective 0 --png x.png",
+                                "--stl x.stl --model-size -1", "--stl x.stl --model-size 1e999", "--perspective 0 --png x.png",
                                 "--image x.gif", "--size 2 --image x.png"}) {
         outcome = Build(run, std::string("SHAPE/QUARTZ.IND ") + refused);
         EXPECT_EQ(outcome.exitCode, 2) << refused;
