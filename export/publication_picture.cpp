@@ -11,6 +11,7 @@
 
 #include "export/cairo_document.h"
 #include "export/cairo_paint.h"
+#include "export/label_ink.h"
 #include "export/label_placement.h"
 #include "export/miller_label.h"
 #include "export/solid.h"
@@ -45,23 +46,18 @@ struct ProjectedImage {
     bool empty = true;
 };
 
-// A label's extent, for a font size of 1: the box it is drawn in runs from
-// the pen's start, less the padding, to its end, plus the padding, and from
-// its top (the bars included) to its bottom around the baseline.
+// A label's extent, for a font size of 1: the box it is drawn in is its ink
+// with the padding around it.
 struct LabelMetrics {
-    double advance = 0;       // the digits and the spaces between indices
-    double top = 0;           // above the baseline: negative
-    double bottom = 0;        // below the baseline
-    double digitHeight = 0;   // of "0", where the bars go
+    LabelInk ink;
     double padding = 0;
-    double Width() const { return advance + 2 * padding; }
-    double Height() const { return bottom - top + 2 * padding; }
+    double Width() const { return ink.advance + 2 * padding; }
+    double Height() const { return ink.bottom - ink.top + 2 * padding; }
 };
 
 struct LaidLabel {
     std::size_t image = 0;
     int face = 0;
-    std::vector<LabelIndex> label;
     LabelMetrics metrics;
     FlatPolygon seen;              // the face as drawn, picture units
     LabelPlacement placement;      // picture units
@@ -95,10 +91,6 @@ constexpr double MinimumLabelScale = 0.7;
 constexpr double LabelPaddingOfSize = 0.08;
 constexpr double LabelInsetOfSize = 0.12;
 constexpr double LabelGapOfSize = 0.35;
-// Labels are measured at this font size and scaled: the metrics are unhinted.
-constexpr double MeasuringFontSize = 100.0;
-constexpr double BarGapOfSize = 0.12;
-constexpr double BarWidthOfSize = 0.07;
 constexpr double LeaderWidthOfLine = 0.6;
 // Of the shaded mode: the shade runs from the side away from the light to the side facing it.
 constexpr double ShadeSaturation = 0.55;
@@ -180,36 +172,9 @@ std::vector<ProjectedImage> ProjectImages(const CrystalModel& model, const ViewS
     return images;
 }
 
-// Unhinted font metrics, so that the labels measured at one size scale to
-// every other and come out alike in SVG, PDF and PNG.
-void UseLabelFont(cairo_t* cr)
+LabelMetrics MeasureLabel(cairo_t* cr, std::vector<LabelIndex> label)
 {
-    UseUnhintedFont(cr);
-}
-
-LabelMetrics MeasureLabel(cairo_t* cr, const std::vector<LabelIndex>& label)
-{
-    const double size = MeasuringFontSize;
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t digit;
-    cairo_text_extents(cr, "0", &digit);
-    LabelMetrics metrics;
-    metrics.digitHeight = -digit.y_bearing;
-    const double gap = Separated(label) ? 0.25 * size : 0.0;
-    for (const LabelIndex& index : label) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, index.digits.c_str(), &extents);
-        metrics.advance += extents.x_advance;
-        metrics.top = std::min(metrics.top, extents.y_bearing);
-        metrics.bottom = std::max(metrics.bottom, extents.y_bearing + extents.height);
-        if (index.overbar)
-            metrics.top = std::min(metrics.top, -(metrics.digitHeight + (BarGapOfSize + BarWidthOfSize / 2) * size));
-    }
-    metrics.advance += gap * static_cast<double>(label.size() - 1);
-    metrics.padding = LabelPaddingOfSize * size;
-    for (double* length : {&metrics.advance, &metrics.top, &metrics.bottom, &metrics.digitHeight, &metrics.padding})
-        *length /= size;
-    return metrics;
+    return {MeasureLabelInk(cr, std::move(label)), LabelPaddingOfSize};
 }
 
 FlatPolygon FacePolygon(const ProjectedImage& image, const ImageFace& face, const Flat& offset)
@@ -230,7 +195,7 @@ std::vector<LaidLabel> LabelRequests(const CrystalModel& model, const std::vecto
     std::vector<LaidLabel> labels;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
-    UseLabelFont(cr);
+    UseUnhintedFont(cr);
     const bool fourIndices = UsesFourIndices(model.cell);
     for (std::size_t i = 0; i < images.size(); ++i)
         for (const ImageFace& face : images[i].faces) {
@@ -239,8 +204,7 @@ std::vector<LaidLabel> LabelRequests(const CrystalModel& model, const std::vecto
             LaidLabel laid;
             laid.image = i;
             laid.face = face.face;
-            laid.label = MillerLabel(model.faceList[static_cast<std::size_t>(face.face)], fourIndices);
-            laid.metrics = MeasureLabel(cr, laid.label);
+            laid.metrics = MeasureLabel(cr, MillerLabel(model.faceList[static_cast<std::size_t>(face.face)], fourIndices));
             laid.seen = FacePolygon(images[i], face, offsets[i]);
             labels.push_back(std::move(laid));
         }
@@ -401,35 +365,6 @@ void TracePolygon(cairo_t* cr, const ProjectedImage& image, const Flat& origin, 
     cairo_close_path(cr);
 }
 
-// The label with its box centred on the placement: the digits of each index,
-// a bar over the negative ones, a small space between indices of more than
-// one digit.
-void DrawLabel(cairo_t* cr, const LaidLabel& laid)
-{
-    const LabelMetrics& m = laid.metrics;
-    const double size = laid.fontSize;
-    cairo_set_font_size(cr, size);
-    const double gap = Separated(laid.label) ? 0.25 * size : 0.0;
-    double pen = laid.placement.centre.x - m.advance * size / 2.0;
-    const double baseline = laid.placement.centre.y - (m.top + m.bottom) * size / 2.0;
-    for (const LabelIndex& index : laid.label) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, index.digits.c_str(), &extents);
-        cairo_move_to(cr, pen, baseline);
-        cairo_show_text(cr, index.digits.c_str());
-        if (index.overbar) {
-            const double barY = baseline - (m.digitHeight + BarGapOfSize) * size;
-            cairo_new_path(cr);
-            cairo_set_line_width(cr, BarWidthOfSize * size);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-            cairo_move_to(cr, pen + 0.08 * extents.x_advance, barY);
-            cairo_line_to(cr, pen + 0.92 * extents.x_advance, barY);
-            cairo_stroke(cr);
-        }
-        pen += extents.x_advance + gap;
-    }
-}
-
 // The line from a point inside the face to a label outside the crystal: a
 // thin line on a halo of the paper, seen over faces of any colour, and a dot
 // where it starts.
@@ -509,7 +444,7 @@ void DrawLabels(cairo_t* cr, const CrystalModel& model, const ViewSettings& view
     const Palette palette = PaletteFor(options.background);
     const double lineWidth = std::max(layout.width, layout.height) * LineWidthOfSize;
     const bool filled = view.renderMode != RenderMode::Transparent;
-    UseLabelFont(cr);
+    UseUnhintedFont(cr);
     for (const LaidLabel& laid : layout.labels) {
         switch (laid.placement.place) {
         case LabelPlace::InFace: {
@@ -525,7 +460,7 @@ void DrawLabels(cairo_t* cr, const CrystalModel& model, const ViewSettings& view
         case LabelPlace::LeftOut:
             continue;
         }
-        DrawLabel(cr, laid);
+        DrawLabelInk(cr, laid.metrics.ink, laid.placement.centre.x, laid.placement.centre.y, laid.fontSize);
     }
 }
 

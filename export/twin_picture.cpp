@@ -10,6 +10,7 @@
 
 #include "export/cairo_document.h"
 #include "export/cairo_paint.h"
+#include "export/label_ink.h"
 #include "export/miller_label.h"
 #include "export/solid.h"
 #include "export/twin_model.h"
@@ -273,32 +274,10 @@ std::string Primes(int individual)
     return marks;
 }
 
-// A label's ink, measured at font size 1.
-struct LabelInk {
-    std::vector<LabelIndex> indices;
-    std::string marks;
-    double width = 0, top = 0, bottom = 0, digitHeight = 0;
-};
-
 LabelInk Measure(cairo_t* cr, const CrystalModel& model, const IndividualFace& label)
 {
-    LabelInk ink;
-    ink.indices = MillerLabel(model.faceList[static_cast<std::size_t>(label.face)], UsesFourIndices(model.cell));
-    ink.marks = Primes(label.individual);
-    constexpr double size = 100.0;
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, "0", &extents);
-    ink.digitHeight = -extents.y_bearing / size;
-    ink.top = -(ink.digitHeight + 0.2);
-    for (const LabelIndex& index : ink.indices) {
-        cairo_text_extents(cr, index.digits.c_str(), &extents);
-        ink.width += extents.x_advance / size + (Separated(ink.indices) ? 0.25 : 0.0);
-        ink.bottom = std::max(ink.bottom, (extents.y_bearing + extents.height) / size);
-    }
-    cairo_text_extents(cr, ink.marks.c_str(), &extents);
-    ink.width += extents.x_advance / size + 0.1;
-    return ink;
+    return MeasureLabelInk(cr, MillerLabel(model.faceList[static_cast<std::size_t>(label.face)], UsesFourIndices(model.cell)),
+                           Primes(label.individual));
 }
 
 bool InsideConvex(const Polygon2& polygon, const Point2& p, double inset)
@@ -368,7 +347,7 @@ std::vector<PlacedLabel> PlaceLabels(const TwinSolid& twin, const CrystalModel& 
             PlacedLabel laid{label, Measure(cr, model, label), Middle(polygon), 0, order[chosen->second]};
             for (double scale = 1.0; scale >= SmallestLabel - 1e-9 && !fitted; scale -= 0.1) {
                 const double size = fullSize * scale;
-                const double halfW = laid.ink.width * size / 2, top = laid.ink.top * size,
+                const double halfW = laid.ink.advance * size / 2, top = laid.ink.top * size,
                              bottom = laid.ink.bottom * size;
                 const double middleY = (top + bottom) / 2;
                 fitted = true;
@@ -386,32 +365,6 @@ std::vector<PlacedLabel> PlaceLabels(const TwinSolid& twin, const CrystalModel& 
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return placed;
-}
-
-void DrawLabel(cairo_t* cr, const PlacedLabel& placed)
-{
-    const LabelInk& ink = placed.ink;
-    const double size = placed.size;
-    cairo_set_font_size(cr, size);
-    double pen = placed.centre.x - ink.width * size / 2;
-    const double baseline = placed.centre.y - (ink.top + ink.bottom) * size / 2;
-    for (const LabelIndex& index : ink.indices) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, index.digits.c_str(), &extents);
-        cairo_move_to(cr, pen, baseline);
-        cairo_show_text(cr, index.digits.c_str());
-        if (index.overbar) {
-            const double y = baseline - (ink.digitHeight + 0.12) * size;
-            cairo_new_path(cr);
-            cairo_set_line_width(cr, 0.07 * size);
-            cairo_move_to(cr, pen + 0.08 * extents.x_advance, y);
-            cairo_line_to(cr, pen + 0.92 * extents.x_advance, y);
-            cairo_stroke(cr);
-        }
-        pen += extents.x_advance + (Separated(ink.indices) ? 0.25 * size : 0.0);
-    }
-    cairo_move_to(cr, pen + 0.05 * size, baseline);
-    cairo_show_text(cr, ink.marks.c_str());
 }
 
 struct Drawing {
@@ -516,7 +469,7 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
                                 : Fill(model, view, options, twin.facets[placed.facet], paper);
         const Colour text = Luminance(fill) >= 0.5 ? Colour{0.05, 0.05, 0.05} : Colour{1, 1, 1};
         cairo_set_source_rgb(cr, text.r, text.g, text.b);
-        DrawLabel(cr, placed);
+        DrawLabelInk(cr, placed.ink, placed.centre.x, placed.centre.y, placed.size);
     }
 }
 
