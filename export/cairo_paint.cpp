@@ -14,7 +14,7 @@ void UseUnhintedFont(cairo_t* cr)
     cairo_font_options_destroy(font);
 }
 
-std::array<double, 3> HsvColour(double hue, double saturation, double value)
+Colour FromHsv(double hue, double saturation, double value)
 {
     hue = hue - std::floor(hue);
     const double h = hue * 6.0;
@@ -30,6 +30,16 @@ std::array<double, 3> HsvColour(double hue, double saturation, double value)
     case 4: return {t, p, value};
     default: return {value, p, q};
     }
+}
+
+double Luminance(const Colour& c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+void SetColour(cairo_t* cr, const Colour& c)
+{
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
 } // namespace quanvex

@@ -24,10 +24,6 @@ namespace quanvex {
 
 namespace {
 
-struct Colour {
-    double r = 0, g = 0, b = 0;
-};
-
 // Model units in the images, picture units once laid out; x to the right, y downwards.
 using Flat = FlatPoint;
 
@@ -305,22 +301,6 @@ Colour FromPalette(int colour)
 {
     const Rgb& rgb = StandardPalette[static_cast<std::size_t>(PaletteIndex(colour))];
     return {rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0};
-}
-
-Colour FromHsv(double hue, double saturation, double value)
-{
-    const std::array<double, 3> rgb = HsvColour(hue, saturation, value);
-    return {rgb[0], rgb[1], rgb[2]};
-}
-
-double Luminance(const Colour& c)
-{
-    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-}
-
-void SetColour(cairo_t* cr, const Colour& c)
-{
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
 struct Palette {

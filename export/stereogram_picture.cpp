@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/cairo_document.h"
+#include "export/cairo_paint.h"
 #include "export/miller_label.h"
 #include "export/solid.h"
 #include "platform/graphics.h"
@@ -14,10 +15,6 @@ namespace quanvex {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-
-struct Colour {
-    double r = 0, g = 0, b = 0;
-};
 
 struct Box {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -46,11 +43,6 @@ Scale ScaleFor(double size)
     s.font = size * 0.024;
     s.line = size * 0.0015;
     return s;
-}
-
-void SetColour(cairo_t* cr, const Colour& c)
-{
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
 Colour FaceColour(const CrystalModel& model, int face)

@@ -33,10 +33,6 @@ constexpr double SmallestLabel = 0.7;
 constexpr double SeamOfLine = 1.0;    // the fill's own outline hides the seams between facets
 constexpr double ShadeSaturation = 0.55, ShadeDarkest = 0.45, ShadeRange = 0.5;
 
-struct Colour {
-    double r = 0, g = 0, b = 0;
-};
-
 // The twin seen: corners on the picture (model units), depth into it.
 struct Seen {
     std::vector<Point2> points;
@@ -207,12 +203,6 @@ std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> CrystalEdges(c
             edges[f].push_back(run);
     }
     return edges;
-}
-
-Colour FromHsv(double hue, double saturation, double value)
-{
-    const std::array<double, 3> rgb = HsvColour(hue, saturation, value);
-    return {rgb[0], rgb[1], rgb[2]};
 }
 
 Colour Fill(const CrystalModel& model, const TwinView& view, const PictureOptions& options, const TwinFacet& facet,
@@ -410,11 +400,6 @@ void StrokeEdge(cairo_t* cr, const Drawing& d, std::uint32_t a, std::uint32_t b)
     cairo_stroke(cr);
 }
 
-double Luminance(const Colour& c)
-{
-    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-}
-
 void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const TwinView& view,
           const PictureOptions& options, const Drawing& d)
 {
@@ -422,7 +407,7 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
     const Colour paper = black ? Colour{0, 0, 0} : Colour{1, 1, 1};
     const Colour ink = black ? Colour{0.9, 0.9, 0.9} : Colour{0.1, 0.1, 0.1};
     if (options.background != PictureBackground::None) {
-        cairo_set_source_rgb(cr, paper.r, paper.g, paper.b);
+        SetColour(cr, paper);
         cairo_paint(cr);
     }
     const double lineWidth = std::max(d.layout.width, d.layout.height) * LineWidthOfSize;
@@ -437,7 +422,7 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
                 bool& front = seenEdges[{std::min(a, b), std::max(a, b)}];
                 front = front || d.seen.facing[f];
             }
-        cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+        SetColour(cr, ink);
         cairo_set_line_width(cr, lineWidth);
         for (const bool front : {false, true}) {
             const double dashes[2] = {4.0 * lineWidth, 3.0 * lineWidth};
@@ -452,11 +437,11 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
             const TwinFacet& facet = twin.facets[f];
             const Colour fill = Fill(model, view, options, facet, paper);
             Trace(cr, d, facet);
-            cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+            SetColour(cr, fill);
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, SeamOfLine * lineWidth);
             cairo_stroke(cr);
-            cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+            SetColour(cr, ink);
             cairo_set_line_width(cr, lineWidth);
             for (const auto& [a, b] : edges[f])
                 StrokeEdge(cr, d, a, b);
@@ -468,7 +453,7 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
                                 ? paper
                                 : Fill(model, view, options, twin.facets[placed.facet], paper);
         const Colour text = Luminance(fill) >= 0.5 ? Colour{0.05, 0.05, 0.05} : Colour{1, 1, 1};
-        cairo_set_source_rgb(cr, text.r, text.g, text.b);
+        SetColour(cr, text);
         DrawLabelInk(cr, placed.ink, placed.centre.x, placed.centre.y, placed.size);
     }
 }
