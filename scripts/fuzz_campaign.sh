@@ -10,6 +10,9 @@
 # Defaults: 10000000 runs, 36000 s, fuzz_crystal fuzz_forms fuzz_enumeration, all at once.
 # Inputs that break a target are left in the work directory it names; once the
 # fault is mended, keep each in fuzz/regressions/<target>/.
+# Each run adds a line per target to fuzz/corpus/campaigns.tsv (when, the
+# commit fuzzed, the target, the inputs run, how it ended), so that the inputs
+# run on the kept corpora add up across campaigns.
 set -euo pipefail
 shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +31,10 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -DQUANVEX_FUZZ=ON -DQUANVE
     -DQUANVEX_BENCHMARKS=OFF -DQUANVEX_PYTHON=OFF -DQUANVEX_WERROR=ON >/dev/null
 cmake --build "$sanitized" -j "$(nproc)" --target "${targets[@]}"
 
+record=$root/fuzz/corpus/campaigns.tsv
+[ -f "$record" ] || printf 'ended (UTC)\tcommit\ttarget\tinputs run\tresult\n' >"$record"
+commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+git -C "$root" diff --quiet HEAD -- . ':!fuzz/corpus' 2>/dev/null || commit="$commit+changes"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quanvex-campaign.XXXXXX")
 pids=()
 export TMPDIR=$work/tmp
@@ -60,8 +67,11 @@ for index in "${!targets[@]}"; do
   code=${codes[$index]}
   echo "== $target: exit $code; $(grep -E '^stat::number_of_executed_units' "$work/$target/log" || echo 'no count')"
   grep -E '^Done' "$work/$target/log" || true
+  result="no fault"
+  [ "$code" != 72 ] || result="no fault (stopped early)"
   if [ "$code" != 0 ] && [ "$code" != 72 ]; then
     echo "$target broke: inputs in $work/$target/artifacts"; tail -40 "$work/$target/log"; status=1
+    result="broke (exit $code)"
   fi
   # The grown corpus, merged back into the kept one.
   kept=$root/fuzz/corpus/$target
@@ -73,9 +83,12 @@ for index in "${!targets[@]}"; do
   # Every kept input once more under the sanitizers.
   if ! "$sanitized/fuzz/$target" -runs=0 "$kept" >"$work/$target/replay.log" 2>&1; then
     echo "$target fails under the sanitizers on its corpus:"; tail -40 "$work/$target/replay.log"; status=1
+    result="$result; its corpus fails under the sanitizers"
   else
     echo "   replayed under the sanitizers: $(grep -cE '^#' "$work/$target/replay.log" || true) log lines, no fault"
   fi
+  inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target/log" | tail -1)
+  printf '%s\t%s\t%s\t%s\t%s\n' "$(date -u '+%Y-%m-%d %H:%M')" "$commit" "$target" "${inputs:-0}" "$result" >>"$record"
 done
 [ $status -ne 0 ] || rm -rf "$work"
 exit $status
