@@ -15,9 +15,10 @@ namespace {
 constexpr double Tolerance = double(CornerTolerance);
 
 // The crystal is taken to lie within this many times its largest distance of
-// the origin. Only open crystals reach farther, and only the rounding of
-// planes in (all but) one zone puts a meeting point farther: such points are
-// no corners, whichever triples are tried.
+// the origin. Only open crystals reach farther, and needles whose faces lie
+// within about 1e-4 of one zone: there the rounding of the 32-bit normals moves
+// a meeting point by more than the needle is wide, so such points are no
+// corners, whichever triples are tried.
 constexpr double LargestReach = 1e4;
 
 struct Candidate {
