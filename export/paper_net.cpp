@@ -370,6 +370,165 @@ std::vector<bool> SteepestCuts(const Solid& solid, const FaceGraph& graph, const
     return cut;
 }
 
+// The angle deficit at each corner of the solid: a full turn less the angles
+// its faces have there. Where it is small the faces nearly close a full turn,
+// and the two copies of a cut edge that ends there alone lie too near for a tab.
+std::vector<double> AngleDeficits(const Solid& solid, const FaceGraph& graph)
+{
+    std::vector<double> deficit(solid.vertices.size(), 2 * Pi);
+    for (std::size_t f = 0; f < solid.faces.size(); ++f) {
+        const std::vector<Point2>& p = graph.local[f];
+        const std::size_t n = p.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Point2& before = p[(k + n - 1) % n];
+            const Point2& here = p[k];
+            const Point2& after = p[(k + 1) % n];
+            const double ax = before[0] - here[0], ay = before[1] - here[1];
+            const double bx = after[0] - here[0], by = after[1] - here[1];
+            deficit[solid.faces[f].corners[k]] -= std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by);
+        }
+    }
+    return deficit;
+}
+
+// The cut edges changed so that cut edges end alone at sharper corners: a
+// corner where only one cut edge ends takes a second (an edge to a
+// neighbour), and an edge of the cut tree on the path between them is folded
+// instead, when neither of its ends is then left with one cut edge unless
+// that end is sharper. The cut edges stay a tree through every corner.
+std::vector<bool> WithSharpLeaves(const FaceGraph& graph, const std::vector<double>& deficit, std::vector<bool> cut)
+{
+
+    const std::size_t corners = deficit.size();
+    std::vector<std::vector<int>> edgesAt(corners);
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        edgesAt[graph.edges[e].from].push_back(static_cast<int>(e));
+        edgesAt[graph.edges[e].to].push_back(static_cast<int>(e));
+    }
+    std::vector<int> degree(corners, 0);
+    for (std::size_t e = 0; e < graph.edges.size(); ++e)
+        if (cut[e]) {
+            ++degree[graph.edges[e].from];
+            ++degree[graph.edges[e].to];
+        }
+    const auto across = [&](int e, std::uint32_t v) {
+        const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
+        return edge.from == v ? edge.to : edge.from;
+    };
+    std::vector<std::uint32_t> flattestFirst(corners);
+    std::iota(flattestFirst.begin(), flattestFirst.end(), 0u);
+    std::stable_sort(flattestFirst.begin(), flattestFirst.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return deficit[a] < deficit[b]; });
+    std::vector<int> reachedBy(corners);
+    for (int round = 0; round < 40; ++round) {
+        bool changed = false;
+        for (std::uint32_t v : flattestFirst) {
+            if (degree[v] != 1)
+                continue;
+            // The cut tree from v: the edge each corner is reached by.
+            std::fill(reachedBy.begin(), reachedBy.end(), -2);
+            reachedBy[v] = -1;
+            std::vector<std::uint32_t> queue{v};
+            for (std::size_t next = 0; next < queue.size(); ++next)
+                for (int e : edgesAt[queue[next]])
+                    if (cut[static_cast<std::size_t>(e)] && reachedBy[across(e, queue[next])] == -2) {
+                        reachedBy[across(e, queue[next])] = e;
+                        queue.push_back(across(e, queue[next]));
+                    }
+            int added = -1, folded = -1;
+            for (std::size_t k = 0; k < edgesAt[v].size() && added < 0; ++k) {
+                const int e = edgesAt[v][k];
+                const std::uint32_t w = across(e, v);
+                if (cut[static_cast<std::size_t>(e)] || reachedBy[w] == -2)
+                    continue;
+                // Along the tree from w back to v, the best edge to fold: its
+                // ends keep two cut edges, or are sharper than v.
+                double bestScore = -1;
+                for (std::uint32_t x = w; reachedBy[x] >= 0;) {
+                    const int f = reachedBy[x];
+                    const std::uint32_t y = across(f, x);
+                    const auto left = [&](std::uint32_t z) { return degree[z] - 1 + (z == w ? 1 : 0); };
+                    const auto fine = [&](std::uint32_t z) { return left(z) >= 2 || (left(z) == 1 && deficit[z] > deficit[v]); };
+                    if (y != v && fine(x) && fine(y)) {
+                        const double score = std::min(deficit[x] + (left(x) >= 2 ? 10 : 0), deficit[y] + (left(y) >= 2 ? 10 : 0));
+                        if (score > bestScore) {
+                            bestScore = score;
+                            folded = f;
+                        }
+                    }
+                    x = y;
+                }
+                if (folded >= 0)
+                    added = e;
+            }
+            if (added < 0)
+                continue;
+            for (int e : {added, folded}) {
+                const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
+                const int change = e == added ? 1 : -1;
+                cut[static_cast<std::size_t>(e)] = e == added;
+                degree[edge.from] += change;
+                degree[edge.to] += change;
+            }
+            changed = true;
+        }
+        if (!changed)
+            break;
+    }
+    return cut;
+}
+
+// A cut tree grown as one long path where it can: from the sharpest corner,
+// always on to the unvisited neighbour with the fewest unvisited neighbours of
+// its own (Warnsdorff's rule), back along the path where it is stuck.
+template <typename Random>
+std::vector<bool> PathCuts(const FaceGraph& graph, const std::vector<double>& deficit, Random& random)
+{
+    const std::size_t corners = deficit.size();
+    std::vector<std::vector<int>> edgesAt(corners);
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        edgesAt[graph.edges[e].from].push_back(static_cast<int>(e));
+        edgesAt[graph.edges[e].to].push_back(static_cast<int>(e));
+    }
+    const auto across = [&](int e, std::uint32_t v) {
+        const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
+        return edge.from == v ? edge.to : edge.from;
+    };
+    std::vector<bool> visited(corners, false), cut(graph.edges.size(), false);
+    std::uint32_t start = 0;
+    for (std::uint32_t v = 0; v < corners; ++v)
+        if (deficit[v] > deficit[start] + 1e-9 * random.Next())
+            start = v;
+    std::vector<std::uint32_t> path{start};
+    visited[start] = true;
+    while (!path.empty()) {
+        const std::uint32_t v = path.back();
+        int chosen = -1;
+        double fewest = 1e18;
+        for (int e : edgesAt[v]) {
+            const std::uint32_t w = across(e, v);
+            if (visited[w])
+                continue;
+            double onward = 0;
+            for (int f : edgesAt[w])
+                onward += visited[across(f, w)] ? 0 : 1;
+            onward += 0.5 * random.Next() - 0.01 * deficit[w];
+            if (onward < fewest) {
+                fewest = onward;
+                chosen = e;
+            }
+        }
+        if (chosen < 0) {
+            path.pop_back();
+            continue;
+        }
+        cut[static_cast<std::size_t>(chosen)] = true;
+        visited[across(chosen, v)] = true;
+        path.push_back(across(chosen, v));
+    }
+    return cut;
+}
+
 // splitmix64: the same weights on every machine.
 struct Random {
     std::uint64_t state;
@@ -613,6 +772,7 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
     for (std::size_t n = 0; n < std::min<std::size_t>(4, largestFirst.size()); ++n)
         directions.push_back(refined.faces[static_cast<std::size_t>(largestFirst[n])].normal);
     Random random{options.seed};
+    const std::vector<double> deficits = AngleDeficits(refined, graph);
 
     std::optional<Attempt> best;
     std::vector<NetCut> bestCuts;
@@ -627,6 +787,14 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
         return best->pieces == 1;
     };
     std::size_t steepestTried = 0;
+    // A tree of the faces that folds every edge but the cut ones, where overlaps allow.
+    const auto growAlong = [&](const std::vector<bool>& cut) {
+        return Grow(graph, largestFirst,
+                    [&](int e, int towards) {
+                        return (cut[static_cast<std::size_t>(e)] ? 0.0 : 1.0) + 1e-3 * graph.area[static_cast<std::size_t>(towards)];
+                    },
+                    tolerance);
+    };
     for (int n = 0; n < options.attempts; ++n) {
         Attempt attempt;
         if (n == 0) {   // the largest neighbours first
@@ -638,18 +806,9 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
         } else if (n % 4 != 3) {   // steepest edges; the cut edges are folded last, only where nothing else joins a face
             const std::size_t k = steepestTried++;
             const Point3 direction = k < directions.size() ? directions[k] : RandomDirection(random);
-            const std::vector<bool> cut = SteepestCuts(refined, graph, direction);
-            attempt = Grow(graph, largestFirst,
-                           [&](int e, int towards) {
-                               return (cut[static_cast<std::size_t>(e)] ? 0.0 : 1.0) +
-                                      1e-3 * graph.area[static_cast<std::size_t>(towards)];
-                           },
-                           tolerance);
-        } else {   // random weights
-            std::vector<double> weight(graph.edges.size());
-            for (double& w : weight)
-                w = random.Next();
-            attempt = Grow(graph, largestFirst, [&](int e, int) { return weight[static_cast<std::size_t>(e)]; }, tolerance);
+            attempt = growAlong(SteepestCuts(refined, graph, direction));
+        } else {   // cut edges along one long path, ending alone only at sharp corners where they can
+            attempt = growAlong(WithSharpLeaves(graph, deficits, PathCuts(graph, deficits, random)));
         }
         if (consider(std::move(attempt)))
             break;

@@ -11,8 +11,11 @@
 // Many spanning trees of the faces are tried in a fixed order, each grown
 // from the largest face by the edges it prefers: the steepest edges towards
 // several directions (the cut edges of a steepest-edge unfolding), the
-// largest neighbours first, the longest edges first, and seeded random
-// weights. A face that would overlap a face already laid out in its piece is
+// largest neighbours first, the longest edges first, and cut edges along one
+// long path through the corners (seeded), changed so that a cut edge ends
+// alone only at sharp corners where it can: where the faces round a corner
+// nearly close a full turn, the two copies of a cut edge ending there alone
+// lie too near for a tab. A face that would overlap a face already laid out in its piece is
 // left for another edge or a new piece. The first tree that makes one piece
 // and finds a place for every tab is taken; when none does, the one with the
 // fewest pieces. Faces are convex, so overlap is tested exactly by separating

@@ -360,8 +360,8 @@ TEST(PaperNet, ManyFacedCrystalsUnfoldInFewPieces)
         std::size_t faces;
         int mostPieces;
     } cases[] = {
-        {std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/GARNET.IND", 36, 5},
-        {"SHAPE/M98.IND", 98, 13},
+        {std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/GARNET.IND", 36, 4},
+        {"SHAPE/M98.IND", 98, 8},
     };
     for (const auto& c : cases) {
         const std::unique_ptr<CrystalModel> model = Built(c.path);
