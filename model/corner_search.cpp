@@ -213,16 +213,32 @@ auto EveryTriple(int n)
 
 enum class Triples { Pruned, Every };
 
+// The middle of the planes' distances (or the largest when that is 0): a
+// first guess of the crystal's size that faces far from the others, which
+// meet no corner, do not make large.
+double MiddleDistance(const Planes& planes)
+{
+    std::vector<double> distances;
+    for (std::size_t f = 1; f < planes.d.size(); ++f)
+        if (planes.bounds[f])
+            distances.push_back(std::fabs(planes.d[f]));
+    if (distances.empty())
+        return planes.largestDistance;
+    std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+    const double middle = distances[distances.size() / 2];
+    return middle > 0 ? middle : planes.largestDistance;
+}
+
 // The crystal's size is the largest distance of a corner from the origin,
 // and the tolerance follows it. The candidates are first gathered with the
-// tolerance of a crystal four times its largest distance, and their own
+// tolerance of a crystal four times the planes' middle distance, and their own
 // farthest point is the size; a crystal larger than that (a needle) is
 // searched again with twice its size. Both ways of choosing triples go
 // through the same steps, so they give the same corners.
 CrystalCorners Search(const CrystalModel& model, Triples which)
 {
     const Planes planes = PlanesOf(model);
-    double assumed = 4 * planes.largestDistance;
+    double assumed = 4 * MiddleDistance(planes);
     std::vector<Candidate> accepted;
     double size = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {

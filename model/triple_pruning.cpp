@@ -216,31 +216,24 @@ constexpr double FarthestReach = 1e4;
 } // namespace
 
 
-std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model,
-                                                                 std::span<const long double> limits)
-{
-    const int n = model.faceCount;
-    std::vector<PlaneTriple> triples;
-    if (n < 3)
-        return triples;
-    double largestDistance = 0;
-    const std::optional<std::vector<Plane>> read = ReadPlanes(model, largestDistance);
-    if (!read || limits.size() != read->size())
-        return std::nullopt;
-    const std::vector<Plane>& planes = *read;
+namespace {
 
-    // The widened crystal n.x <= limit of every plane, a little more for the
-    // roundings of double precision; its polygons must lie well inside the squares.
-    double reach = largestDistance;
-    for (std::size_t f = 1; f < planes.size(); ++f) {
-        if (!std::isfinite(limits[f]))
-            return std::nullopt;
-        reach = std::max(reach, std::fabs(double(limits[f])));
-    }
-    if (reach == 0)
-        return std::nullopt;
-    const double halfSide = FarthestReach * reach;
-    const double slack = ClipSlack * halfSide;
+enum class Within { Fits, ReachesOut, Nothing };
+
+// The triples of a pass whose squares have half side halfSide: Fits when the
+// widened crystal lies within a quarter of the squares, ReachesOut when a
+// polygon reaches farther, Nothing when no face has a polygon in its square
+// (the widened crystal is empty or lies beyond the squares).
+Within TriplesWithin(const std::vector<Plane>& planes, std::span<const long double> limits, double halfSide,
+                     double reach, std::vector<PlaneTriple>& triples)
+{
+    const int n = static_cast<int>(planes.size()) - 1;
+    triples.clear();
+    // The roundings of the products below grow with the squares and with the
+    // largest distance; a plane that meets the widened crystal lies within a
+    // quarter of the squares, so the widened crystal's own points are
+    // computed to within the same margins at every size of square.
+    const double slack = ClipSlack * halfSide + ClipSlack * 1e-3 * reach;
     std::vector<double> widened(planes.size());
     for (std::size_t f = 1; f < planes.size(); ++f)
         widened[f] = double(limits[f]) + Relative * std::fabs(double(limits[f]) - planes[f].distance) + slack;
@@ -256,6 +249,7 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
 
     FaceClipper clipper(planes, widened);
     Polygon strip;
+    bool anyPolygon = false;
     auto addTriple = [&](int i, int j, int k) {
         triples.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), static_cast<std::int16_t>(k)});
     };
@@ -267,9 +261,10 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
         const Polygon& polygon = clipper.Clipped(i, halfSide);
         if (polygon.corners.empty())
             continue;
+        anyPolygon = true;
         for (const Vec& corner : polygon.corners)
             if (Norm(corner) > halfSide / 4)
-                return std::nullopt;   // unbounded, or too long for the squares
+                return Within::ReachesOut;   // unbounded, or too long for the squares
 
         for (int j = i + 1; j <= n - 1; ++j) {
             const Plane& pj = planes[j];
@@ -301,7 +296,57 @@ std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalMo
                     addTriple(i, j, k);
         }
     }
-    return triples;
+    return anyPolygon ? Within::Fits : Within::Nothing;
+}
+
+// Each larger square is this many times the last.
+constexpr double SquareGrowth = 64;
+
+} // namespace
+
+std::optional<std::vector<PlaneTriple>> TriplesThatMayMeetInside(const CrystalModel& model,
+                                                                 std::span<const long double> limits)
+{
+    std::vector<PlaneTriple> triples;
+    if (model.faceCount < 3)
+        return triples;
+    double largestDistance = 0;
+    const std::optional<std::vector<Plane>> read = ReadPlanes(model, largestDistance);
+    if (!read || limits.size() != read->size())
+        return std::nullopt;
+    const std::vector<Plane>& planes = *read;
+
+    // The widened crystal n.x <= limit of every plane lies within the reach
+    // of the largest distance when it is bounded at all.
+    double reach = largestDistance;
+    std::vector<double> sizes;
+    for (std::size_t f = 1; f < planes.size(); ++f) {
+        if (!std::isfinite(limits[f]))
+            return std::nullopt;
+        reach = std::max(reach, std::fabs(double(limits[f])));
+        if (planes[f].bounds)
+            sizes.push_back(std::fabs(double(limits[f])));
+    }
+    if (reach == 0)
+        return std::nullopt;
+    // The squares are first sized from the planes' middle distance, so that
+    // faces far from the others (which meet no corner) do not make every
+    // margin large, and are made larger while the widened crystal reaches
+    // past them; the largest are sized from the largest distance.
+    double size = reach;
+    if (!sizes.empty()) {
+        std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+        if (sizes[sizes.size() / 2] > 0)
+            size = std::min(reach, sizes[sizes.size() / 2]);
+    }
+    for (;;) {
+        const Within within = TriplesWithin(planes, limits, FarthestReach * size, reach, triples);
+        if (within == Within::Fits)
+            return triples;
+        if (size >= reach)
+            return within == Within::Nothing ? std::optional(std::vector<PlaneTriple>{}) : std::nullopt;
+        size = std::min(reach, size * SquareGrowth);
+    }
 }
 
 } // namespace quanvex

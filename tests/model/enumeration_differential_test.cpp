@@ -107,6 +107,31 @@ std::vector<MillerFace> NeedleFaces()
             {0, 1, 1, 1.95f}, {0, -1, -1, 1},    {1, 0, 3, -1}};
 }
 
+// A cube with its corners cut by the octahedron, and the same with six faces
+// fifty thousand times farther out, which meet no corner.
+std::vector<MillerFace> CubeAndOctahedron()
+{
+    return Joined(Cube(1), {{1, 1, 1, 1.5f}, {1, 1, -1, 1.5f}, {1, -1, 1, 1.5f}, {1, -1, -1, 1.5f},
+                            {-1, 1, 1, 1.5f}, {-1, 1, -1, 1.5f}, {-1, -1, 1, 1.5f}, {-1, -1, -1, 1.5f}});
+}
+
+std::vector<MillerFace> FarFacesJoined(std::vector<MillerFace> faces)
+{
+    return Joined(std::move(faces), {{1, 2, 62, 5e4f}, {2, 1, -62, 5e4f}, {-62, 1, 2, 5e4f}, {62, -2, 1, 5e4f},
+                                     {1, -62, 2, 5e4f}, {-2, 62, -1, 5e4f}});
+}
+
+std::unique_ptr<CrystalModel> ModelOf(const Cell& cell, const std::vector<MillerFace>& faces)
+{
+    auto model = std::make_unique<CrystalModel>();
+    model->cell = cell;
+    model->faceCount = static_cast<std::int16_t>(faces.size());
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        model->faceList[f + 1] = faces[f];
+    MakePlanes(*model);
+    return model;
+}
+
 TEST(EnumerationDifferential, DegenerateCrystalsGiveTheSameFiles)
 {
     const Cell cubic{1, 1, 1, 90, 90, 90};
@@ -137,18 +162,14 @@ TEST(EnumerationDifferential, DegenerateCrystalsGiveTheSameFiles)
         {"tiny crystal", cubic, Cube(0.01f)},
         {"huge crystal", cubic, Joined(Cube(30000), {{1, 1, 1, 40000}})},
         {"planes all but in one zone, meeting only far beyond their distances", NeedleCell(), NeedleFaces()},
+        {"faces far beyond the others", cubic, FarFacesJoined(CubeAndOctahedron())},
         {"hexagonal prism", {1, 1, 2, 90, 90, 120},
          {{1, 0, 0, 1}, {0, 1, 0, 1}, {-1, 1, 0, 1}, {-1, 0, 0, 1}, {0, -1, 0, 1}, {1, -1, 0, 1}, {0, 0, 1, 1},
           {0, 0, -1, 1}, {1, 0, 1, 1.2f}, {0, 1, 1, 1.2f}}},
     };
     for (const HandMadeCase& c : cases) {
         ScratchDirectory here;
-        auto model = std::make_unique<CrystalModel>();
-        model->cell = c.cell;
-        model->faceCount = static_cast<std::int16_t>(c.faces.size());
-        for (std::size_t f = 0; f < c.faces.size(); ++f)
-            model->faceList[f + 1] = c.faces[f];
-        MakePlanes(*model);
+        const std::unique_ptr<CrystalModel> model = ModelOf(c.cell, c.faces);
         const std::optional<std::string> difference = ConstructionDifference(*model, DescriptionText(*model));
         EXPECT_FALSE(difference) << c.name << ": " << *difference;
     }
@@ -158,13 +179,7 @@ TEST(EnumerationDifferential, DegenerateCrystalsGiveTheSameFiles)
 // distance are no corners, with every triple tried as with the pruned ones.
 TEST(EnumerationDifferential, MeetingPointsFarBeyondTheDistancesAreNoCorners)
 {
-    auto model = std::make_unique<CrystalModel>();
-    model->cell = NeedleCell();
-    const std::vector<MillerFace> faces = NeedleFaces();
-    model->faceCount = static_cast<std::int16_t>(faces.size());
-    for (std::size_t f = 0; f < faces.size(); ++f)
-        model->faceList[f + 1] = faces[f];
-    MakePlanes(*model);
+    const std::unique_ptr<CrystalModel> model = ModelOf(NeedleCell(), NeedleFaces());
     EXPECT_TRUE(FindCornersOfAllTriples(*model).corners.empty());
     EXPECT_TRUE(FindCorners(*model).corners.empty());
 }
@@ -176,6 +191,29 @@ std::vector<long double> Limits(const CrystalModel& model)
     for (int f = 1; f <= model.faceCount; ++f)
         limits[static_cast<std::size_t>(f)] = model.planeList[f].distance + 1e-5L;
     return limits;
+}
+
+// Faces far from the others change neither the corners nor the crystal's
+// size, and add no triples to try: the bounds are sized from the planes'
+// middle distance, not from the farthest face.
+TEST(EnumerationDifferential, FacesFarBeyondTheOthersChangeNothing)
+{
+    const Cell cubic{1, 1, 1, 90, 90, 90};
+    const std::unique_ptr<CrystalModel> near = ModelOf(cubic, CubeAndOctahedron());
+    const std::unique_ptr<CrystalModel> far = ModelOf(cubic, FarFacesJoined(CubeAndOctahedron()));
+    const CrystalCorners nearCorners = FindCorners(*near);
+    const CrystalCorners farCorners = FindCorners(*far);
+    ASSERT_EQ(nearCorners.corners.size(), 24u);
+    ASSERT_EQ(farCorners.corners.size(), nearCorners.corners.size());
+    EXPECT_EQ(farCorners.size, nearCorners.size);
+    for (std::size_t c = 0; c < nearCorners.corners.size(); ++c) {
+        EXPECT_EQ(farCorners.corners[c].x, nearCorners.corners[c].x);
+        EXPECT_EQ(farCorners.corners[c].planes, nearCorners.corners[c].planes);
+    }
+    const std::optional<std::vector<PlaneTriple>> nearTriples = TriplesThatMayMeetInside(*near, Limits(*near));
+    const std::optional<std::vector<PlaneTriple>> farTriples = TriplesThatMayMeetInside(*far, Limits(*far));
+    ASSERT_TRUE(nearTriples && farTriples);
+    EXPECT_EQ(farTriples->size(), nearTriples->size());
 }
 
 TEST(EnumerationDifferential, PlanesOutsideTheBoundsAreLeftToEveryTriple)
