@@ -370,6 +370,19 @@ std::vector<bool> SteepestCuts(const Solid& solid, const FaceGraph& graph, const
     return cut;
 }
 
+// The edges at each corner of the solid, by number.
+std::vector<std::vector<int>> EdgesAtCorners(const FaceGraph& graph, std::size_t corners)
+{
+    std::vector<std::vector<int>> edgesAt(corners);
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        edgesAt[graph.edges[e].from].push_back(static_cast<int>(e));
+        edgesAt[graph.edges[e].to].push_back(static_cast<int>(e));
+    }
+    return edgesAt;
+}
+
+std::uint32_t OtherEnd(const Edge& edge, std::uint32_t corner) { return edge.from == corner ? edge.to : edge.from; }
+
 // The angle deficit at each corner of the solid: a full turn less the angles
 // its faces have there. Where it is small the faces nearly close a full turn,
 // and the two copies of a cut edge that ends there alone lie too near for a tab.
@@ -400,21 +413,14 @@ std::vector<bool> WithSharpLeaves(const FaceGraph& graph, const std::vector<doub
 {
 
     const std::size_t corners = deficit.size();
-    std::vector<std::vector<int>> edgesAt(corners);
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-        edgesAt[graph.edges[e].from].push_back(static_cast<int>(e));
-        edgesAt[graph.edges[e].to].push_back(static_cast<int>(e));
-    }
+    const std::vector<std::vector<int>> edgesAt = EdgesAtCorners(graph, corners);
     std::vector<int> degree(corners, 0);
     for (std::size_t e = 0; e < graph.edges.size(); ++e)
         if (cut[e]) {
             ++degree[graph.edges[e].from];
             ++degree[graph.edges[e].to];
         }
-    const auto across = [&](int e, std::uint32_t v) {
-        const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
-        return edge.from == v ? edge.to : edge.from;
-    };
+    const auto across = [&](int e, std::uint32_t v) { return OtherEnd(graph.edges[static_cast<std::size_t>(e)], v); };
     std::vector<std::uint32_t> flattestFirst(corners);
     std::iota(flattestFirst.begin(), flattestFirst.end(), 0u);
     std::stable_sort(flattestFirst.begin(), flattestFirst.end(),
@@ -485,15 +491,8 @@ template <typename Random>
 std::vector<bool> PathCuts(const FaceGraph& graph, const std::vector<double>& deficit, Random& random)
 {
     const std::size_t corners = deficit.size();
-    std::vector<std::vector<int>> edgesAt(corners);
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-        edgesAt[graph.edges[e].from].push_back(static_cast<int>(e));
-        edgesAt[graph.edges[e].to].push_back(static_cast<int>(e));
-    }
-    const auto across = [&](int e, std::uint32_t v) {
-        const Edge& edge = graph.edges[static_cast<std::size_t>(e)];
-        return edge.from == v ? edge.to : edge.from;
-    };
+    const std::vector<std::vector<int>> edgesAt = EdgesAtCorners(graph, corners);
+    const auto across = [&](int e, std::uint32_t v) { return OtherEnd(graph.edges[static_cast<std::size_t>(e)], v); };
     std::vector<bool> visited(corners, false), cut(graph.edges.size(), false);
     std::uint32_t start = 0;
     for (std::uint32_t v = 0; v < corners; ++v)
