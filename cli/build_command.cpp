@@ -1,19 +1,18 @@
 #include "cli/build_command.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "api/outputs.h"
+#include "cli/export_options.h"
 #include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
-#include "cli/export_options.h"
 #include "cli/net_output.h"
 #include "cli/stereogram_output.h"
 #include "cli/twin_options.h"
-#include "cli/viewer_outputs.h"
 #include "crystallography/expanded_crystal.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
@@ -51,24 +50,30 @@ int OutputFailed(const std::string& problem)
 // Read once for all the outputs, so that a problem in the file is told once.
 ViewerStartUp ReadStartUp()
 {
-    ViewerStartUp startUp;
+    ViewerStartUp startUp = DefaultViewerStartUp();
     const std::string problem = ReadViewerStartUp(startUp, std::string(SettingsFileName));
     if (!problem.empty())
         std::fprintf(stderr, "quanvex build: warning: %s\n", problem.c_str());
     return startUp;
 }
 
-// The output's problem, when there is one, told in one line.
-int Written(const std::string& problem)
+// The outputs of one crystal, in the order they are written.
+std::vector<OutputRequest> CrystalOutputs(const BuildRequest& request, const ViewChoice& choice)
 {
-    return problem.empty() ? ExitDone : OutputFailed(problem);
-}
-
-// The publication picture and the 3D models, with the start-up settings.
-int WriteExportFiles(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                     bool magnified, const ViewerStartUp& startUp)
-{
-    return WriteExports(request.exports, choice, model, magnified, startUp.view, startUp.settings.psShadeHue);
+    std::vector<OutputRequest> outputs;
+    const auto add = [&outputs](std::vector<OutputRequest> more) {
+        outputs.insert(outputs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    };
+    OutputRequest viewer;
+    viewer.view = choice;
+    viewer.page = {request.psColour, request.psTitle};
+    AddOutputs(outputs, {{OutputKind::Shape, &request.shpPath}, {OutputKind::Screen, &request.pngPath},
+                         {OutputKind::Page, &request.psPath}},
+               viewer);
+    add(ExportOutputs(request.exports, choice));
+    add(StereogramOutputs(request.stereogram, request.exports, choice));
+    add(NetOutputs(request.net, request.exports));
+    return outputs;
 }
 
 // The outputs of a twin: its picture, models and stereogram; the outputs of
@@ -97,11 +102,9 @@ int WriteTwinOutputs(const BuildRequest& request, const ViewChoice& choice, cons
     if (std::fflush(stdout) != 0)
         return OutputFailed("the result could not be written to standard output");
     const ViewerStartUp startUp = ReadStartUp();
-    int code = WriteTwinExports(request.exports, choice, model, twin->solid, startUp.view, startUp.settings.psShadeHue);
-    const std::vector<IntMatrix3>* rotations = prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
-    code = std::max(code, WriteStereogramOutput(request.stereogram, request.exports, choice, model, rotations,
-                                                &twin->solid.turns));
-    return code;
+    const TwinOutputSource source{model, twin->solid,
+                                  prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr};
+    return TellNotWritten("build", WriteTwinOutputs(source, CrystalOutputs(request, choice), startUp));
 }
 
 int RunBuild(const BuildRequest& request, const CLI::App& command)
@@ -133,9 +136,9 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
                                    "not of a shape file");
     PreparedSource prepared;
     if (!shapeFile) {
-        prepared = PrepareSource("build", request.path, symmetry, request.habit);
-        if (prepared.exitCode != ExitDone)
-            return prepared.exitCode;
+        prepared = PrepareCommandSource("build", request.path, symmetry, request.habit);
+        if (!prepared.ok())
+            return ExitCodeOf(prepared.problem);
     }
     const auto model = std::make_unique<CrystalModel>();
     const LoadResult result =
@@ -157,31 +160,19 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
         return OutputFailed("the result could not be written to standard output");
     if (twin.request)
         return WriteTwinOutputs(request, choice.choice, *model, *twin.request, prepared);
-    const ViewerStartUp startUp = ReadStartUp();
-    // Every output is tried; the exit code is the gravest of their failures.
-    int code = ExitDone;
-    const auto worst = [&code](int failed) { code = std::max(code, failed); };
     // The first lines of a shape file are copied from the source file, or for
     // forms expanded by --class or --space-group or predicted by --bfdh, from
     // the full description.
-    if (!request.shpPath.empty())
-        worst(Written(WriteViewerShape(*model, shapeFile, request.path,
-                                       !prepared.text.empty()       ? prepared.text
-                                       : symmetry.choice.has_value() ? ExpandedDescriptionText(*model)
-                                                                     : std::string(),
-                                       request.shpPath)));
-    if (!request.pngPath.empty())
-        worst(Written(WriteViewerPicture(*model, choice.choice, shapeFile, startUp, request.pngPath)));
-    if (!request.psPath.empty())
-        worst(Written(WriteViewerPage(*model, choice.choice, shapeFile, startUp,
-                                      {request.psPath, request.psColour, request.psTitle})));
-    worst(WriteExportFiles(request, choice.choice, *model, shapeFile, startUp));
-    const std::vector<IntMatrix3>* rotations =
-        prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
-    worst(WriteStereogramOutput(request.stereogram, request.exports, choice.choice, *model, rotations));
-    worst(WriteNetOutput(request.net, request.exports, *model, shapeFile,
-                         std::filesystem::path(request.path).stem().string()));
-    return code;
+    CrystalOutputSource source{*model};
+    source.magnified = shapeFile;
+    source.path = request.path;
+    source.description = !prepared.text.empty()       ? prepared.text
+                         : symmetry.choice.has_value() ? ExpandedDescriptionText(*model)
+                                                       : std::string();
+    source.rotations = prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
+    source.name = std::filesystem::path(request.path).stem().string();
+    // Every output is tried; the exit code is the gravest of their failures.
+    return TellNotWritten("build", WriteOutputs(source, CrystalOutputs(request, choice.choice), ReadStartUp()));
 }
 
 } // namespace

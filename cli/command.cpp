@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -24,12 +25,6 @@ std::string UsageLine(const std::string& commandName, const std::string& problem
     return prefix + ": " + line + "; see quanvex --help";
 }
 
-bool IsShapeFilePath(const std::string& path)
-{
-    return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".shp") == 0 ||
-                                path.compare(path.size() - 4, 4, ".SHP") == 0);
-}
-
 const CLI::Validator& NotEmpty()
 {
     static const CLI::Validator notEmpty(
@@ -51,6 +46,43 @@ CLI::Validator WholeNumberFrom(int lowest, int highest)
                    ", found " + text;
         },
         "", "WHOLE_NUMBER");
+}
+
+int ExitCodeOf(const Problem& problem)
+{
+    switch (problem.kind) {
+    case ProblemKind::None: return ExitDone;
+    case ProblemKind::Usage:
+    case ProblemKind::BadInput:
+    case ProblemKind::File: return ExitBadInput;
+    case ProblemKind::MissingModule: break;
+    }
+    return ExitOutputNotWritten;
+}
+
+int Refuse(const std::string& commandName, const Problem& problem)
+{
+    switch (problem.kind) {
+    case ProblemKind::None: return ExitDone;
+    case ProblemKind::Usage: return UsageError(commandName, problem.message);
+    case ProblemKind::MissingModule:
+        std::fprintf(stderr, "quanvex %s: %s\n", commandName.c_str(), problem.message.c_str());
+        break;
+    case ProblemKind::BadInput:
+    case ProblemKind::File: std::fprintf(stderr, "%s\n", problem.message.c_str()); break;
+    }
+    return ExitCodeOf(problem);
+}
+
+int TellNotWritten(const std::string& commandName, const std::vector<Problem>& problems)
+{
+    int code = ExitDone;
+    for (const Problem& problem : problems) {
+        std::fprintf(stderr, "quanvex %s: %s\n", commandName.c_str(), problem.message.c_str());
+        const bool badInput = problem.kind == ProblemKind::Usage || problem.kind == ProblemKind::BadInput;
+        code = std::max(code, badInput ? ExitBadInput : ExitOutputNotWritten);
+    }
+    return code;
 }
 
 } // namespace quanvex

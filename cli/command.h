@@ -17,6 +17,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "api/problem.h"
 
 namespace quanvex {
 
@@ -34,9 +37,20 @@ int UsageError(const std::string& commandName, const std::string& problem);
 // That line, without its line end, unprinted.
 std::string UsageLine(const std::string& commandName, const std::string& problem);
 
-// True for a name ending in .shp or .SHP: a shape file, read as it stands
-// rather than built.
-bool IsShapeFilePath(const std::string& path);
+// The exit code of a problem of a command's request or input: ExitBadInput
+// (a file that cannot be read too), ExitOutputNotWritten for a missing module.
+int ExitCodeOf(const Problem& problem);
+
+// Prints a problem of reading a command's source and gives its exit code: a
+// usage problem as UsageError prints it, a missing module as
+// "quanvex COMMAND: problem", an input that cannot be used as it is (its
+// message names the file).
+int Refuse(const std::string& commandName, const Problem& problem);
+
+// Prints "quanvex COMMAND: problem" for each output that was not written and
+// gives the exit code of the gravest: ExitBadInput for a request or a crystal
+// that cannot give the output, ExitOutputNotWritten for a file; ExitDone for none.
+int TellNotWritten(const std::string& commandName, const std::vector<Problem>& problems);
 
 // A CLI11 check that refuses an empty text, for paths.
 const CLI::Validator& NotEmpty();

@@ -2,18 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <functional>
-#include <memory>
 
 #include "cli/command.h"
-#include "export/obj_writer.h"
-#include "export/picture_module_loader.h"
-#include "export/picture_options.h"
-#include "export/solid.h"
-#include "export/stl_writer.h"
-#include "export/stereogram.h"
-#include "export/twin_model.h"
 #include "view/view.h"
 
 namespace quanvex {
@@ -47,67 +37,6 @@ bool ReadTriple(const std::string& text, std::array<double, 3>& triple)
     return true;
 }
 
-std::optional<RenderMode> ModeNamed(const std::string& name)
-{
-    if (name == "outline") return RenderMode::Transparent;
-    if (name == "visible") return RenderMode::Solid;
-    if (name == "shaded") return RenderMode::Shading;
-    if (name == "colours") return RenderMode::UserColours;
-    return std::nullopt;
-}
-
-PictureBackground BackgroundNamed(const std::string& name)
-{
-    if (name == "black") return PictureBackground::Black;
-    if (name == "none") return PictureBackground::None;
-    return PictureBackground::White;
-}
-
-void Report(const std::string& problem)
-{
-    std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
-}
-
-// The picture module, opened when the first output that needs it is written.
-class PictureModule {
-public:
-    // The module's writers, or nullptr with the reason in problem.
-    const PictureWriters* Writers(std::string& problem)
-    {
-        if (!tried_) {
-            tried_ = true;
-            opened_ = OpenPictureModule();
-        }
-        problem = opened_.error;
-        return opened_.table.get();
-    }
-
-private:
-    bool tried_ = false;
-    ModuleTable<PictureWriters> opened_;
-};
-
-// The picture of the chosen view, on a copy of the model.
-std::string WriteImage(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                       bool magnified, const ViewSettings& startUp, float shadeHue, PictureModule& module)
-{
-    std::string problem;
-    const PictureWriters* writers = module.Writers(problem);
-    if (writers == nullptr)
-        return request.imagePath + ": " + problem;
-    const auto shown = std::make_unique<CrystalModel>(model);
-    ViewSettings view = startUp;
-    view.vertexTableScaled = magnified;
-    view = ApplyViewChoice(*shown, view, choice);
-    PictureOptions options;
-    if (request.size)
-        options.size = *request.size;
-    options.background = BackgroundNamed(request.background);
-    options.scaleBar = request.scaleBar;
-    options.shadeHue = shadeHue;
-    return writers->writePicture(*shown, view, options, request.imagePath);
-}
-
 } // namespace
 
 void AddExportOptions(CLI::App& build, ExportRequest& request)
@@ -132,7 +61,7 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
         ->group(views);
     build.add_option("--mode", request.mode, "the render mode")
         ->option_text("outline|visible|shaded|colours")
-        ->check(CLI::IsMember({"outline", "visible", "shaded", "colours"}))
+        ->check(CLI::IsMember(NamesOf(RenderModeNames())))
         ->group(views);
     build.add_flag("--labels", request.labels, "label the faces with their Miller indices")->group(views);
     build.add_option("--perspective", request.perspective,
@@ -156,7 +85,7 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                              ->group(pictures);
     request.backgroundOption = build.add_option("--background", request.background, "the paper (default white)")
                                    ->option_text("white|black|none")
-                                   ->check(CLI::IsMember({"white", "black", "none"}))
+                                   ->check(CLI::IsMember(NamesOf(BackgroundNames())))
                                    ->group(pictures);
     build.add_flag("--scale-bar", request.scaleBar, "draw a scale bar in the description's length unit")
         ->needs(image)
@@ -211,7 +140,7 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request)
     }
     choice.clinographic = request.clinographic;
     if (!request.mode.empty())
-        choice.mode = ModeNamed(request.mode);
+        choice.mode = ValueNamed(RenderModeNames(), request.mode);
     choice.labels = request.labels;
     if (!request.perspective.empty()) {
         double factor = 0;
@@ -247,137 +176,48 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request)
     return result;
 }
 
-namespace {
-
-// The picture's axes in the crystal's frame for the chosen view: as the
-// viewer shows the crystal at start-up (a towards the viewer, b to the right,
-// c up), or as the view options turn it (TurnedFrame works in the crystal's frame).
-std::optional<TwinView> TwinViewFor(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                                    const ViewSettings& startUp)
+PictureOptions PictureOptionsOf(const ExportRequest& request)
 {
-    TwinView view;
-    if (!request.turn.empty() || !request.along.empty() || !request.front.empty() || request.clinographic) {
-        const auto turned = std::make_unique<CrystalModel>(model);
-        ViewSettings settings;
-        ApplyViewChoice(*turned, settings, choice);
-        const std::optional<StereoFrame> seen = TurnedFrame(model, *turned);
-        if (!seen)
-            return std::nullopt;
-        view.right = seen->right;
-        view.up = seen->up;
-        view.toward = seen->toward;
-    }
-    view.mode = choice.mode.value_or(startUp.renderMode);
-    view.labels = choice.labels || startUp.labelAll;
-    return view;
+    PictureOptions options;
+    if (request.size)
+        options.size = *request.size;
+    options.background = ValueNamed(BackgroundNames(), request.background).value_or(PictureBackground::White);
+    options.scaleBar = request.scaleBar;
+    return options;
 }
 
-// Writes the models asked for of the solid; each that fails is named.
-void WriteModels(const ExportRequest& request, const Solid& solid, PictureModule& module,
-                 const std::function<void(const std::string&)>& failed)
+double ModelSizeOf(const ExportRequest& request)
 {
-    if (!request.stlPath.empty())
-        if (const std::string problem = WriteStlFile(solid, request.stlPath); !problem.empty())
-            failed(problem);
-    if (!request.objPath.empty())
-        if (const std::string problem = WriteObjFiles(solid, request.objPath); !problem.empty())
-            failed(problem);
-    if (!request.glbPath.empty()) {
-        std::string problem;
-        if (const PictureWriters* writers = module.Writers(problem); writers != nullptr)
-            problem = writers->writeGlb(solid, request.glbPath);
-        else
-            problem = request.glbPath + ": " + problem;
-        if (!problem.empty())
-            failed(problem);
-    }
-}
-
-} // namespace
-
-ExportOutcome WriteTwinExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                                      const TwinSolid& twin, const ViewSettings& startUp, float shadeHue)
-{
-    ExportOutcome outcome;
-    outcome.code = ExitDone;
-    const auto failed = [&outcome](const std::string& problem) {
-        outcome.problems.push_back(problem);
-        outcome.code = ExitOutputNotWritten;
-    };
-    PictureModule module;
-    if (!request.imagePath.empty()) {
-        std::string problem;
-        const PictureWriters* writers = module.Writers(problem);
-        const std::optional<TwinView> view = TwinViewFor(request, choice, model, startUp);
-        if (writers == nullptr) {
-            failed(request.imagePath + ": " + problem);
-        } else if (!view) {
-            failed(request.imagePath + ": the faces span no three directions, so the view cannot turn the twin");
-        } else {
-            PictureOptions options;
-            if (request.size)
-                options.size = *request.size;
-            options.background = BackgroundNamed(request.background);
-            options.shadeHue = shadeHue;
-            if (const std::string written = writers->writeTwinPicture(twin, model, *view, options, request.imagePath);
-                !written.empty())
-                failed(written);
-        }
-    }
-    double modelSize = 0.0;
+    double size = 0.0;
     if (!request.modelSize.empty())
-        ReadNumber(request.modelSize, modelSize);
-    WriteModels(request, TwinModelSolid(twin, model, modelSize), module, failed);
-    return outcome;
+        ReadNumber(request.modelSize, size);
+    return size;
 }
 
-int WriteTwinExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                     const TwinSolid& twin, const ViewSettings& startUp, float shadeHue)
+void AddOutputs(std::vector<OutputRequest>& outputs,
+                std::initializer_list<std::pair<OutputKind, const std::string*>> paths, const OutputRequest& like)
 {
-    const ExportOutcome outcome = WriteTwinExportsQuietly(request, choice, model, twin, startUp, shadeHue);
-    for (const std::string& problem : outcome.problems)
-        Report(problem);
-    return outcome.code;
-}
-
-int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                 bool magnified, const ViewSettings& startUp, float shadeHue)
-{
-    const ExportOutcome outcome = WriteExportsQuietly(request, choice, model, magnified, startUp, shadeHue);
-    for (const std::string& problem : outcome.problems)
-        Report(problem);
-    return outcome.code;
-}
-
-ExportOutcome WriteExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                                  bool magnified, const ViewSettings& startUp, float shadeHue)
-{
-    ExportOutcome outcome;
-    outcome.code = ExitDone;
-    const auto failed = [&outcome](const std::string& problem) {
-        outcome.problems.push_back(problem);
-        if (outcome.code == ExitDone)
-            outcome.code = ExitOutputNotWritten;
-    };
-    PictureModule module;
-    if (!request.imagePath.empty())
-        if (const std::string problem = WriteImage(request, choice, model, magnified, startUp, shadeHue, module);
-            !problem.empty())
-            failed(problem);
-
-    if (request.stlPath.empty() && request.objPath.empty() && request.glbPath.empty())
-        return outcome;
-    double modelSize = 0.0;
-    if (!request.modelSize.empty())
-        ReadNumber(request.modelSize, modelSize);
-    const SolidResult made = MakeSolid(model, magnified, modelSize);
-    if (!made.ok()) {
-        outcome.problems.push_back(made.problem + "; no model written");
-        outcome.code = ExitBadInput;
-        return outcome;
+    for (const auto& [kind, path] : paths) {
+        if (path->empty())
+            continue;
+        OutputRequest output = like;
+        output.kind = kind;
+        output.path = *path;
+        outputs.push_back(std::move(output));
     }
-    WriteModels(request, made.solid, module, failed);
-    return outcome;
+}
+
+std::vector<OutputRequest> ExportOutputs(const ExportRequest& request, const ViewChoice& choice)
+{
+    OutputRequest like;
+    like.view = choice;
+    like.picture = PictureOptionsOf(request);
+    like.modelSize = ModelSizeOf(request);
+    std::vector<OutputRequest> outputs;
+    AddOutputs(outputs, {{OutputKind::Image, &request.imagePath}, {OutputKind::Stl, &request.stlPath},
+                         {OutputKind::Obj, &request.objPath}, {OutputKind::Glb, &request.glbPath}},
+               like);
+    return outputs;
 }
 
 } // namespace quanvex

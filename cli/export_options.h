@@ -11,7 +11,7 @@
 //   ...after parsing:
 //   ViewChoiceResult view = ReadViewChoice(*exports);
 //   if (!view.ok()) return UsageError("build", view.problem);
-//   int code = WriteExports(*exports, view.choice, model, magnified, startUp, hue);
+//   std::vector<OutputRequest> outputs = ExportOutputs(*exports, view.choice);   // written by api/outputs.h
 //
 // The view options change no default: without them every picture is the
 // start-up picture.
@@ -19,14 +19,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
-#include "model/crystal_model.h"
-#include "solid/twin_solid.h"
+#include "api/outputs.h"
+#include "export/picture_options.h"
 #include "view/view_choice.h"
-#include "view/view_settings.h"
 
 namespace quanvex {
 
@@ -68,30 +69,17 @@ struct ViewChoiceResult {
 // that is not a length above 0).
 ViewChoiceResult ReadViewChoice(const ExportRequest& request);
 
-// Writes the picture and the models asked for, each as WriteOutputFile does.
-// Every output is tried: one that cannot be written prints one line naming
-// the file and why. The models of a crystal that does not close are not
-// written: one line names the open direction. Returns ExitDone, ExitBadInput
-// when the crystal does not close, else ExitOutputNotWritten when an output failed.
-int WriteExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                 bool magnified, const ViewSettings& startUp, float shadeHue);
+// The picture's options as the options give them.
+PictureOptions PictureOptionsOf(const ExportRequest& request);
+// --model-size as a number: 0 when not given (ReadViewChoice has checked it).
+double ModelSizeOf(const ExportRequest& request);
 
-// The same, printing nothing: the lines WriteExports prints after
-// "quanvex build: ", in their order, with the exit code.
-struct ExportOutcome {
-    int code = 0;
-    std::vector<std::string> problems;
-};
-ExportOutcome WriteExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                                  bool magnified, const ViewSettings& startUp, float shadeHue);
+// Appends a copy of like for each path given (not empty), of its kind.
+void AddOutputs(std::vector<OutputRequest>& outputs,
+                std::initializer_list<std::pair<OutputKind, const std::string*>> paths, const OutputRequest& like);
 
-// The picture and the models of a twin (solid/twin_solid.h) instead of the
-// crystal's: the picture shows the twin as the view options turn the crystal
-// (--perspective and --stereo are for one crystal). Returns ExitDone, else
-// ExitOutputNotWritten after a line for each output that failed.
-int WriteTwinExports(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                     const TwinSolid& twin, const ViewSettings& startUp, float shadeHue);
-ExportOutcome WriteTwinExportsQuietly(const ExportRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                                      const TwinSolid& twin, const ViewSettings& startUp, float shadeHue);
+// The picture and the models the options ask for, in the order they are
+// written, each seen as choice shows it.
+std::vector<OutputRequest> ExportOutputs(const ExportRequest& request, const ViewChoice& choice);
 
 } // namespace quanvex

@@ -62,9 +62,9 @@ int RunForms(const FormsRequest& request)
     if (request.json && request.habit.formCount == 0)
         return UsageError(CommandName, "--json tells what --bfdh predicted: give --bfdh N");
     const PreparedSource prepared =
-        PrepareSource(CommandName, request.source, resolved, request.habit, SourceUse::Describe);
-    if (prepared.exitCode != ExitDone)
-        return prepared.exitCode;
+        PrepareCommandSource(CommandName, request.source, resolved, request.habit, SourceUse::Describe);
+    if (!prepared.ok())
+        return ExitCodeOf(prepared.problem);
     for (const std::string& warning : prepared.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", request.source.c_str(), warning.c_str());
 

@@ -11,7 +11,6 @@
 #include "analysis/face_forms.h"
 #include "analysis/measures_json.h"
 #include "analysis/measures_report.h"
-#include "cli/crystal_forms.h"
 #include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
 #include "cli/twin_options.h"
@@ -48,8 +47,8 @@ bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry
     }
     PreparedSource prepared;
     if (!shapeFile) {
-        prepared = PrepareSource("measure", path, symmetry, request.habit);
-        if (prepared.exitCode != ExitDone)
+        prepared = PrepareCommandSource("measure", path, symmetry, request.habit);
+        if (!prepared.ok())
             return false;
     }
     const std::optional<SymmetryChoice>& choice = prepared.choice;
@@ -59,7 +58,7 @@ bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry
         std::fprintf(stderr, "%s\n", loaded.error.Message().c_str());
         return false;
     }
-    const MeasureResult measured = MeasureCrystal(model, FormsOfSymmetry(model, choice));
+    const MeasureResult measured = MeasureCrystal(model, FormsOfSymmetry(model, choice ? &choice->pointGroup : nullptr));
     for (const std::string& warning : loaded.warnings)
         if (warning != measured.problem)
             std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());

@@ -2,15 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "cli/command.h"
-#include "export/net_layout.h"
-#include "export/paper_net.h"
-#include "export/picture_module_loader.h"
 #include "export/picture_options.h"
-#include "export/solid.h"
 
 namespace quanvex {
 namespace {
@@ -30,11 +24,6 @@ bool NamesNetFile(const std::string& path)
 {
     PictureFormat format = PictureFormat::Png;
     return PictureFormatFor(path, format) && format != PictureFormat::Png;
-}
-
-ExportOutcome Failed(const std::string& problem, int code)
-{
-    return {code, {problem}};
 }
 
 } // namespace
@@ -87,40 +76,17 @@ std::string NetUsageProblem(const NetOutputRequest& request, const StereogramOut
     return {};
 }
 
-int WriteNetOutput(const NetOutputRequest& request, const ExportRequest& exports, const CrystalModel& model,
-                   bool magnified, const std::string& name)
-{
-    const ExportOutcome outcome = WriteNetQuietly(request, exports, model, magnified, name);
-    for (const std::string& problem : outcome.problems)
-        std::fprintf(stderr, "quanvex build: %s\n", problem.c_str());
-    return outcome.code;
-}
-
-ExportOutcome WriteNetQuietly(const NetOutputRequest& request, const ExportRequest& exports, const CrystalModel& model,
-                              bool magnified, const std::string& name)
+std::vector<OutputRequest> NetOutputs(const NetOutputRequest& request, const ExportRequest& exports)
 {
     if (request.path.empty())
-        return {ExitDone, {}};
-    const SolidResult made = MakeSolid(model, magnified, 0.0);
-    if (!made.ok())
-        return Failed(made.problem + "; no net written", ExitBadInput);
-    const PaperNet net = UnfoldSolid(made.solid);
-    if (!net.ok())
-        return Failed(request.path + ": " + net.problem, ExitOutputNotWritten);
-    // --model-size is the net's here: ReadViewChoice has taken it as a length above 0.
-    const double modelSize = exports.modelSize.empty() ? 0.0 : std::strtod(exports.modelSize.c_str(), nullptr);
-    const LaidOutNet laid = LayOutNet(net, *PaperNamed(request.paper), modelSize);
-    if (!laid.ok())
-        return Failed(request.path + ": " + laid.problem, ExitOutputNotWritten);
-    const ModuleTable<PictureWriters> module = OpenPictureModule();
-    if (!module.table)
-        return Failed(request.path + ": " + module.error, ExitOutputNotWritten);
-    NetPictureOptions options;
-    options.name = name;
-    options.plain = request.plain;
-    if (const std::string problem = module.table->writeNet(model, laid, options, request.path); !problem.empty())
-        return Failed(problem, ExitOutputNotWritten);
-    return {ExitDone, {}};
+        return {};
+    OutputRequest output;
+    output.kind = OutputKind::Net;
+    output.path = request.path;
+    output.modelSize = ModelSizeOf(exports);
+    output.net.paper = request.paper;
+    output.net.plain = request.plain;
+    return {output};
 }
 
 } // namespace quanvex

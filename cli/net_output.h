@@ -8,9 +8,7 @@
 //   AddNetOptions(*build, *net, stereogram, exports);
 //   ...after parsing:
 //   if (std::string problem = NetUsageProblem(*net, stereogram); !problem.empty()) return UsageError("build", problem);
-//   ...after building:
-//   int code = WriteNetOutput(*net, exports, model, magnified, name);
-//   ExportOutcome quiet = WriteNetQuietly(*net, exports, model, magnified, name);   // prints nothing
+//   std::vector<OutputRequest> outputs = NetOutputs(*net, exports);   // written by api/outputs.h
 //
 // The value of --net decides what it asks for: a number (the whole value
 // reads as one) is the step of the stereogram's Wulff net and needs
@@ -23,10 +21,10 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <vector>
 
 #include "cli/export_options.h"
 #include "cli/stereogram_output.h"
-#include "model/crystal_model.h"
 
 namespace quanvex {
 
@@ -44,16 +42,8 @@ void AddNetOptions(CLI::App& build, NetOutputRequest& request, StereogramOutputR
 // What is wrong with the net options as given, or "".
 std::string NetUsageProblem(const NetOutputRequest& request, const StereogramOutputRequest& stereogram);
 
-// Writes the paper net when one is asked for: ExitDone; ExitBadInput after one
-// line when the crystal does not close; ExitOutputNotWritten after one line
-// naming the file (a piece larger than the page at the size asked for, a
-// file that cannot be written). name is the crystal's, for the title line.
-int WriteNetOutput(const NetOutputRequest& request, const ExportRequest& exports, const CrystalModel& model,
-                   bool magnified, const std::string& name);
-
-// The same, printing nothing: the exit code, and the line WriteNetOutput
-// prints after "quanvex build: " when it is not ExitDone.
-ExportOutcome WriteNetQuietly(const NetOutputRequest& request, const ExportRequest& exports, const CrystalModel& model,
-                              bool magnified, const std::string& name);
+// The paper net the options ask for, if any, for api/outputs.h to write; its
+// title is the crystal's name.
+std::vector<OutputRequest> NetOutputs(const NetOutputRequest& request, const ExportRequest& exports);
 
 } // namespace quanvex

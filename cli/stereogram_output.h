@@ -5,8 +5,7 @@
 //
 //   auto stereogram = std::make_shared<StereogramOutputRequest>();
 //   AddStereogramOptions(*build, *stereogram);
-//   ...after building:
-//   int code = WriteStereogramOutput(*stereogram, exports, viewChoice, model, rotations);
+//   std::vector<OutputRequest> outputs = StereogramOutputs(*stereogram, exports, viewChoice);
 //
 // The sphere is seen as the view options turn the crystal (--along, --front,
 // --turn, --clinographic); without them the c axis is at the centre and b to
@@ -19,9 +18,6 @@
 #include <vector>
 
 #include "cli/export_options.h"
-#include "crystallography/symmetry_operation.h"
-#include "model/crystal_model.h"
-#include "solid/convex_polytope.h"
 #include "view/view_choice.h"
 
 namespace quanvex {
@@ -36,18 +32,8 @@ struct StereogramOutputRequest {
 
 void AddStereogramOptions(CLI::App& build, StereogramOutputRequest& request);
 
-// Writes the stereogram when one is asked for; ExitDone, or
-// ExitOutputNotWritten after one line naming the file.
-// twinTurns, of a twin, add the poles of each individual after the first in marks of their own.
-int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRequest& exports, const ViewChoice& choice,
-                          const CrystalModel& model, const std::vector<IntMatrix3>* rotations,
-                          const std::vector<Matrix3d>* twinTurns = nullptr);
-
-// The same, printing nothing: "" when written (or none was asked for), else
-// the line WriteStereogramOutput prints after "quanvex build: ".
-std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
-                                   const ViewChoice& choice, const CrystalModel& model,
-                                   const std::vector<IntMatrix3>* rotations,
-                                   const std::vector<Matrix3d>* twinTurns = nullptr);
+// The stereogram the options ask for, if any, for api/outputs.h to write.
+std::vector<OutputRequest> StereogramOutputs(const StereogramOutputRequest& request, const ExportRequest& exports,
+                                             const ViewChoice& choice);
 
 } // namespace quanvex

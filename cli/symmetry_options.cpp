@@ -3,10 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "crystallography/expanded_crystal.h"
-#include "crystallography/space_group_module_loader.h"
-#include "model/crystal_builder.h"
-
 namespace quanvex {
 namespace {
 
@@ -43,30 +39,9 @@ void AddSymmetryOptions(CLI::App& command, SymmetryOptions& options)
 ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const SymmetryOptions& options)
 {
     ResolvedSymmetry resolved;
-    if (!options.given())
-        return resolved;
-    ModuleTable<SpaceGroupDatabase> opened = OpenSpaceGroupModule();
-    if (!opened.table) {
-        std::fprintf(stderr, "quanvex %s: %s\n", commandName.c_str(), opened.error.c_str());
-        resolved.exitCode = ExitOutputNotWritten;
-        return resolved;
-    }
-    resolved.database = std::move(opened.table);
-    SymmetryChoice choice = ResolveSymmetry(*resolved.database, options.classSymbol, options.spaceGroupSymbol);
-    if (!choice.ok()) {
-        resolved.exitCode = UsageError(commandName, choice.problem);
-        return resolved;
-    }
-    resolved.choice = std::move(choice);
+    static_cast<SymmetryLookup&>(resolved) = LookUpSymmetry({options.classSymbol, options.spaceGroupSymbol});
+    resolved.exitCode = Refuse(commandName, resolved.problem);
     return resolved;
-}
-
-LoadResult BuildSource(CrystalModel& model, const std::string& path, const std::optional<SymmetryChoice>& choice,
-                       ScratchFiles where)
-{
-    if (choice)
-        return BuildCrystalFormsAt(model, path, choice->pointGroup, where);
-    return BuildCrystalAt(model, path, where);
 }
 
 } // namespace quanvex

@@ -5,8 +5,8 @@
 //   AddSymmetryOptions(*command, *symmetry);           // when the command is set up
 //
 //   ResolvedSymmetry resolved = ResolveSymmetryOptions("measure", *symmetry);   // when it runs
-//   if (resolved.exitCode != ExitDone) return resolved.exitCode;   // one usage line printed
-//   LoadResult built = BuildSource(model, path, resolved.choice);  // forms expanded when chosen
+//   if (resolved.exitCode != ExitDone) return resolved.exitCode;   // one line printed
+//   PreparedSource source = PrepareCommandSource("measure", path, resolved, habit);   // cli/habit_source.h
 //
 // The two options exclude each other; neither given means the face lines are
 // faces. An unknown symbol is a usage error (exit 2) whose line lists the
@@ -15,16 +15,12 @@
 // module one line says why and the command ends with exit code 1.
 #pragma once
 
-#include <memory>
-#include <optional>
+#include <CLI/CLI.hpp>
+
 #include <string>
 
+#include "api/source.h"
 #include "cli/command.h"
-#include "crystallography/space_group_database.h"
-#include "crystallography/symmetry_choice.h"
-#include "model/crystal_builder.h"
-#include "model/crystal_model.h"
-#include "model/load_result.h"
 
 namespace quanvex {
 
@@ -39,18 +35,10 @@ struct SymmetryOptions {
 
 void AddSymmetryOptions(CLI::App& command, SymmetryOptions& options);
 
-struct ResolvedSymmetry {
+struct ResolvedSymmetry : SymmetryLookup {
     int exitCode = ExitDone;
-    std::optional<SymmetryChoice> choice;   // nothing when neither option was given
-    // The space-group module stays loaded until the command is done with the choice.
-    std::shared_ptr<const SpaceGroupDatabase> database;
 };
 
 ResolvedSymmetry ResolveSymmetryOptions(const std::string& commandName, const SymmetryOptions& options);
-
-// Reads and builds the description at path as BuildCrystalAt does, its face
-// lines standing for the forms of the chosen class when there is one.
-LoadResult BuildSource(CrystalModel& model, const std::string& path, const std::optional<SymmetryChoice>& choice,
-                       ScratchFiles where = ScratchFiles::WorkingFolder);
 
 } // namespace quanvex

@@ -8,7 +8,6 @@
 //   TwinOptionsResult read = ReadTwinOptions(*build, *twin);
 //   if (!read.ok()) return UsageError("build", read.problem);
 //   if (read.request) ... a twin was asked for
-//   TwinOptionsResult same = ReadTwinTexts({{TwinElement::Axis, "0,0,1:120"}}, "");   // texts without a command line
 //
 // --twin-plane and --twin-axis may be given again and again: each operation
 // acts on the individual the one before it made, in the order given, so an
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "api/twin_request.h"
 #include "model/crystal_model.h"
 #include "solid/twin_solid.h"
 
@@ -43,15 +43,10 @@ struct TwinOptionsResult {
     bool ok() const { return problem.empty(); }
 };
 
-TwinOptionsResult ReadTwinOptions(const CLI::App& command, const TwinOptions& options);
+// How the command line names the twin options in messages.
+TwinWords CommandLineTwinWords();
 
-// The same from the options' texts, the operations in their order: what a
-// caller without a command line (the Python module) gives.
-struct TwinOperationText {
-    TwinElement element = TwinElement::Mirror;   // --twin-plane, or --twin-axis
-    std::string text;                            // "1,1,1", "0,0,1:120"
-};
-TwinOptionsResult ReadTwinTexts(const std::vector<TwinOperationText>& operations, const std::string& composition);
+TwinOptionsResult ReadTwinOptions(const CLI::App& command, const TwinOptions& options);
 
 // Builds the twin of a built crystal; on a problem prints "PATH: problem" and
 // gives nothing. Warnings are printed as "PATH: warning: ...".

@@ -7,6 +7,8 @@
 #include <gemmi/cif.hpp>
 #include <gemmi/symmetry.hpp>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -24,12 +26,13 @@ namespace cif = gemmi::cif;
 // a file beyond this is no structure file anyone means to read.
 constexpr std::streamoff LargestFile = std::streamoff{1} << 30;
 
-StructureFile Failure(const std::string& path, const std::string& error, int line = 0)
+StructureFile Failure(const std::string& path, const std::string& error, int line = 0, int systemError = 0)
 {
     StructureFile file;
     file.path = path;
     file.error = error;
     file.errorLine = line;
+    file.systemError = systemError;
     return file;
 }
 
@@ -98,9 +101,19 @@ void ReadSymmetry(cif::Block& block, StructureSymmetryTexts& symmetry)
 
 StructureFile ReadStructure(const std::string& path, const std::string& blockName)
 {
+    // Only ordinary files are read: a pipe or a device could block or never end.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        const int error = errno;
+        return Failure(path, std::string("cannot be read: ") + std::strerror(error), 0, error);
+    }
+    if (!S_ISREG(status.st_mode))
+        return Failure(path, "cannot be read: not a file", 0, S_ISDIR(status.st_mode) ? EISDIR : 0);
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Failure(path, std::string("cannot be read: ") + std::strerror(errno));
+    if (!in) {
+        const int error = errno;
+        return Failure(path, std::string("cannot be read: ") + std::strerror(error), 0, error);
+    }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0)

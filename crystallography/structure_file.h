@@ -37,6 +37,7 @@ struct StructureFile {
     std::string path;
     std::string error;   // empty when read
     int errorLine = 0;   // 0 when the fault has no line
+    int systemError = 0; // errno of a file that could not be opened or read, else 0
     std::string block;   // the data block read
     int blocksWithCell = 0;
     std::array<std::string, 3> lengths;   // a, b, c as written, without uncertainty

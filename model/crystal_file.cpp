@@ -171,7 +171,7 @@ LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std
 {
     model.Clear();
     if (in.error() != 0)
-        return Refuse(model, LoadResult::Failure(fileLabel, 0, OpenFailureReason(in.error())));
+        return Refuse(model, LoadResult::Failure(fileLabel, 0, OpenFailureReason(in.error()), in.systemError()));
 
     const DescriptionParts parts = ReadDescriptionParts(in, fileLabel);
     if (!parts.cellRead)

@@ -6,13 +6,19 @@
 //     if (model.faceVisible[i]) use(model.planeList[i], model.cornerLists[i]);
 //
 // Every table is indexed from 1, as the files and the corner lists count; slot 0
-// of each array is never used. The stores have fixed capacities and are
-// overwritten in place by every load.
+// of each table is never used. The counts are capped as the files allow
+// (MaxFaces, MaxVertices); each table holds only the slots written so far, so
+// a crystal costs what its faces and corners need, and a load overwrites the
+// slots in place.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace quanvex {
 
@@ -24,6 +30,97 @@ inline constexpr int MaxVertices = 2 * MaxFaces;
 // the first, so the outline can be walked from corner 1 to corner n + 1.
 inline constexpr int MaxCornersPerFace = 255;   // its count is 8 bits
 inline constexpr int MaxTextLength = 255;
+
+// A table of a crystal indexed from 1, as the files and the corner lists
+// count, that holds only what has been written to it: writing a slot makes
+// room for it and every slot before it; reading a slot never written gives
+// a blank value, as a table of fixed size cleared at the start would. A
+// crystal of a few faces so costs what its faces and corners need.
+// References to slots stay valid until a slot beyond the last is written.
+template <typename T>
+class CrystalTable {
+public:
+    CrystalTable() = default;
+    CrystalTable(const CrystalTable& other) { Assign(other.data_.get(), other.size_); }
+    CrystalTable(CrystalTable&& other) noexcept { Take(other); }
+    CrystalTable& operator=(const CrystalTable& other)
+    {
+        if (this != &other)
+            Assign(other.data_.get(), other.size_);
+        return *this;
+    }
+    CrystalTable& operator=(CrystalTable&& other) noexcept
+    {
+        if (this != &other)
+            Take(other);
+        return *this;
+    }
+
+    T& operator[](std::size_t i)
+    {
+        if (i >= size_)
+            Grow(i + 1);
+        return data_[i];
+    }
+    const T& operator[](std::size_t i) const { return i < size_ ? data_[i] : Blank(); }
+
+    std::size_t size() const { return size_; }
+    T* begin() { return data_.get(); }
+    T* end() { return data_.get() + size_; }
+    const T* begin() const { return data_.get(); }
+    const T* end() const { return data_.get() + size_; }
+
+    // Equal when every slot reads the same, a slot never written reading blank.
+    friend bool operator==(const CrystalTable& a, const CrystalTable& b)
+    {
+        for (std::size_t i = 0; i < std::max(a.size_, b.size_); ++i)
+            if (!(a[i] == b[i]))
+                return false;
+        return true;
+    }
+
+    // Keeps the slots below count and gives back the room of the others.
+    void Trim(std::size_t count)
+    {
+        if (count < size_ || capacity_ > size_)
+            Assign(data_.get(), std::min(count, size_));
+    }
+
+private:
+    static const T& Blank()
+    {
+        static const T blank{};
+        return blank;
+    }
+    void Assign(const T* from, std::size_t count)
+    {
+        std::unique_ptr<T[]> copy = count > 0 ? std::make_unique<T[]>(count) : nullptr;
+        std::copy(from, from + count, copy.get());
+        data_ = std::move(copy);
+        size_ = capacity_ = count;
+    }
+    void Take(CrystalTable& other)
+    {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    void Grow(std::size_t count)
+    {
+        if (count > capacity_) {
+            const std::size_t room = std::max({count, capacity_ * 2, std::size_t{8}});
+            std::unique_ptr<T[]> larger = std::make_unique<T[]>(room);
+            std::move(data_.get(), data_.get() + size_, larger.get());
+            data_ = std::move(larger);
+            capacity_ = room;
+        }
+        size_ = count;
+    }
+
+    std::unique_ptr<T[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 struct Cell {
     float a = 0, b = 0, c = 0;              // edge lengths
@@ -53,7 +150,7 @@ struct Vertex {
 // outline and corner[count + 1] repeats corner[1]; corner[0] is unused.
 struct CornerList {
     std::uint8_t count = 0;
-    std::array<std::uint16_t, MaxCornersPerFace + 2> corner{};
+    CrystalTable<std::uint16_t> corner;
 };
 
 struct CrystalModel {
@@ -61,14 +158,14 @@ struct CrystalModel {
     Matrix3 cellAxes{};
     Matrix3 reciprocalAxes{};
 
-    std::array<MillerFace, MaxFaces + 1> faceList{};
-    std::array<std::int16_t, MaxFaces + 1> faceColour{};
-    std::array<FacePlane, MaxFaces + 1> planeList{};
-    std::array<bool, MaxFaces + 1> faceVisible{};
+    CrystalTable<MillerFace> faceList;
+    CrystalTable<std::int16_t> faceColour;
+    CrystalTable<FacePlane> planeList;
+    CrystalTable<bool> faceVisible;
     std::int16_t faceCount = 0;
 
-    std::array<Vertex, MaxVertices + 1> vertexTable{};
-    std::array<CornerList, MaxFaces + 1> cornerLists{};
+    CrystalTable<Vertex> vertexTable;
+    CrystalTable<CornerList> cornerLists;
     std::int16_t vertexCount = 0;
 
     std::string currentFileName;   // bare name with extension, no directory
@@ -78,6 +175,10 @@ struct CrystalModel {
     // Leaves the crystal empty: no faces, no vertices, no presence flags. The
     // file name and the cell texts are kept; they belong to the shell and the editor.
     void Clear();
+
+    // Gives back the room of the slots beyond the faces and vertices in use,
+    // for a crystal that is kept, not loaded again.
+    void Trim();
 };
 
 } // namespace quanvex

@@ -265,7 +265,8 @@ LoadResult AssembleFaces(CrystalModel& model, const CornerCandidates& candidates
         const FaceCorners& corners = faces[static_cast<std::size_t>(i)];
         CornerList list{};
         list.count = static_cast<std::uint8_t>(corners.size());
-        std::copy(corners.begin(), corners.end(), list.corner.begin() + 1);
+        for (std::size_t c = 0; c < corners.size(); ++c)
+            list.corner[c + 1] = static_cast<std::uint16_t>(corners[c]);
         list.corner[corners.size() + 1] = list.corner[1];
         model.cornerLists[i] = list;
         // A face whose corners lie on one line is an edge, not a face.

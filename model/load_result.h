@@ -14,6 +14,7 @@ struct LoadError {
     std::string file;     // the path as the user knows it
     int line = 0;         // 0 when the problem is not on one line
     std::string reason;
+    int systemError = 0;  // errno of a file that could not be opened or read, else 0
 
     // "FILE, line N: REASON", or "FILE: REASON" without a line.
     std::string Message() const;
@@ -24,10 +25,10 @@ struct LoadResult {
     std::vector<std::string> warnings; // the crystal was built, but the user should know
 
     bool ok() const { return error.reason.empty(); }
-    static LoadResult Failure(std::string file, int line, std::string reason)
+    static LoadResult Failure(std::string file, int line, std::string reason, int systemError = 0)
     {
         LoadResult result;
-        result.error = LoadError{std::move(file), line, std::move(reason)};
+        result.error = LoadError{std::move(file), line, std::move(reason), systemError};
         return result;
     }
 };

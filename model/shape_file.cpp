@@ -343,7 +343,7 @@ LoadResult ReadShapeText(CrystalModel& model, TextStream& in, std::string_view l
 {
     if (in.error() != 0) {
         model.Clear();
-        return LoadResult::Failure(std::string(label), 0, "cannot be opened");
+        return LoadResult::Failure(std::string(label), 0, "cannot be opened", in.systemError());
     }
     // The file is read into a model of its own, so that a refused file leaves
     // nothing of itself behind and no store is written past its end.
@@ -372,6 +372,11 @@ LoadResult ReadShapeFileAt(CrystalModel& model, std::string_view path)
 LoadResult ReadShapeFile(CrystalModel& model, std::string_view name, std::string_view folder)
 {
     return ReadShapeFileAt(model, std::string(folder) + std::string(name));
+}
+
+bool IsShapeFilePath(std::string_view path)
+{
+    return path.ends_with(".shp") || path.ends_with(".SHP");
 }
 
 } // namespace quanvex

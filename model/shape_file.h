@@ -28,6 +28,10 @@ namespace quanvex {
 // including the first point, then "SHP" ("CUBE.IND" -> "CUBE.SHP"; "CUBE" -> "SHP").
 std::string ShapeFileName(std::string_view descriptionName);
 
+// True for a name ending in .shp or .SHP: a shape file, read as it stands
+// rather than built.
+bool IsShapeFilePath(std::string_view path);
+
 // Writes the shape file of the open crystal description, folder + its name
 // (folder as in model/crystal_file.h).
 // Refused, writing nothing, when no description is open, when a shape file is

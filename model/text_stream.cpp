@@ -95,6 +95,7 @@ struct TextStream::Impl {
     Mode mode;
     bool memory;
     int error = 0;
+    int systemError = 0;   // errno of a file that could not be opened or read
     std::string bytes;          // what is read, or what a memory stream took
     std::size_t position = 0;   // next character to read
     int line = 1;
@@ -516,6 +517,7 @@ TextStream TextStream::OpenRead(std::string_view path)
     const std::string hostPath = HostPath(path);
     if (UnusableHostPath(hostPath)) {
         state->error = ErrorFileNotFound;
+        state->systemError = ENOENT;
         return TextStream(std::move(state));
     }
     // Only ordinary files are read: a directory, a pipe or a device is refused
@@ -523,11 +525,13 @@ TextStream TextStream::OpenRead(std::string_view path)
     struct stat status {};
     if (::stat(hostPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         state->error = ErrorAccessDenied;
+        state->systemError = S_ISDIR(status.st_mode) ? EISDIR : 0;
         return TextStream(std::move(state));
     }
     std::FILE* file = std::fopen(hostPath.c_str(), "rb");
     if (file == nullptr) {
-        state->error = OpenErrorCode(errno, hostPath);
+        state->systemError = errno;
+        state->error = OpenErrorCode(state->systemError, hostPath);
         return TextStream(std::move(state));
     }
     // Room for the whole file at once: growing the text piece by piece
@@ -539,8 +543,10 @@ TextStream TextStream::OpenRead(std::string_view path)
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         state->bytes.append(buffer, got);
-    if (std::ferror(file))
+    if (std::ferror(file)) {
+        state->systemError = errno;
         state->error = ErrorDiskRead;
+    }
     std::fclose(file);
     SkipByteOrderMark(state->bytes);
     CutAtEndOfFileMark(state->bytes);
@@ -621,6 +627,7 @@ TextStream TextStream::ToMemory(std::size_t capacity)
 
 // A stream that was moved from counts as one not open for anything.
 int TextStream::error() const { return impl_ ? impl_->error : ErrorNotOpenForInput; }
+int TextStream::systemError() const { return impl_ ? impl_->systemError : 0; }
 bool TextStream::reading() const { return impl_ && impl_->mode == Impl::Mode::Read; }
 bool TextStream::writing() const { return impl_ && impl_->mode == Impl::Mode::Write; }
 int TextStream::line() const { return impl_ ? impl_->line : 0; }

@@ -60,6 +60,7 @@ public:
     ~TextStream();
 
     int error() const;                  // 0 while clear
+    int systemError() const;            // errno of a file that could not be opened or read, else 0
     bool reading() const;
     bool writing() const;
     // 1-based line of the next character to read. A carriage return ends a

@@ -4,19 +4,24 @@
 //   quartz = quanvex.read("QUARTZ.IND")
 //   quartz.measure()["volume"]; quartz.write("quartz.svg", labels=True)
 //
-// Python's values are turned into the requests of python/crystal_object.h
-// here, and its problems into Python exceptions: ValueError for bad input,
-// OSError for files, TypeError for values of the wrong type. The work itself
-// runs with the interpreter's lock let go.
+// Python's values are turned into the typed requests of the crystal API
+// (api/crystal_api.h) here, and its problems into Python exceptions:
+// ValueError for bad input, OSError for files and missing modules, TypeError
+// for values of the wrong type. The work itself runs with the interpreter's
+// lock let go, truly in parallel on several threads.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <set>
 #include <string>
 
-#include "python/crystal_object.h"
-#include "python/twin_object.h"
+#include "api/crystal_api.h"
+#include "view/standard_views.h"
+#include "view/view.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -24,12 +29,25 @@ using namespace pybind11::literals;
 namespace quanvex {
 namespace {
 
+// How the module's messages name what it is given.
+SourceWords PythonWords()
+{
+    return {"forms", "forms=N", "centring", "block", "symmetry=SYMBOL (a class or a space group)", "given as symmetry"};
+}
+
+TwinWords PythonTwinWords()
+{
+    return {"a twin plane", "a twin axis", "composition", "a twin plane or a twin axis", "twin operation"};
+}
+
 [[noreturn]] void Raise(const Problem& problem)
 {
-    if (problem.kind == ProblemKind::File) {
-        // OSError(errno, message) becomes FileNotFoundError and its kin.
-        const py::object error = problem.error != 0 ? py::reinterpret_borrow<py::object>(PyExc_OSError)(
-                                                          problem.error, problem.message)
+    if (problem.kind == ProblemKind::File || problem.kind == ProblemKind::MissingModule) {
+        // OSError(errno, message) becomes FileNotFoundError and its kin; a
+        // missing module is a missing file.
+        const int number = problem.kind == ProblemKind::MissingModule ? ENOENT : problem.error;
+        const py::object error = number != 0 ? py::reinterpret_borrow<py::object>(PyExc_OSError)(
+                                                          number, problem.message)
                                                     : py::reinterpret_borrow<py::object>(PyExc_OSError)(problem.message);
         PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
         throw py::error_already_set();
@@ -48,7 +66,7 @@ HeldCrystal Kept(HeldResult result)
 {
     if (!result.ok())
         Raise(result.problem);
-    Warn(result.crystal.warnings, result.crystal.file.empty() ? "crystal" : result.crystal.file);
+    Warn(result.crystal.warnings, result.crystal.Label());
     return std::move(result.crystal);
 }
 
@@ -223,38 +241,65 @@ std::string MeasuredLine(MeasureLine (*measure)(const Held&), const Held& held)
 
 std::string MeasuredJson(const HeldCrystal& crystal) { return MeasuredLine(&MeasureHeld, crystal); }
 
-// "1,0,-1" from a str or three numbers.
-std::string TripleText(const py::object& value, const char* name)
+// Three numbers from a str "1,0,-1" or a sequence of three.
+std::array<double, 3> Triple(const py::object& value, const char* name)
 {
-    if (value.is_none())
-        return "";
-    if (py::isinstance<py::str>(value))
-        return value.cast<std::string>();
-    const py::tuple numbers = py::tuple(value);
-    if (numbers.size() != 3)
-        throw py::value_error(std::string(name) + " takes three numbers");
-    std::string text;
-    for (std::size_t i = 0; i < 3; ++i)
-        text += (i == 0 ? "" : ",") + py::str(py::float_(numbers[i])).cast<std::string>();
-    return text;
+    std::array<double, 3> numbers{};
+    const auto refuse = [name] { return py::value_error(std::string(name) + " takes three numbers, not all 0, such as (1, 0, -1)"); };
+    if (py::isinstance<py::str>(value)) {
+        const std::string text = value.cast<std::string>();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t end = i < 2 ? text.find(',', start) : text.size();
+            if (end == std::string::npos)
+                throw refuse();
+            const char* first = text.data() + start + (text.compare(start, 1, "+") == 0 ? 1 : 0);
+            const char* last = text.data() + end;
+            const auto [stop, error] = std::from_chars(first, last, numbers[i]);
+            if (error != std::errc() || stop != last || first == last)
+                throw refuse();
+            start = end + 1;
+        }
+    } else {
+        const py::tuple items = py::tuple(value);
+        if (items.size() != 3)
+            throw refuse();
+        for (std::size_t i = 0; i < 3; ++i)
+            numbers[i] = py::float_(items[i]).cast<double>();
+    }
+    for (const double number : numbers)
+        if (!std::isfinite(number))
+            throw refuse();
+    if (numbers[0] == 0 && numbers[1] == 0 && numbers[2] == 0)
+        throw refuse();
+    return numbers;
 }
 
-std::string NumberOption(const py::object& value)
+double Number(const py::object& value, const char* name)
 {
-    if (value.is_none())
-        return "";
-    return py::str(py::float_(value)).cast<std::string>();
+    if (py::isinstance<py::bool_>(value) || !(py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value)))
+        throw py::type_error(std::string(name) + " must be a number");
+    return value.cast<double>();
 }
 
-void CheckMember(const std::string& value, std::initializer_list<const char*> allowed, const char* name)
+void CheckMember(const std::string& value, const std::vector<std::string>& allowed, const char* name)
 {
     std::string names;
-    for (const char* each : allowed) {
+    for (const std::string& each : allowed) {
         if (value == each)
             return;
-        names += std::string(names.empty() ? "" : ", ") + each;
+        names += (names.empty() ? "" : ", ") + each;
     }
     throw py::value_error(std::string(name) + " takes one of " + names + ", found \"" + value + "\"");
+}
+
+// A value by its name in one of the API's tables.
+template <typename Value>
+Value Named(const py::object& item, std::span<const ValueName<Value>> names, const char* name)
+{
+    const std::string text = OptionalText(item, name);
+    CheckMember(text, NamesOf(names), name);
+    return *ValueNamed(names, text);
 }
 
 std::string Lowered(std::string text)
@@ -264,116 +309,157 @@ std::string Lowered(std::string text)
     return text;
 }
 
-// What write() asks for, of a crystal or a twin: kinds names those it knows.
-OutputRequest OutputOf(const py::object& path, const py::object& kind, const py::kwargs& options,
-                       const std::vector<std::string>& kinds)
+std::string KindNames(bool twin)
 {
-    OutputRequest output;
+    std::string names;
+    for (const OutputKindEntry& entry : OutputKinds())
+        if (entry.ofTwin || !twin)
+            names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
+
+// What write() asks for, of a crystal or a twin, and the settings file it names.
+struct PythonOutput {
+    OutputRequest request;
+    std::string settingsFile;
+};
+
+PythonOutput OutputOf(const py::object& path, const py::object& kind, const py::kwargs& options, bool twin)
+{
+    PythonOutput asked;
+    OutputRequest& output = asked.request;
     output.path = PathText(path);
-    output.kind = kind.is_none() ? OutputKindOf(output.path) : OptionalText(kind, "kind");
-    if (output.kind.empty()) {
-        std::string names;
-        for (const std::string& name : kinds)
-            names += (names.empty() ? "" : ", ") + name;
-        throw py::value_error(output.path + ": the name's ending names no output; give kind= one of " + names);
+    const std::optional<OutputKind> found =
+        kind.is_none() ? OutputKindOfPath(output.path) : OutputKindNamed(OptionalText(kind, "kind"));
+    if (!found) {
+        if (kind.is_none())
+            throw py::value_error(output.path + ": the name's ending names no output; give kind= one of " +
+                                  KindNames(twin));
+        throw py::value_error("kind takes one of " + KindNames(false) + ", found \"" + kind.cast<std::string>() + "\"");
     }
-    ExportRequest& exports = output.exports;
-    StereogramOutputRequest& stereogram = output.stereogram;
+    output.kind = *found;
+    ViewChoice& view = output.view;
+    bool modelSize = false;
     for (const auto& [key, value] : options) {
         const std::string name = py::str(key);
         const py::object item = py::reinterpret_borrow<py::object>(value);
-        if (name == "turn") exports.turn = OptionalText(item, "turn");
-        else if (name == "along") exports.along = TripleText(item, "along");
-        else if (name == "front") exports.front = TripleText(item, "front");
-        else if (name == "clinographic") exports.clinographic = item.cast<bool>();
-        else if (name == "mode") {
-            exports.mode = OptionalText(item, "mode");
-            if (!exports.mode.empty())
-                CheckMember(exports.mode, {"outline", "visible", "shaded", "colours"}, "mode");
-        } else if (name == "labels") exports.labels = item.cast<bool>();
-        else if (name == "perspective") exports.perspective = NumberOption(item);
-        else if (name == "stereo") exports.stereo = item.cast<bool>();
+        static const std::set<std::string> known = {
+            "turn",  "along",      "front",      "clinographic", "mode",  "labels",     "perspective", "stereo",
+            "size",  "background", "scale_bar",  "model_size",   "forms", "zones",      "net",         "projection",
+            "colour", "title",     "paper",      "plain",        "settings"};
+        if (known.count(name) == 0)
+            throw py::type_error("write() got an unexpected keyword argument '" + name + "'");
+        if (item.is_none())
+            continue;
+        if (name == "turn") {
+            const TurnSpecResult turns = ParseTurnSpec(OptionalText(item, "turn"));
+            if (!turns.ok())
+                throw py::value_error("turn: " + turns.problem);
+            view.turns = turns.steps;
+        } else if (name == "along") view.along = Triple(item, "along");
+        else if (name == "front") view.front = Triple(item, "front");
+        else if (name == "clinographic") view.clinographic = item.cast<bool>();
+        else if (name == "mode") view.mode = Named(item, RenderModeNames(), "mode");
+        else if (name == "labels") view.labels = item.cast<bool>();
+        else if (name == "perspective") {
+            const double factor = Number(item, "perspective");
+            if (!std::isfinite(factor) || !PerspectiveFactorAccepted(static_cast<float>(factor)))
+                throw py::value_error("perspective: the factor must be a number above 0, found " +
+                                      py::str(item).cast<std::string>());
+            view.perspective = static_cast<float>(factor);
+        } else if (name == "stereo") view.stereo = item.cast<bool>();
         else if (name == "size") {
-            if (!item.is_none()) {
-                if (py::isinstance<py::bool_>(item) || !py::isinstance<py::int_>(item))
-                    throw py::type_error("size must be a whole number");
-                const long long size = item.cast<long long>();
-                if (size < 16 || size > 16384)
-                    throw py::value_error("size must be from 16 to 16384, found " + std::to_string(size));
-                exports.size = static_cast<int>(size);
-            }
-        } else if (name == "background") {
-            exports.background = OptionalText(item, "background");
-            CheckMember(exports.background, {"white", "black", "none"}, "background");
-        } else if (name == "scale_bar") exports.scaleBar = item.cast<bool>();
-        else if (name == "model_size") exports.modelSize = NumberOption(item);
-        else if (name == "forms") stereogram.forms = item.cast<bool>();
-        else if (name == "zones") stereogram.zones = item.cast<bool>();
+            if (py::isinstance<py::bool_>(item) || !py::isinstance<py::int_>(item))
+                throw py::type_error("size must be a whole number");
+            const long long size = item.cast<long long>();
+            if (size < 16 || size > 16384)
+                throw py::value_error("size must be from 16 to 16384, found " + std::to_string(size));
+            output.picture.size = static_cast<double>(size);
+        } else if (name == "background") output.picture.background = Named(item, BackgroundNames(), "background");
+        else if (name == "scale_bar") output.picture.scaleBar = item.cast<bool>();
+        else if (name == "model_size") {
+            output.modelSize = Number(item, "model_size");
+            if (!std::isfinite(output.modelSize) || !(output.modelSize > 0))
+                throw py::value_error("model_size: the size must be a length above 0, found " +
+                                      py::str(item).cast<std::string>());
+            modelSize = true;
+        } else if (name == "forms") output.stereogram.forms = item.cast<bool>();
+        else if (name == "zones") output.stereogram.zones = item.cast<bool>();
         else if (name == "net") {
-            if (!item.is_none()) {
-                stereogram.netStep = item.cast<double>();
-                if (!(stereogram.netStep >= 1.0 && stereogram.netStep <= 90.0))
-                    throw py::value_error("net takes degrees from 1 to 90");
-            }
-        } else if (name == "projection") {
-            stereogram.projection = OptionalText(item, "projection");
-            CheckMember(stereogram.projection, {"stereographic", "equal-area"}, "projection");
-        } else if (name == "colour") output.page.colour = item.cast<bool>();
+            output.stereogram.netStep = Number(item, "net");
+            if (!(output.stereogram.netStep >= 1.0 && output.stereogram.netStep <= 90.0))
+                throw py::value_error("net takes degrees from 1 to 90");
+        } else if (name == "projection") output.stereogram.projection = Named(item, ProjectionNames(), "projection");
+        else if (name == "colour") output.page.colour = item.cast<bool>();
         else if (name == "title") output.page.title = OptionalText(item, "title");
         else if (name == "paper") {
             output.net.paper = Lowered(OptionalText(item, "paper"));
             CheckMember(output.net.paper, {"a4", "letter", "a3"}, "paper");
         } else if (name == "plain") output.net.plain = item.cast<bool>();
-        else if (name == "settings") output.settingsFile = item.is_none() ? "" : PathText(item);
-        else throw py::type_error("write() got an unexpected keyword argument '" + name + "'");
+        else if (name == "settings") asked.settingsFile = PathText(item);
     }
-    return output;
+    const OutputKind written = output.kind;
+    if (modelSize && written != OutputKind::Stl && written != OutputKind::Obj && written != OutputKind::Glb &&
+        written != OutputKind::Net)
+        throw py::value_error("model_size goes with the kinds stl, obj, glb and net");
+    return asked;
 }
 
 // Writes with the interpreter's lock let go; a settings file's problem is a warning.
 template <typename Held>
-void Written(Problem (*write)(const Held&, const OutputRequest&, std::vector<std::string>&), const Held& held,
-             const OutputRequest& output)
+void Written(std::vector<Problem> (*write)(const Held&, std::span<const OutputRequest>, const ViewerStartUp&),
+             const Held& held, const PythonOutput& output)
 {
-    std::vector<std::string> warnings;
-    Problem problem;
+    std::string warning;
+    std::vector<Problem> failed;
     {
         py::gil_scoped_release unlocked;
-        problem = write(held, output, warnings);
+        ViewerStartUp startUp = DefaultViewerStartUp();
+        if (!output.settingsFile.empty())
+            warning = ReadViewerStartUp(startUp, output.settingsFile);
+        failed = write(held, {&output.request, 1}, startUp);
     }
-    Warn(warnings, output.settingsFile);
-    if (!problem.ok())
-        Raise(problem);
+    if (!warning.empty())
+        Warn({warning}, output.settingsFile);
+    if (!failed.empty())
+        Raise(failed.front());
 }
 
 void Write(const HeldCrystal& crystal, const py::object& path, const py::object& kind, const py::kwargs& options)
 {
-    Written(&WriteHeld, crystal, OutputOf(path, kind, options, OutputKinds()));
+    Written(&WriteHeld, crystal, OutputOf(path, kind, options, false));
 }
 
 void WriteTwin(const HeldTwin& twin, const py::object& path, const py::object& kind, const py::kwargs& options)
 {
-    Written(&WriteHeldTwin, twin, OutputOf(path, kind, options, TwinOutputKinds()));
+    Written(&WriteHeldTwin, twin, OutputOf(path, kind, options, true));
 }
 
-// "1,1,-1" for the program's reader, from its own text or three numbers.
-std::string IndicesText(const py::handle& value, const char* name)
+// Three numbers, exactly as given: the API says whether they suit.
+std::array<double, 3> Indices(const py::handle& value, const char* name)
 {
-    if (py::isinstance<py::str>(value))
-        return value.cast<std::string>();
     if (!py::isinstance<py::sequence>(value))
         throw py::type_error(std::string(name) + " takes three numbers or their text, such as \"1,1,1\"");
     const py::sequence numbers = py::reinterpret_borrow<py::sequence>(value);
     if (numbers.size() != 3)
         throw py::value_error(std::string(name) + " takes three numbers");
-    std::string text;
+    std::array<double, 3> indices{};
     for (std::size_t i = 0; i < 3; ++i)
-        text += (i == 0 ? "" : ",") + NumberText(py::float_(numbers[i]).cast<double>());
-    return text;
+        indices[i] = py::float_(numbers[i]).cast<double>();
+    return indices;
 }
 
-// ("plane", (h, k, l)), ("axis", (u, v, w)) or ("axis", (u, v, w), degrees).
-TwinOperationText OperationOf(const py::handle& item)
+// A problem of the API's reading of a text, raised.
+template <typename Read>
+void Check(const Read& read)
+{
+    if (!read.problem.ok())
+        Raise(read.problem);
+}
+
+// ("plane", (h, k, l)), ("axis", (u, v, w)) or ("axis", (u, v, w), degrees);
+// the indices may be their text, "1,1,1" (an axis's also "0,0,1:120").
+TwinOperation OperationOf(const py::handle& item)
 {
     const char* form = "a twin operation is (\"plane\", (h, k, l)), (\"axis\", (u, v, w)) or (\"axis\", (u, v, w), "
                        "degrees)";
@@ -384,42 +470,59 @@ TwinOperationText OperationOf(const py::handle& item)
         throw py::value_error(form);
     const std::string element = parts[0].cast<std::string>();
     CheckMember(element, {"plane", "axis"}, "a twin operation");
-    TwinOperationText operation;
+    TwinOperation operation;
     operation.element = element == "plane" ? TwinElement::Mirror : TwinElement::Axis;
-    operation.text = IndicesText(parts[1], element.c_str());
+    if (py::isinstance<py::str>(parts[1])) {
+        const TwinOperationRead read = ReadTwinOperation({operation.element, parts[1].cast<std::string>()},
+                                                         PythonTwinWords());
+        Check(read);
+        operation = read.operation;
+    } else {
+        operation.indices = Indices(parts[1], element.c_str());
+    }
     if (parts.size() == 3) {
         if (operation.element == TwinElement::Mirror)
             throw py::value_error("a twin plane is a mirror and takes no angle");
-        operation.text += ":" + NumberText(py::float_(parts[2]).cast<double>());
+        operation.angle = py::float_(parts[2]).cast<double>();
     }
     return operation;
 }
 
 // (h, k, l), ((h, k, l), distance) or "H,K,L[:D]".
-std::string CompositionText(const py::object& value)
+std::optional<CompositionPlane> CompositionOf(const py::object& value)
 {
     if (value.is_none())
-        return "";
-    if (py::isinstance<py::str>(value))
-        return value.cast<std::string>();
+        return std::nullopt;
+    if (py::isinstance<py::str>(value)) {
+        const CompositionRead read = ReadComposition(value.cast<std::string>(), PythonTwinWords());
+        Check(read);
+        return read.plane;
+    }
     if (!py::isinstance<py::sequence>(value))
         throw py::type_error("composition is (h, k, l) or ((h, k, l), distance)");
     const py::sequence parts = py::reinterpret_borrow<py::sequence>(value);
-    if (parts.size() == 2)
-        return IndicesText(parts[0], "composition") + ":" + NumberText(py::float_(parts[1]).cast<double>());
-    return IndicesText(value, "composition");
+    CompositionPlane plane;
+    if (parts.size() == 2) {
+        plane.hkl = Indices(parts[0], "composition");
+        plane.distance = py::float_(parts[1]).cast<double>();
+    } else {
+        plane.hkl = Indices(value, "composition");
+    }
+    return plane;
 }
 
 HeldTwin Twinned(const HeldCrystal& crystal, const py::args& operations, const py::object& composition)
 {
-    std::vector<TwinOperationText> texts;
+    TwinRequest request;
     for (const py::handle item : operations)
-        texts.push_back(OperationOf(item));
-    const std::string plane = CompositionText(composition);
+        request.operations.push_back(OperationOf(item));
+    request.composition = CompositionOf(composition);
+    const TwinRequestResult checked = CheckTwinRequest(request, PythonTwinWords());
+    Check(checked);
     HeldTwinResult made;
     {
         py::gil_scoped_release unlocked;
-        made = TwinOfHeld(crystal, texts, plane);
+        made = TwinOfHeld(crystal, checked.request.value_or(TwinRequest{}));
     }
     Warn(made.twin.warnings, "");
     if (!made.ok())
@@ -480,12 +583,55 @@ py::tuple CellTuple(const Cell& cell)
                           static_cast<double>(cell.gamma));
 }
 
-int PresentFaces(const CrystalModel& model)
+
+// A crystal pickled: its bytes (api/crystal_state.h) back.
+HeldCrystal FromState(const py::bytes& state)
 {
-    int present = 0;
-    for (int f = 1; f <= model.faceCount; ++f)
-        present += model.faceVisible[f] ? 1 : 0;
-    return present;
+    const std::string bytes = state;
+    HeldResult back = CrystalFromState(bytes);
+    if (!back.ok())
+        Raise(back.problem);
+    return std::move(back.crystal);
+}
+
+// A twin pickled: its crystal and its operations, joined again when unpickled.
+py::tuple TwinState(const HeldTwin& held)
+{
+    py::list operations;
+    for (const TwinOperation& operation : held.request.operations) {
+        const std::array<double, 3>& i = operation.indices;
+        operations.append(py::make_tuple(operation.element == TwinElement::Mirror ? "plane" : "axis",
+                                         py::make_tuple(i[0], i[1], i[2]), operation.angle));
+    }
+    py::object composition = py::none();
+    if (const std::optional<CompositionPlane>& plane = held.request.composition)
+        composition = py::make_tuple(py::make_tuple(plane->hkl[0], plane->hkl[1], plane->hkl[2]), plane->distance);
+    return py::make_tuple(py::bytes(CrystalState(held.crystal)), operations, composition);
+}
+
+HeldTwin TwinFromState(const py::tuple& state)
+{
+    if (state.size() != 3)
+        throw py::value_error("no twin's state: a twin is pickled as its crystal, operations and composition");
+    TwinRequest request;
+    for (const py::handle item : py::list(state[1])) {
+        const py::tuple operation = py::reinterpret_borrow<py::tuple>(item);
+        TwinOperation made;
+        made.element = operation[0].cast<std::string>() == "plane" ? TwinElement::Mirror : TwinElement::Axis;
+        made.indices = Indices(operation[1], "a twin operation");
+        made.angle = operation[2].cast<double>();
+        request.operations.push_back(made);
+    }
+    request.composition = CompositionOf(py::reinterpret_borrow<py::object>(state[2]));
+    const HeldCrystal crystal = FromState(py::reinterpret_borrow<py::bytes>(state[0]));
+    HeldTwinResult made;
+    {
+        py::gil_scoped_release unlocked;
+        made = TwinOfHeld(crystal, request);
+    }
+    if (!made.ok())
+        Raise(made.problem);
+    return std::move(made.twin);
 }
 
 } // namespace
@@ -621,14 +767,17 @@ PYBIND11_MODULE(quanvex, module)
         .def_property_readonly(
             "counts",
             [](const HeldCrystal& crystal) {
-                return py::make_tuple(static_cast<int>(crystal.model->faceCount), PresentFaces(*crystal.model),
+                return py::make_tuple(static_cast<int>(crystal.model->faceCount), crystal.PresentFaces(),
                                       static_cast<int>(crystal.model->vertexCount));
             },
             "(faces, present faces, vertices), as `quanvex build` prints them.")
+        .def(py::pickle(
+            [](const HeldCrystal& crystal) { return py::bytes(CrystalState(crystal)); },
+            [](const py::bytes& state) { return FromState(state); }))
         .def("__repr__", [](const HeldCrystal& crystal) {
             return "<quanvex.Crystal " + (crystal.file.empty() ? std::string("from numbers") : crystal.file) + ": " +
                    std::to_string(crystal.model->faceCount) + " faces, " +
-                   std::to_string(PresentFaces(*crystal.model)) + " present, " +
+                   std::to_string(crystal.PresentFaces()) + " present, " +
                    std::to_string(crystal.model->vertexCount) + " vertices>";
         });
 
@@ -673,6 +822,8 @@ PYBIND11_MODULE(quanvex, module)
                                       held.solid->vertices.size());
             },
             "(individuals, facets, corners), as `quanvex build --twin-...` prints them.")
+        .def(py::pickle([](const HeldTwin& held) { return TwinState(held); },
+                        [](const py::tuple& state) { return TwinFromState(state); }))
         .def("__repr__", [](const HeldTwin& held) {
             return "<quanvex.Twin of " + (held.crystal.file.empty() ? std::string("a crystal from numbers") : held.crystal.file) +
                    ": " + std::to_string(held.solid->individuals.size()) + " individuals, " +
@@ -685,6 +836,7 @@ PYBIND11_MODULE(quanvex, module)
         [](const py::object& path, const py::object& symmetry, const py::object& forms, const py::object& block,
            const py::object& centring) {
             ReadRequest request;
+            request.words = PythonWords();
             request.path = PathText(path);
             request.symmetry = OptionalText(symmetry, "symmetry");
             request.forms = FormCount(forms);
@@ -718,7 +870,7 @@ PYBIND11_MODULE(quanvex, module)
             HeldResult made;
             if (IsPath(source)) {
                 ReadRequest request{PathText(source), symbol, count, OptionalText(block, "block"),
-                                    OptionalText(centring, "centring")};
+                                    OptionalText(centring, "centring"), PythonWords()};
                 py::gil_scoped_release unlocked;
                 made = ReadHeldCrystal(request);
             } else if (py::hasattr(source, "lattice")) {
@@ -745,6 +897,12 @@ PYBIND11_MODULE(quanvex, module)
         "  symmetry operations in its own setting; any other object get_space_group_info() -> (symbol,\n"
         "  number), the standard setting of that symbol. pymatgen is not needed otherwise.");
 
-    module.attr("OUTPUT_KINDS") = OutputKinds();
-    module.attr("TWIN_OUTPUT_KINDS") = TwinOutputKinds();
+    std::vector<std::string> kinds, twinKinds;
+    for (const OutputKindEntry& entry : OutputKinds()) {
+        kinds.emplace_back(entry.name);
+        if (entry.ofTwin)
+            twinKinds.emplace_back(entry.name);
+    }
+    module.attr("OUTPUT_KINDS") = kinds;
+    module.attr("TWIN_OUTPUT_KINDS") = twinKinds;
 }

@@ -54,9 +54,9 @@ struct KeptModel {
     bool held = false;
     std::int16_t vertexCount = 0;
     std::int16_t faceCount = 0;
-    std::array<Vertex, MaxVertices + 1> vertices{};
-    std::array<FacePlane, MaxFaces + 1> planes{};
-    std::array<bool, MaxFaces + 1> visible{};
+    CrystalTable<Vertex> vertices;
+    CrystalTable<FacePlane> planes;
+    CrystalTable<bool> visible;
 };
 
 KeptModel KeepModel(const CrystalModel& model);

@@ -163,7 +163,7 @@ def test_twin_files_are_the_programs(twins, output, keywords, command):
     ([("axis", (1, 1, 1), 0)], None, ValueError, "above 0 and below 360; found 0"),
     ([("plane", (1.5, 1, 1))], None, ValueError, "three whole numbers"),
     ([("axis", "1,1")], None, ValueError, "three whole numbers and an angle"),
-    ([], (1, 1, 1), ValueError, "--composition goes with"),
+    ([], (1, 1, 1), ValueError, "composition goes with a twin plane or a twin axis"),
     ([], None, ValueError, "a twin needs a twin plane or a twin axis"),
     ([("axis", (1, 1, 1))] * 2, (1, 1, 1), ValueError, "a contact twin takes one"),
     ([("plane", (1, 1, 1), 90)], None, ValueError, "takes no angle"),

@@ -1,0 +1,155 @@
+// Every output a front end writes of a crystal or a twin, by kind, from typed
+// requests: the publication picture, the 3D models, the stereogram, the
+// viewer's own picture area, page and shape file, and the paper net.
+//
+//   OutputRequest image{.kind = OutputKind::Image, .path = "quartz.svg"};
+//   image.view.labels = true;
+//   ViewerStartUp startUp = DefaultViewerStartUp();   // or ReadViewerStartUp(startUp, "quanvex.cfg")
+//   std::vector<Problem> failed = WriteOutputs({model, .path = "quartz.ind"}, {&image, 1}, startUp);
+//   for (const Problem& problem : failed) tell(problem.message);   // each names its file
+//
+// Outputs are written in the order given and every one is tried. The 3D
+// models of a crystal that does not close are not written: one BadInput
+// problem names the open direction for all of them. Each writer works on its
+// own copy of the model, so one crystal may be written from many threads at
+// once. The kinds are one table (OutputKinds): a new kind is one more line there
+// and one writer.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/face_poles.h"
+#include "api/problem.h"
+#include "crystallography/symmetry_operation.h"
+#include "export/picture_options.h"
+#include "model/crystal_model.h"
+#include "postscript/postscript_settings.h"
+#include "solid/twin_solid.h"
+#include "view/view_choice.h"
+#include "view/view_settings.h"
+
+namespace quanvex {
+
+enum class OutputKind { Image, Stl, Obj, Glb, Stereogram, Screen, Page, Shape, Net };
+
+struct OutputKindEntry {
+    OutputKind kind;
+    const char* name;       // "image": how requests and messages name it
+    const char* endings;    // ".svg .pdf .png": the file names that ask for it, "" for none
+    bool ofTwin;            // a twin can be written as it
+};
+
+// The table of kinds, in the order messages list them.
+std::span<const OutputKindEntry> OutputKinds();
+std::optional<OutputKind> OutputKindNamed(std::string_view name);
+// The kind a file name asks for by its ending (in any case), or none.
+std::optional<OutputKind> OutputKindOfPath(std::string_view path);
+const char* OutputKindName(OutputKind kind);
+
+// The names requests give values by, one table each: a front end checks a
+// name against NamesOf(table) and looks it up with ValueNamed.
+template <typename Value>
+struct ValueName {
+    const char* name;
+    Value value;
+};
+std::span<const ValueName<RenderMode>> RenderModeNames();               // outline visible shaded colours
+std::span<const ValueName<PictureBackground>> BackgroundNames();        // white black none
+std::span<const ValueName<PoleProjection>> ProjectionNames();           // stereographic equal-area
+
+template <typename Value>
+std::optional<Value> ValueNamed(std::span<const ValueName<Value>> names, std::string_view name)
+{
+    for (const ValueName<Value>& each : names)
+        if (name == each.name)
+            return each.value;
+    return std::nullopt;
+}
+
+template <typename Value>
+std::vector<std::string> NamesOf(std::span<const ValueName<Value>> names)
+{
+    std::vector<std::string> texts;
+    for (const ValueName<Value>& each : names)
+        texts.emplace_back(each.name);
+    return texts;
+}
+
+struct StereogramOptions {
+    bool forms = false;          // label each form once, {hkl}
+    bool zones = false;          // the zone of every edge
+    double netStep = 0;          // degrees between a Wulff net's circles (1 to 90); 0 for none
+    PoleProjection projection = PoleProjection::Stereographic;
+};
+
+struct NetOptions {
+    std::string paper = "a4";    // a4, letter, a3 (export/net_layout.h's PaperNamed)
+    bool plain = false;          // white faces instead of the forms' colours
+};
+
+struct PageOptions {
+    bool colour = false;
+    std::string title;           // cut to the longest title the page holds
+};
+
+struct OutputRequest {
+    OutputKind kind = OutputKind::Image;
+    std::string path;
+    ViewChoice view;             // how every picture shows the crystal; empty: the start-up view
+    PictureOptions picture;      // the image's and the stereogram's size and background, the image's scale bar
+    // The 3D models' largest width in the description's unit, or the folded
+    // paper net's in millimetres; 0 for the natural size.
+    double modelSize = 0;
+    StereogramOptions stereogram;
+    NetOptions net;
+    PageOptions page;
+};
+
+// The settings the viewer starts with.
+struct ViewerStartUp {
+    ViewSettings view;
+    PostScriptSettings settings;
+};
+
+// The defaults alone.
+ViewerStartUp DefaultViewerStartUp();
+// The defaults with the settings file applied when it exists; the message for
+// a line of it that could not be read, or "".
+std::string ReadViewerStartUp(ViewerStartUp& startUp, const std::string& settingsFile);
+
+// Whether the view turns the crystal away from its start-up orientation.
+bool TurnsTheView(const ViewChoice& view);
+
+// A built crystal to write.
+struct CrystalOutputSource {
+    explicit CrystalOutputSource(const CrystalModel& built) : model(built) {}
+
+    const CrystalModel& model;
+    bool magnified = false;                              // read from a shape file, its corners magnified
+    std::string path;                                    // the file it was read from; "" when made in memory
+    std::string description;                             // the full description when it is not path's own text
+    const std::vector<IntMatrix3>* rotations = nullptr;  // its class's, for the stereogram's symmetry elements
+    std::string name;                                    // the paper net's title
+};
+
+// The failures, in order; empty when every output was written.
+std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<const OutputRequest> outputs,
+                                  const ViewerStartUp& startUp);
+
+// A twin of a built crystal: its picture (seen as the view turns the crystal;
+// perspective and stereo are for one crystal), its models and the stereogram
+// of every individual's poles. Kinds a twin cannot be written as are refused.
+struct TwinOutputSource {
+    const CrystalModel& model;
+    const TwinSolid& twin;
+    const std::vector<IntMatrix3>* rotations = nullptr;
+};
+
+std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<const OutputRequest> outputs,
+                                      const ViewerStartUp& startUp);
+
+} // namespace quanvex

@@ -1,0 +1,41 @@
+#include "api/twin.h"
+
+#include "solid/twin_measures.h"
+#include "solid/twin_report.h"
+
+namespace quanvex {
+
+HeldTwinResult TwinOfHeld(const HeldCrystal& crystal, const TwinRequest& request)
+{
+    HeldTwinResult result;
+    // No operation: BuildTwin says a twin needs one.
+    TwinResult built = BuildTwin(*crystal.model, request);
+    for (const std::string& warning : built.warnings)
+        result.twin.warnings.push_back(crystal.Label() + ": " + warning);
+    if (!built.ok()) {
+        result.problem = BadInputProblem(crystal.Label() + ": " + built.problem);
+        return result;
+    }
+    result.twin.crystal = crystal;
+    result.twin.request = request;
+    result.twin.solid = std::make_shared<const TwinSolid>(std::move(built.solid));
+    return result;
+}
+
+MeasureLine MeasureHeldTwin(const HeldTwin& twin)
+{
+    MeasureLine line;
+    line.json = TwinJsonLine(twin.crystal.file, *twin.crystal.model, twin.request, MeasureTwin(*twin.solid));
+    return line;
+}
+
+std::vector<Problem> WriteHeldTwin(const HeldTwin& twin, std::span<const OutputRequest> outputs,
+                                   const ViewerStartUp& startUp)
+{
+    const HeldCrystal& crystal = twin.crystal;
+    const TwinOutputSource source{*crystal.model, *twin.solid,
+                                  crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr};
+    return WriteTwinOutputs(source, outputs, startUp);
+}
+
+} // namespace quanvex

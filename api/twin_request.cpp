@@ -1,0 +1,170 @@
+#include "api/twin_request.h"
+
+#include <charconv>
+#include <cmath>
+
+
+namespace quanvex {
+namespace {
+
+constexpr double LargestIndex = 1000;
+
+// A finite number, the whole text.
+bool ReadValue(std::string_view text, double& value)
+{
+    const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    return error == std::errc() && end == last && first != last && std::isfinite(value);
+}
+
+// "1,-1,0" as three numbers, and what follows a colon, if anything.
+bool ReadIndices(const std::string& text, std::array<double, 3>& indices, std::string& after)
+{
+    const std::size_t colon = text.find(':');
+    after = colon == std::string::npos ? "" : text.substr(colon + 1);
+    const std::string list = text.substr(0, colon);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t comma = list.find(',', start);
+        if ((i < 2) == (comma == std::string::npos))
+            return false;
+        const std::string_view item = std::string_view(list).substr(start, i < 2 ? comma - start : std::string::npos);
+        if (!ReadValue(item, indices[i]))
+            return false;
+        start = comma + 1;
+    }
+    return colon == std::string::npos || !after.empty();
+}
+
+bool WholeIndices(const std::array<double, 3>& indices)
+{
+    for (const double value : indices)
+        if (value != std::nearbyint(value) || std::fabs(value) > LargestIndex)
+            return false;
+    return true;
+}
+
+bool AngleAccepted(double angle) { return angle > 0 && angle < 360; }
+
+// The shortest text that reads back as the value.
+std::string Number(double value)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
+std::string TripleText(const std::array<double, 3>& values)
+{
+    return Number(values[0]) + "," + Number(values[1]) + "," + Number(values[2]);
+}
+
+Problem IndicesProblem(TwinElement element, const std::string& found, const TwinWords& words)
+{
+    return UsageProblem(element == TwinElement::Mirror
+                            ? words.plane + ": write three whole numbers such as 1,1,1; found " + found
+                            : words.axis + ": write three whole numbers and an angle such as 0,0,1:120; found " + found);
+}
+
+Problem AngleProblem(const std::string& found, const TwinWords& words)
+{
+    return UsageProblem(words.axis + ": the angle must be a number of degrees above 0 and below 360; found " + found);
+}
+
+Problem CompositionProblem(const std::string& found, const TwinWords& words)
+{
+    return UsageProblem(words.composition + ": write three whole numbers and a distance such as 1,1,1:0.5; found " +
+                        found);
+}
+
+// The checks both readers share once the numbers are known.
+TwinRequestResult Checked(const TwinRequest& request, const TwinWords& words)
+{
+    TwinRequestResult result;
+    if (request.operations.empty()) {
+        if (request.composition)
+            result.problem = UsageProblem(words.composition + " goes with " + words.either);
+        return result;
+    }
+    if (request.composition && request.operations.size() != 1) {
+        result.problem = UsageProblem(words.composition + ": a contact twin takes one " + words.one);
+        return result;
+    }
+    result.request = request;
+    return result;
+}
+
+} // namespace
+
+TwinOperationRead ReadTwinOperation(const TwinOperationText& text, const TwinWords& words)
+{
+    TwinOperationRead read;
+    read.operation.element = text.element;
+    std::string after;
+    if (!ReadIndices(text.text, read.operation.indices, after) || !WholeIndices(read.operation.indices) ||
+        (text.element == TwinElement::Mirror && !after.empty()))
+        read.problem = IndicesProblem(text.element, text.text, words);
+    else if (!after.empty() && (!ReadValue(after, read.operation.angle) || !AngleAccepted(read.operation.angle)))
+        read.problem = AngleProblem(after, words);
+    return read;
+}
+
+CompositionRead ReadComposition(const std::string& text, const TwinWords& words)
+{
+    CompositionRead read;
+    std::string after;
+    if (!ReadIndices(text, read.plane.hkl, after) || !WholeIndices(read.plane.hkl) ||
+        (!after.empty() && !ReadValue(after, read.plane.distance)))
+        read.problem = CompositionProblem(text, words);
+    return read;
+}
+
+TwinRequestResult ReadTwinTexts(const std::vector<TwinOperationText>& operations, const std::string& composition,
+                                const TwinWords& words)
+{
+    TwinRequestResult result;
+    TwinRequest request;
+    for (const TwinOperationText& given : operations) {
+        TwinOperationRead read = ReadTwinOperation(given, words);
+        if (!read.problem.ok()) {
+            result.problem = std::move(read.problem);
+            return result;
+        }
+        request.operations.push_back(read.operation);
+    }
+    if (!composition.empty()) {
+        CompositionRead read = ReadComposition(composition, words);
+        if (!read.problem.ok()) {
+            result.problem = std::move(read.problem);
+            return result;
+        }
+        request.composition = read.plane;
+    }
+    return Checked(request, words);
+}
+
+TwinRequestResult CheckTwinRequest(const TwinRequest& request, const TwinWords& words)
+{
+    TwinRequestResult result;
+    for (const TwinOperation& operation : request.operations) {
+        if (!WholeIndices(operation.indices)) {
+            result.problem = IndicesProblem(operation.element, TripleText(operation.indices), words);
+            return result;
+        }
+        if (!AngleAccepted(operation.angle)) {
+            result.problem = AngleProblem(Number(operation.angle), words);
+            return result;
+        }
+    }
+    if (request.composition &&
+        (!WholeIndices(request.composition->hkl) || !std::isfinite(request.composition->distance))) {
+        result.problem = CompositionProblem(TripleText(request.composition->hkl) + ":" +
+                                                Number(request.composition->distance),
+                                            words);
+        return result;
+    }
+    return Checked(request, words);
+}
+
+} // namespace quanvex
