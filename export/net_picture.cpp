@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "export/cairo_document.h"
-#include "export/solid.h"
 #include "model/miller_label.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
