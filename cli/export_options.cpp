@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 
+#include "analysis/stereogram.h"
 #include "cli/command.h"
 #include "export/obj_writer.h"
 #include "export/picture_module_loader.h"
 #include "export/picture_options.h"
 #include "export/solid.h"
 #include "export/stl_writer.h"
-#include "export/stereogram.h"
 #include "export/twin_model.h"
 #include "view/view.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "analysis/stereogram.h"
 #include "cli/command.h"
 #include "export/picture_module_loader.h"
-#include "export/stereogram.h"
 
 namespace quanvex {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "export/stereogram.h"
+#include "analysis/stereogram.h"
 #include "model/miller_label.h"
 #include "platform/graphics.h"
 #include "shell/application.h"
