@@ -5,7 +5,7 @@
 
 #include "model/shape_file.h"
 #include "postscript/ps_picture.h"
-#include "shell/settings.h"
+#include "postscript/settings_file.h"
 #include "view/loaded_picture.h"
 #include "view/view.h"
 
