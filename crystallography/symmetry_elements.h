@@ -16,7 +16,10 @@
 // its highest element: a rotoinversion where it is above the rotations about
 // the line (-4 over 2, -6 over 3) and -3 where 3 and the centre are both there;
 // else the highest rotation. An operation whose trace is none of a
-// rotation's (a cell that does not fit the class) is left out.
+// crystallographic rotation's (1 + 2 cos(2 pi / n) for n = 1, 2, 3, 4, 6) is
+// left out; the trace does not depend on the cell. The directions are the
+// axes' and the mirrors' where the cell fits the class (the operations are
+// then orthogonal).
 #pragma once
 
 #include <array>
