@@ -7,17 +7,17 @@
 #include <memory>
 #include <utility>
 
+#include "analysis/stereogram.h"
 #include "export/net_layout.h"
 #include "export/obj_writer.h"
 #include "export/paper_net.h"
 #include "export/picture_module_loader.h"
 #include "export/solid.h"
-#include "export/stereogram.h"
 #include "export/stl_writer.h"
 #include "export/twin_model.h"
 #include "model/shape_file.h"
 #include "postscript/ps_picture.h"
-#include "shell/settings.h"
+#include "postscript/settings_file.h"
 #include "view/loaded_picture.h"
 #include "view/view.h"
 

@@ -16,7 +16,7 @@
 #include "crystallography/expanded_crystal.h"
 #include "model/crystal_model.h"
 #include "model/shape_file.h"
-#include "shell/settings.h"
+#include "postscript/settings_file.h"
 #include "view/view_choice.h"
 #include "view/view_settings.h"
 

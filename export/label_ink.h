@@ -15,7 +15,7 @@
 
 #include <cairo.h>
 
-#include "export/miller_label.h"
+#include "model/miller_label.h"
 
 namespace quanvex {
 

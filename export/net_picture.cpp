@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "export/cairo_document.h"
-#include "export/miller_label.h"
-#include "export/solid.h"
+#include "model/miller_label.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 

@@ -12,11 +12,11 @@
 
 #include <string>
 
+#include "analysis/stereogram.h"
 #include "export/net_layout.h"
 #include "export/net_picture.h"
 #include "export/picture_options.h"
 #include "export/solid.h"
-#include "export/stereogram.h"
 #include "export/twin_picture.h"
 #include "model/crystal_model.h"
 #include "platform/program_module.h"

@@ -43,11 +43,6 @@ Point3 AreaVector(const CrystalModel& model, const std::vector<int>& corners)
 
 } // namespace
 
-int PaletteIndex(int colour)
-{
-    return colour & 0x0F;
-}
-
 std::array<double, 3> ShadeOf(int colour, int individual)
 {
     const Rgb& rgb = StandardPalette[static_cast<std::size_t>(PaletteIndex(colour))];

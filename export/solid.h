@@ -61,9 +61,6 @@ SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double 
 // MaxCornersPerFace corners, or one naming a vertex outside the table.
 std::vector<int> OutwardCorners(const CrystalModel& model, int face);
 
-// The palette colour of a face, its low four bits as the screen takes them.
-int PaletteIndex(int colour);
-
 // A palette colour as the faces of a twin's individual are coloured: the
 // crystal itself (0) keeps it; individual 1, 3, ... is lighter by a third of
 // the way to white, individual 2, 4, ... darker by a third. Values 0..1.

@@ -6,8 +6,7 @@
 
 #include "export/cairo_document.h"
 #include "export/cairo_paint.h"
-#include "export/miller_label.h"
-#include "export/solid.h"
+#include "model/miller_label.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 

@@ -19,8 +19,8 @@
 
 #include <string>
 
+#include "analysis/stereogram.h"
 #include "export/picture_options.h"
-#include "export/stereogram.h"
 #include "model/crystal_model.h"
 
 namespace quanvex {

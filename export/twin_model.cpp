@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics.h"
+
 namespace quanvex {
 
 namespace {

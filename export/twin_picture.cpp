@@ -11,9 +11,9 @@
 #include "export/cairo_document.h"
 #include "export/cairo_paint.h"
 #include "export/label_ink.h"
-#include "export/miller_label.h"
 #include "export/solid.h"
 #include "export/twin_model.h"
+#include "model/miller_label.h"
 #include "platform/output_file.h"
 #include "view/screen_renderer.h"
 

@@ -4,7 +4,7 @@
 
 #include "fuzz/fuzz_scratch.h"
 #include "model/text_stream.h"
-#include "shell/settings.h"
+#include "postscript/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -16,12 +16,15 @@ const std::array<Rgb, 16> StandardPalette = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 
+int PaletteIndex(int colour)
+{
+    return colour & 0x0F;
+}
+
 namespace {
 
 // Exact intermediate products of 32-bit coordinates need more than 64 bits.
 __extension__ typedef __int128 Wide;
-
-int LowNibble(int colour) { return colour & 0x0F; }
 
 // The 8 x 8 fill patterns, one byte per row, bit 7 the leftmost pixel. They are
 // laid on the screen's own grid, so neighbouring fills continue one another.
@@ -164,7 +167,7 @@ void Framebuffer::SetPixel(int x, int y, int colour) {
         return;
     }
     std::uint8_t& pixel = pixels_[static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x)];
-    const auto value = static_cast<std::uint8_t>(LowNibble(colour));
+    const auto value = static_cast<std::uint8_t>(PaletteIndex(colour));
     if (pixel != value) {
         pixel = value;
         ++generation_;
@@ -216,7 +219,7 @@ void Graphics::ClearViewPort() {
     currentY_ = 0;
 }
 
-void Graphics::SetColor(int colour) { colour_ = LowNibble(colour); }
+void Graphics::SetColor(int colour) { colour_ = PaletteIndex(colour); }
 
 int Graphics::GetColor() const { return colour_; }
 
@@ -226,7 +229,7 @@ void Graphics::SetFillStyle(int pattern, int colour) {
         return;
     }
     fillPattern_ = pattern;
-    fillColour_ = LowNibble(colour);
+    fillColour_ = PaletteIndex(colour);
 }
 
 void Graphics::SetLineStyle(int thickness) {
@@ -389,7 +392,7 @@ void Graphics::LineRel(int dx, int dy) {
 }
 
 void Graphics::PutPixel(int x, int y, int colour) {
-    PlotScreen(viewX1_ + static_cast<long long>(x), viewY1_ + static_cast<long long>(y), LowNibble(colour),
+    PlotScreen(viewX1_ + static_cast<long long>(x), viewY1_ + static_cast<long long>(y), PaletteIndex(colour),
                clipBox());
 }
 
@@ -514,7 +517,7 @@ void Graphics::FloodFill(int x, int y, int borderColour) {
     const ClipBox box = clipBox();
     const long long seedX = viewX1_ + static_cast<long long>(x);
     const long long seedY = viewY1_ + static_cast<long long>(y);
-    const int border = LowNibble(borderColour);
+    const int border = PaletteIndex(borderColour);
     if (seedX < box.left || seedX > box.right || seedY < box.top || seedY > box.bottom) {
         return;
     }

@@ -51,6 +51,10 @@ struct Rgb {
 };
 extern const std::array<Rgb, 16> StandardPalette;
 
+// The palette colour a colour number stands for (a face's colour, a setting):
+// its low four bits, as Graphics takes every colour.
+int PaletteIndex(int colour);
+
 // Fill patterns: solid, and three 8 x 8 patterns whose other pixels are black.
 enum FillPattern : int { SolidFill = 1, InterleaveFill = 9, WideDotFill = 10, CloseDotFill = 11 };
 enum TextDirection : int { HorizDir = 0, VertDir = 1 };

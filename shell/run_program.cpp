@@ -7,11 +7,11 @@
 
 #include "model/shape_file.h"
 #include "platform/file_system.h"
+#include "postscript/settings_file.h"
 #include "shell/application.h"
 #include "shell/command_loop.h"
 #include "shell/file_chooser.h"
 #include "shell/main_screen.h"
-#include "shell/settings.h"
 #include "shell/start_file.h"
 
 namespace quanvex {

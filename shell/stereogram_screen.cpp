@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "export/miller_label.h"
-#include "export/solid.h"
-#include "export/stereogram.h"
+#include "analysis/stereogram.h"
+#include "model/miller_label.h"
+#include "platform/graphics.h"
 #include "shell/application.h"
 #include "shell/help_screen.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 #include <string>
 
-#include "export/miller_label.h"
 #include "export/publication_picture.h"
 #include "model/crystal_builder.h"
+#include "model/miller_label.h"
 #include "tests/export/flat_geometry.h"
 #include "tests/export/run_tool.h"
 #include "tests/model/scratch_directory.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/stereogram.h"
 #include "crystallography/point_group.h"
-#include "export/stereogram.h"
 #include "export/stereogram_picture.h"
 #include "model/crystal_builder.h"
 #include "tests/analysis/measured_crystal.h"

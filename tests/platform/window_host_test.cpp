@@ -598,8 +598,10 @@ TEST_F(WindowHostTest, TheViewerTurnsZoomsHelpsResizesAndGoesFullScreen)
     WindowPicture start, dragged, zoomed, help, closed;
     take(start, 640, 480, crystalShown);
     EXPECT_TRUE(crystalShown(start));
-    Xdotool("mousemove --window " + id + " 250 250 mousedown 1 mousemove --window " + id +
-            " 280 260 mousemove --window " + id + " 330 270 mouseup 1");
+    // The viewer reads the mouse as its driver reports it, a poll at a time: a
+    // busy machine must not let the whole drag pass between two polls.
+    Xdotool("mousemove --window " + id + " 250 250 mousedown 1 sleep 0.3 mousemove --window " + id +
+            " 280 260 sleep 0.3 mousemove --window " + id + " 330 270 sleep 0.3 mouseup 1");
     take(dragged, 640, 480, [&](const WindowPicture& now) { return pictureDifference(start, now) > 500; });
     EXPECT_GT(pictureDifference(start, dragged), 500);
     Xdotool("mousemove --window " + id + " 300 250 click 4");

@@ -1,4 +1,4 @@
-#include "export/stereogram.h"
+#include "analysis/stereogram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "analysis/directions.h"
 #include "analysis/face_forms.h"
+#include "crystallography/symmetry_elements.h"
 
 namespace quanvex {
 namespace {
@@ -169,99 +170,31 @@ void AddZones(const CrystalModel& model, const StereoFrame& frame, const Stereog
         }
 }
 
-// Order of a proper rotation from its trace: 1 + 2 cos(2 pi / n).
-int OrderOf(const Matrix& proper)
-{
-    const double trace = proper[0][0] + proper[1][1] + proper[2][2];
-    const int rounded = static_cast<int>(std::lround(trace));
-    switch (rounded) {
-    case 3: return 1;
-    case -1: return 2;
-    case 0: return 3;
-    case 1: return 4;
-    case 2: return 6;
-    default: return 0;
-    }
-}
-
-// The axis of a proper rotation: a column of R + R^T - (tr R - 1) I, the
-// largest, which is along the axis for every order.
-Direction AxisOf(const Matrix& r, int order)
-{
-    if (order == 2) {
-        // R + I has the axis in each non-zero column.
-        Direction best{};
-        for (int j = 0; j < 3; ++j) {
-            const Direction column = {r[0][j] + (j == 0), r[1][j] + (j == 1), r[2][j] + (j == 2)};
-            if (Dot(column, column) > Dot(best, best))
-                best = column;
-        }
-        return Unit(best);
-    }
-    // The antisymmetric part gives the axis with its sense.
-    return Unit({r[2][1] - r[1][2], r[0][2] - r[2][0], r[1][0] - r[0][1]});
-}
-
-struct AxisLine {
-    Direction direction;
-    int properOrder = 1;
-    int improperOrder = 0;   // the N of the rotoinversion -N along it, the largest
-};
-
 void AddSymmetry(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request,
                  Stereogram& stereogram)
 {
+    // The class's rotations act on fractional coordinates: in the model's
+    // frame as E R E^-1, the cell's edges the columns of E.
     const Matrix edges = EdgeColumns(model);
     const Matrix toFractional = Inverse(edges);
-    std::vector<AxisLine> lines;
+    std::vector<CartesianOperation> operations;
     for (const IntMatrix3& rotation : *request.rotations) {
         Matrix fractional{};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 fractional[i][j] = rotation[i][j];
-        Matrix cartesian = Product(Product(edges, fractional), toFractional);
-        const bool proper = Determinant(cartesian) > 0;
-        if (!proper)
-            for (auto& row : cartesian)
-                for (double& value : row)
-                    value = -value;
-        const int order = OrderOf(cartesian);
-        if (order == 0)
-            continue;   // a cell that does not fit the class
-        if (order == 1) {
-            stereogram.centre = stereogram.centre || !proper;
-            continue;
-        }
-        const Direction axis = AxisOf(cartesian, order);
-        if (!proper && order == 2) {
-            // A mirror is one operation: each is drawn once.
-            if (StereoCurve mirror = GreatCircle(frame, axis, request.projection); !mirror.empty())
-                stereogram.mirrors.push_back(std::move(mirror));
-            continue;
-        }
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const AxisLine& l) {
-            return std::abs(std::abs(Dot(l.direction, axis)) - 1) < 1e-6;
-        });
-        if (line == lines.end()) {
-            lines.push_back({axis, 1, 0});
-            line = lines.end() - 1;
-        }
-        if (proper)
-            line->properOrder = std::max(line->properOrder, order);
-        else
-            line->improperOrder = std::max(line->improperOrder, order);
+        operations.push_back(Product(Product(edges, fractional), toFractional));
     }
-    for (const AxisLine& line : lines) {
+    const SymmetryElements elements = SymmetryElementsOf(operations);
+    stereogram.centre = elements.centre;
+    for (const Direction& normal : elements.mirrorNormals)
+        if (StereoCurve mirror = GreatCircle(frame, normal, request.projection); !mirror.empty())
+            stereogram.mirrors.push_back(std::move(mirror));
+    for (const SymmetryAxis& axis : elements.axes) {
         StereoAxis mark;
-        // A rotoinversion axis shows when it is the axis's highest element:
-        // -4 over 2, -6 over 3, and -3 (3 with the centre).
-        const bool rotoinversion = line.improperOrder > line.properOrder ||
-                                   (line.improperOrder == 3 && line.properOrder == 3);
-        mark.order = rotoinversion ? line.improperOrder : line.properOrder;
-        mark.rotoinversion = rotoinversion;
-        if (mark.order < 2)
-            continue;
-        const SpherePoint end = UpperEnd(frame, line.direction, request.projection);
+        mark.order = axis.order;
+        mark.rotoinversion = axis.rotoinversion;
+        const SpherePoint end = UpperEnd(frame, axis.direction, request.projection);
         mark.at = end;
         mark.radialAngle = std::atan2(end.y, end.x);
         stereogram.axes.push_back(mark);

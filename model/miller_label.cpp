@@ -1,4 +1,4 @@
-#include "export/miller_label.h"
+#include "model/miller_label.h"
 
 #include <cmath>
 

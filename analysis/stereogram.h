@@ -14,10 +14,11 @@
 // the directions at right angles to the edge two present faces meet in, its
 // axis [uvw] the cross product of their indices; each zone once. Great
 // circles and the net are sampled as polylines of the hemisphere facing the
-// viewer. Symmetry elements come from the class's rotations on the cell's
-// fractional coordinates: rotation axes with their order (a rotoinversion
-// axis -3, -4 or -6 where that is the axis's highest element), mirror planes,
-// and the centre of symmetry.
+// viewer. Symmetry elements are those of the class's rotations on the cell's
+// fractional coordinates, taken to the model's frame
+// (crystallography/symmetry_elements.h): rotation axes with their order (a
+// rotoinversion axis -3, -4 or -6 where that is the axis's highest element),
+// mirror planes, and the centre of symmetry.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "postscript/settings_file.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "model/crystal_model.h"
 #include "model/text_stream.h"
 #include "postscript/postscript_settings.h"
-#include "shell/settings.h"
+#include "postscript/settings_file.h"
 #include "view/view_settings.h"
 
 namespace quanvex {
