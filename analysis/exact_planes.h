@@ -19,6 +19,7 @@
 
 #include "analysis/support_value.h"
 #include "model/crystal_model.h"
+#include "model/geometry.h"
 
 namespace quanvex {
 
@@ -38,9 +39,8 @@ double DecimalValue(float value);
 // The model's cell must be one the readers accept (they check it).
 ExactPlanes ComputeExactPlanes(const CrystalModel& model);
 
-// The a, b and c edges of the cell (rows), full length, in the cell's own frame:
-// c along +z, b in the y-z plane. The model frame is this frame turned half a
-// turn about y.
-std::array<Vec3, 3> CellEdgeVectors(const Cell& cell);
+// The a, b and c edges of the cell (rows), full length, in the cell's own frame
+// (model/geometry.h), from the decimals of the description.
+Mat33 CellEdgeVectors(const Cell& cell);
 
 } // namespace quanvex

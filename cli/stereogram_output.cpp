@@ -42,7 +42,7 @@ void AddStereogramOptions(CLI::App& build, StereogramOutputRequest& request)
 
 int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRequest& exports, const ViewChoice& choice,
                           const CrystalModel& model, const std::vector<IntMatrix3>* rotations,
-                          const std::vector<Matrix3d>* twinTurns)
+                          const std::vector<Mat33>* twinTurns)
 {
     const std::string problem = WriteStereogramQuietly(request, exports, choice, model, rotations, twinTurns);
     if (problem.empty())
@@ -53,7 +53,7 @@ int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRe
 
 std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
                                    const ViewChoice& choice, const CrystalModel& model,
-                                   const std::vector<IntMatrix3>* rotations, const std::vector<Matrix3d>* twinTurns)
+                                   const std::vector<IntMatrix3>* rotations, const std::vector<Mat33>* twinTurns)
 {
     if (request.path.empty())
         return "";

@@ -41,13 +41,13 @@ void AddStereogramOptions(CLI::App& build, StereogramOutputRequest& request);
 // twinTurns, of a twin, add the poles of each individual after the first in marks of their own.
 int WriteStereogramOutput(const StereogramOutputRequest& request, const ExportRequest& exports, const ViewChoice& choice,
                           const CrystalModel& model, const std::vector<IntMatrix3>* rotations,
-                          const std::vector<Matrix3d>* twinTurns = nullptr);
+                          const std::vector<Mat33>* twinTurns = nullptr);
 
 // The same, printing nothing: "" when written (or none was asked for), else
 // the line WriteStereogramOutput prints after "quanvex build: ".
 std::string WriteStereogramQuietly(const StereogramOutputRequest& request, const ExportRequest& exports,
                                    const ViewChoice& choice, const CrystalModel& model,
                                    const std::vector<IntMatrix3>* rotations,
-                                   const std::vector<Matrix3d>* twinTurns = nullptr);
+                                   const std::vector<Mat33>* twinTurns = nullptr);
 
 } // namespace quanvex

@@ -24,21 +24,20 @@
 #include <vector>
 
 #include "model/crystal_model.h"
+#include "model/geometry.h"
 
 namespace quanvex {
-
-using Point3 = std::array<double, 3>;
 
 struct SolidFace {
     int face = 0;                        // the face's number in the model
     int colour = 0;                      // palette colour 0..15
     int individual = 0;                  // of a twin: 0 the crystal itself, shaded apart from 1 on (ShadeOf)
-    Point3 normal{};                     // outward unit normal, in the crystal's frame
+    Vec3 normal{};                     // outward unit normal, in the crystal's frame
     std::vector<std::uint32_t> corners;  // indices into Solid::vertices, counter-clockwise from outside
 };
 
 struct Solid {
-    std::vector<Point3> vertices;        // only the corners some face uses, in the crystal's frame
+    std::vector<Vec3> vertices;        // only the corners some face uses, in the crystal's frame
     std::vector<SolidFace> faces;
 };
 

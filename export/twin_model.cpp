@@ -10,9 +10,9 @@ namespace {
 constexpr int CompositionColour = 7;
 
 // Whether the corner between its neighbours is no corner: the three lie on a line.
-bool Straight(const Point3& before, const Point3& at, const Point3& after, double tolerance)
+bool Straight(const Vec3& before, const Vec3& at, const Vec3& after, double tolerance)
 {
-    const Vec3 turn = CrossOf(Sub(at, before), Sub(after, at));
+    const Vec3 turn = Cross(Sub(at, before), Sub(after, at));
     return Length(turn) <= tolerance * (Length(Sub(at, before)) + Length(Sub(after, at)));
 }
 
@@ -46,9 +46,9 @@ Solid TwinModelSolid(const TwinSolid& twin, const CrystalModel& model, double mo
             solid.faces.push_back(std::move(face));
             continue;
         }
-        Point3 middle{0, 0, 0};
+        Vec3 middle{0, 0, 0};
         for (std::uint32_t v : facet.corners)
-            middle = Add(middle, Times(twin.vertices[v], 1.0 / static_cast<double>(n)));
+            middle = Add(middle, Scaled(twin.vertices[v], 1.0 / static_cast<double>(n)));
         const auto centre = static_cast<std::uint32_t>(solid.vertices.size());
         solid.vertices.push_back(middle);
         for (std::size_t k = 0; k < n; ++k) {
@@ -58,15 +58,15 @@ Solid TwinModelSolid(const TwinSolid& twin, const CrystalModel& model, double mo
         }
     }
     if (modelSize > 0.0 && !solid.vertices.empty()) {
-        Point3 low = solid.vertices.front(), high = low;
-        for (const Point3& p : solid.vertices)
+        Vec3 low = solid.vertices.front(), high = low;
+        for (const Vec3& p : solid.vertices)
             for (std::size_t i = 0; i < 3; ++i) {
                 low[i] = std::min(low[i], p[i]);
                 high[i] = std::max(high[i], p[i]);
             }
         const double width = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
         if (width > 0.0)
-            for (Point3& p : solid.vertices)
+            for (Vec3& p : solid.vertices)
                 for (double& c : p)
                     c *= modelSize / width;
     }

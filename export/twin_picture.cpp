@@ -45,11 +45,11 @@ Seen Look(const TwinSolid& twin, const TwinView& view)
 {
     Seen seen;
     for (const Vec3& v : twin.vertices) {
-        seen.points.push_back({DotOf(v, view.right), -DotOf(v, view.up)});
-        seen.depth.push_back(-DotOf(v, view.toward));
+        seen.points.push_back({Dot(v, view.right), -Dot(v, view.up)});
+        seen.depth.push_back(-Dot(v, view.toward));
     }
     for (const TwinFacet& facet : twin.facets)
-        seen.facing.push_back(DotOf(facet.normal, view.toward) > 1e-9);
+        seen.facing.push_back(Dot(facet.normal, view.toward) > 1e-9);
     if (!seen.points.empty()) {
         seen.minX = seen.maxX = seen.points[0].x;
         seen.minY = seen.maxY = seen.points[0].y;
@@ -127,8 +127,8 @@ Point2 Middle(const Polygon2& p)
 double DepthAt(const TwinView& view, const TwinFacet& facet, const Point2& at)
 {
     // On the plane n . x = d, with x = X right - Y up - Z toward.
-    const double nx = DotOf(facet.normal, view.right), ny = -DotOf(facet.normal, view.up),
-                 nz = -DotOf(facet.normal, view.toward);
+    const double nx = Dot(facet.normal, view.right), ny = -Dot(facet.normal, view.up),
+                 nz = -Dot(facet.normal, view.toward);
     return (facet.offset - nx * at.x - ny * at.y) / nz;
 }
 
@@ -199,7 +199,7 @@ std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> CrystalEdges(c
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> edges(twin.facets.size());
     for (const auto& [run, f] : runs) {
         const auto back = runs.find({run.second, run.first});
-        if (back == runs.end() || DotOf(twin.facets[f].normal, twin.facets[back->second].normal) < 1.0 - 1e-12)
+        if (back == runs.end() || Dot(twin.facets[f].normal, twin.facets[back->second].normal) < 1.0 - 1e-12)
             edges[f].push_back(run);
     }
     return edges;
@@ -215,9 +215,9 @@ Colour Fill(const CrystalModel& model, const TwinView& view, const PictureOption
     }
     case RenderMode::Shading: {
         // The facet's normal on the screen's axes, as the viewer's light sees it.
-        const float nx = static_cast<float>(-DotOf(facet.normal, view.toward));
-        const float ny = static_cast<float>(DotOf(facet.normal, view.right));
-        const float nz = static_cast<float>(-DotOf(facet.normal, view.up));
+        const float nx = static_cast<float>(-Dot(facet.normal, view.toward));
+        const float ny = static_cast<float>(Dot(facet.normal, view.right));
+        const float nz = static_cast<float>(-Dot(facet.normal, view.up));
         const double cosine = LightCosine(nx, ny, nz, ScreenLight);
         const double lighter = facet.label.individual % 2 == 1 ? 0.08 : 0.0;
         return FromHsv(options.shadeHue, ShadeSaturation,

@@ -26,7 +26,7 @@ Vec3 Middle(const std::vector<Vec3>& corners)
     Vec3 sum{0, 0, 0};
     for (const Vec3& c : corners)
         sum = Add(sum, c);
-    return Times(sum, 1.0 / static_cast<double>(corners.size()));
+    return Scaled(sum, 1.0 / static_cast<double>(corners.size()));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ TwinMeasures MeasureTwin(const TwinSolid& solid)
         areas[facet.label] += area;
         measures.surfaceArea += area;
         for (std::size_t k = 1; k + 1 < corners.size(); ++k)
-            sixfold += DotOf(corners[0], CrossOf(corners[k], corners[k + 1]));
+            sixfold += Dot(corners[0], Cross(corners[k], corners[k + 1]));
     }
     measures.volume = sixfold / 6.0;
     for (const auto& [label, area] : areas)
@@ -69,11 +69,11 @@ TwinMeasures MeasureTwin(const TwinSolid& solid)
             continue;
         const TwinFacet& one = solid.facets[f];
         const TwinFacet& other = solid.facets[back->second];
-        const double cosine = DotOf(one.normal, other.normal);
+        const double cosine = Dot(one.normal, other.normal);
         if (cosine > FlatCosine)
             continue;
         // Re-entrant where the other facet rises above this one's plane.
-        const bool reentrant = DotOf(one.normal, Middle(Corners(solid, other))) - one.offset > tolerance;
+        const bool reentrant = Dot(one.normal, Middle(Corners(solid, other))) - one.offset > tolerance;
         const bool ordered = one.label < other.label;
         TwinEdge& entry = edges[{ordered ? one.label : other.label, ordered ? other.label : one.label, reentrant}];
         entry.a = ordered ? one.label : other.label;

@@ -57,7 +57,7 @@ struct TwinFacet {
 
 struct TwinSolid {
     std::vector<ConvexPolytope> individuals;   // as joined: a contact twin's halves
-    std::vector<Matrix3d> turns;               // of each individual, the crystal's own the identity
+    std::vector<Mat33> turns;               // of each individual, the crystal's own the identity
     std::vector<Vec3> vertices;
     std::vector<TwinFacet> facets;
     double scale = 1;                          // the crystal's size, for tolerances
