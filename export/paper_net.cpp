@@ -66,24 +66,13 @@ struct FaceGraph {
     double width = 0;                         // the crystal's largest width
 };
 
-double BoxWidth(const Solid& solid)
-{
-    Vec3 low = solid.vertices.front(), high = low;
-    for (const Vec3& p : solid.vertices)
-        for (std::size_t i = 0; i < 3; ++i) {
-            low[i] = std::min(low[i], p[i]);
-            high[i] = std::max(high[i], p[i]);
-        }
-    return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-}
-
 std::string BuildGraph(const Solid& solid, FaceGraph& graph)
 {
     const std::size_t count = solid.faces.size();
     graph.local.resize(count);
     graph.area.resize(count);
     graph.edgesOf.resize(count);
-    graph.width = BoxWidth(solid);
+    graph.width = LargestWidth(solid);
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<int, std::size_t>> open;   // directed edge -> face, corner
     for (std::size_t f = 0; f < count; ++f) {
         const SolidFace& face = solid.faces[f];
@@ -570,42 +559,6 @@ PaperNet NetOf(const Solid& solid, const FaceGraph& graph, const Attempt& attemp
     return net;
 }
 
-// The solid with every corner that lies inside another face's edge put into
-// that face's corner list too, so that faces meet edge to edge where a
-// corner of one stands on an edge of the other.
-Solid WithCornersOnEdges(const Solid& solid, double tolerance)
-{
-    Solid refined = solid;
-    std::vector<bool> used(solid.vertices.size(), false);
-    for (const SolidFace& face : solid.faces)
-        for (std::uint32_t v : face.corners)
-            used[v] = true;
-    for (SolidFace& face : refined.faces) {
-        std::vector<std::uint32_t> corners;
-        const std::size_t n = face.corners.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::uint32_t from = face.corners[k], to = face.corners[(k + 1) % n];
-            corners.push_back(from);
-            const Vec3 along = Sub(solid.vertices[to], solid.vertices[from]);
-            const double length = Length(along);
-            std::vector<std::pair<double, std::uint32_t>> between;
-            for (std::uint32_t v = 0; v < solid.vertices.size(); ++v) {
-                if (!used[v] || v == from || v == to)
-                    continue;
-                const Vec3 d = Sub(solid.vertices[v], solid.vertices[from]);
-                const double t = Dot(d, along) / (length * length);
-                if (t > 0 && t < 1 && Length(Cross(d, along)) / length < tolerance)
-                    between.emplace_back(t, v);
-            }
-            std::sort(between.begin(), between.end());
-            for (const auto& [t, v] : between)
-                corners.push_back(v);
-        }
-        face.corners = std::move(corners);
-    }
-    return refined;
-}
-
 // The solid with each plane once: a description may name one plane twice
 // (the same (hkl) twice, or (hkl) and (2h 2k 2l) at one distance), and both
 // then bound the crystal in the same polygon. The faces of a convex solid
@@ -739,13 +692,14 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
     // Decisions on where corners and faces meet are made to a millionth of the
     // crystal's width: far above the model's single-precision rounding, far
     // below any edge worth folding.
-    const double meets = 1e-6 * BoxWidth(solid);
+    const double meets = 1e-6 * LargestWidth(solid);
     FaceGraph graph;
     Solid refined = WithEachPlaneOnce(solid, meets);
     if (!BuildGraph(refined, graph).empty()) {
         // A corner of one face on an edge of another splits the edge there.
         graph = FaceGraph();
-        refined = WithCornersOnEdges(WithNearCornersMerged(refined, meets), meets);
+        refined = WithNearCornersMerged(refined, meets);
+        PutCornersOnEdges(refined, meets);
         if (std::string problem = BuildGraph(refined, graph); !problem.empty()) {
             failed.problem = std::move(problem);
             return failed;

@@ -123,19 +123,8 @@ SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double 
         result.problem = "the crystal has no faces with corners";
         return result;
     }
-    if (modelSize > 0.0) {
-        Vec3 low = result.solid.vertices.front(), high = low;
-        for (const Vec3& p : result.solid.vertices)
-            for (std::size_t i = 0; i < 3; ++i) {
-                low[i] = std::min(low[i], p[i]);
-                high[i] = std::max(high[i], p[i]);
-            }
-        const double width = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-        if (width > 0.0)
-            for (Vec3& p : result.solid.vertices)
-                for (double& c : p)
-                    c *= modelSize / width;
-    }
+    if (modelSize > 0.0)
+        ScaleToWidth(result.solid, modelSize);
     return result;
 }
 

@@ -140,45 +140,11 @@ private:
     std::vector<Vec3> points_;
 };
 
-// Every corner that lies on a facet's edge becomes a corner of the facet.
-void InsertCornersOnEdges(TwinSolid& solid, double tolerance)
-{
-    const std::vector<Vec3>& points = solid.vertices;
-    for (TwinFacet& facet : solid.facets) {
-        std::vector<std::uint32_t> corners;
-        const std::size_t n = facet.corners.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::uint32_t a = facet.corners[k], b = facet.corners[(k + 1) % n];
-            corners.push_back(a);
-            const Vec3 edge = Sub(points[b], points[a]);
-            const double length = Length(edge);
-            if (length == 0)
-                continue;
-            const Vec3 along = Scaled(edge, 1.0 / length);
-            std::vector<std::pair<double, std::uint32_t>> between;
-            for (std::uint32_t v = 0; v < points.size(); ++v) {
-                if (v == a || v == b)
-                    continue;
-                const Vec3 offset = Sub(points[v], points[a]);
-                const double t = Dot(offset, along);
-                if (t <= tolerance || t >= length - tolerance)
-                    continue;
-                if (Length(Sub(offset, Scaled(along, t))) <= tolerance)
-                    between.emplace_back(t, v);
-            }
-            std::sort(between.begin(), between.end());
-            for (const auto& [t, v] : between)
-                corners.push_back(v);
-        }
-        facet.corners = std::move(corners);
-    }
-}
-
 // Whether every edge runs once each way: the surface is closed.
 bool Watertight(const TwinSolid& solid)
 {
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> directed;
-    for (const TwinFacet& facet : solid.facets)
+    for (const SolidFace& facet : solid.surface.faces)
         for (std::size_t k = 0; k < facet.corners.size(); ++k)
             ++directed[{facet.corners[k], facet.corners[(k + 1) % facet.corners.size()]}];
     for (const auto& [edge, count] : directed) {
@@ -205,7 +171,11 @@ void JoinSurface(TwinSolid& solid, double tolerance)
                 pieces = std::move(outside);
             }
             for (const Polygon& piece : pieces) {
-                TwinFacet facet{face.plane.label, face.plane.normal, face.plane.offset, {}};
+                SolidFace facet;
+                facet.face = face.plane.label.face;
+                facet.individual = face.plane.label.individual;
+                facet.normal = face.plane.normal;
+                facet.offset = face.plane.offset;
                 for (const Vec3& p : piece) {
                     const std::uint32_t v = table.Add(p);
                     if (facet.corners.empty() || facet.corners.back() != v)
@@ -214,11 +184,12 @@ void JoinSurface(TwinSolid& solid, double tolerance)
                 while (facet.corners.size() > 1 && facet.corners.front() == facet.corners.back())
                     facet.corners.pop_back();
                 if (facet.corners.size() >= 3)
-                    solid.facets.push_back(std::move(facet));
+                    solid.surface.faces.push_back(std::move(facet));
             }
         }
-    solid.vertices = std::move(table.Points());
-    InsertCornersOnEdges(solid, tolerance);
+    solid.surface.vertices = std::move(table.Points());
+    // Every corner that lies on a facet's edge becomes a corner of the facet.
+    PutCornersOnEdges(solid.surface, tolerance);
 }
 
 // Whether the individuals hang together: each shares some inside with

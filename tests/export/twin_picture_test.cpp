@@ -38,8 +38,8 @@ std::optional<std::size_t> NearestFacet(const TwinSolid& twin, const TwinView& v
     const Vec3 base = Sub(Scaled(view.right, x), Scaled(view.up, y));
     std::optional<std::size_t> nearest;
     double best = -1e300;
-    for (std::size_t f = 0; f < twin.facets.size(); ++f) {
-        const TwinFacet& facet = twin.facets[f];
+    for (std::size_t f = 0; f < twin.surface.faces.size(); ++f) {
+        const SolidFace& facet = twin.surface.faces[f];
         const double slope = Dot(facet.normal, view.toward);
         if (std::fabs(slope) < 1e-9)
             continue;
@@ -48,8 +48,8 @@ std::optional<std::size_t> NearestFacet(const TwinSolid& twin, const TwinView& v
         bool inside = true;
         const std::size_t n = facet.corners.size();
         for (std::size_t k = 0; k < n && inside; ++k) {
-            const Vec3& a = twin.vertices[facet.corners[k]];
-            const Vec3& b = twin.vertices[facet.corners[(k + 1) % n]];
+            const Vec3& a = twin.surface.vertices[facet.corners[k]];
+            const Vec3& b = twin.surface.vertices[facet.corners[(k + 1) % n]];
             inside = Dot(Cross(Sub(b, a), Sub(hit, a)), facet.normal) >= 0;
         }
         if (inside && t > best) {
@@ -138,9 +138,9 @@ TEST_P(TwinPicture, EveryPixelShowsTheNearestFacet)
                     clear = facetAt(px + 0.5 + dx, py + 0.5 + dy) == facet;
             if (!clear)
                 continue;
-            const TwinFacet& seen = twin.solid.facets[*facet];
+            const SolidFace& seen = twin.solid.surface.faces[*facet];
             const std::array<double, 3> expected =
-                ShadeOf(TwinFacetColour(*model, seen.label), seen.label.individual);
+                ShadeOf(TwinFacetColour(*model, seen.Label()), seen.individual);
             const unsigned char* pixel = data + py * stride + px * 4;   // B, G, R, A
             const double r = pixel[2] / 255.0, g = pixel[1] / 255.0, b = pixel[0] / 255.0;
             ++checked;

@@ -86,18 +86,18 @@ double UnionVolumeByQhull(const TwinSolid& solid)
 // Each facet's middle lies on no other individual's inside.
 void ExpectFacetsOutsideOthers(const TwinSolid& solid)
 {
-    for (const TwinFacet& facet : solid.facets) {
+    for (const SolidFace& facet : solid.surface.faces) {
         Vec3 middle{0, 0, 0};
         for (std::uint32_t v : facet.corners)
-            middle = Add(middle, Scaled(solid.vertices[v], 1.0 / facet.corners.size()));
+            middle = Add(middle, Scaled(solid.surface.vertices[v], 1.0 / facet.corners.size()));
         for (std::size_t j = 0; j < solid.individuals.size(); ++j) {
-            if (static_cast<int>(j) == facet.label.individual)
+            if (static_cast<int>(j) == facet.individual)
                 continue;
             bool strictlyInside = true;
             for (const PolytopeFace& face : solid.individuals[j].faces)
                 strictlyInside = strictlyInside && Dot(face.plane.normal, middle) < face.plane.offset - 1e-7 * solid.scale;
-            EXPECT_FALSE(strictlyInside) << "a facet of individual " << facet.label.individual << " face "
-                                         << facet.label.face << " lies inside individual " << j;
+            EXPECT_FALSE(strictlyInside) << "a facet of individual " << facet.individual << " face "
+                                         << facet.face << " lies inside individual " << j;
         }
     }
 }
