@@ -32,10 +32,6 @@ constexpr double OffPlaneLimit = 1e-4;
 // description line; they differ by more only when one of them was edited.
 constexpr double WrittenDistanceLimit = 0.001;
 
-// Planes closer than this (normals as unit vectors, distances relative to the
-// larger one) are one plane.
-constexpr double SamePlane = 1e-9;
-
 // The faces whose polygons make the surface: present ones with 3 corners or
 // more, less any that lies on the plane of an earlier such face (a face
 // given twice, as (1 0 0) and (2 0 0)), whose polygon would count twice.
@@ -47,10 +43,7 @@ std::vector<bool> SurfaceFaces(const CrystalModel& model, const ExactPlanes& exa
         bool counted = model.faceVisible[i] && model.cornerLists[i].count >= SmallestFace;
         for (int j = 1; j < i && counted; ++j) {
             const ExactFace& earlier = exact.faces[static_cast<std::size_t>(j)];
-            counted = !(surface[static_cast<std::size_t>(j)] &&
-                        Length(Sub(face.normal, earlier.normal)) < SamePlane &&
-                        std::fabs(face.distance - earlier.distance) <=
-                            SamePlane * std::max({1.0, std::fabs(face.distance), std::fabs(earlier.distance)}));
+            counted = !(surface[static_cast<std::size_t>(j)] && SamePlane(face, earlier));
         }
         surface[static_cast<std::size_t>(i)] = counted;
     }

@@ -33,6 +33,12 @@ struct ExactPlanes {
     std::vector<ExactFace> faces;            // entry 0 unused, as in the model
 };
 
+// Whether two faces lie on one plane, the rule for a plane given twice (as
+// (1 0 0) and (2 0 0) at one distance) wherever the exact planes are used:
+// unit normals closer than 1e-9, distances closer than 1e-9 of the larger
+// distance (or of 1, when both are smaller).
+bool SamePlane(const ExactFace& a, const ExactFace& b);
+
 // The shortest decimal that reads back as the same float, as a double.
 double DecimalValue(float value);
 

@@ -229,9 +229,13 @@ ConvexPolytope ExactCrystal(const CrystalModel& model)
     double scale = 0;
     for (int f = 1; f < static_cast<int>(exact.faces.size()); ++f) {
         const ExactFace& face = exact.faces[static_cast<std::size_t>(f)];
+        scale = std::max(scale, std::fabs(face.distance));
+        // A plane given twice bounds the crystal once, by its first line.
+        const auto first = exact.faces.begin() + 1, here = exact.faces.begin() + f;
+        if (std::any_of(first, here, [&](const ExactFace& earlier) { return SamePlane(earlier, face); }))
+            continue;
         // The model frame turned back half a turn about y.
         planes.push_back({HalfTurnAboutY(face.normal), face.distance, IndividualFace{0, f}});
-        scale = std::max(scale, std::fabs(face.distance));
     }
     if (!(scale > 0) || !std::isfinite(scale))
         return {};
