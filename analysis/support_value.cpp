@@ -161,13 +161,7 @@ std::optional<Vec3> BestPoint(const Problem& problem)
 std::array<Vec3, 3> Objective(const Vec3& direction)
 {
     const Vec3 c = Scaled(direction, 1.0 / std::sqrt(Dot(direction, direction)));
-    int axis = 0;
-    for (int q = 1; q < 3; ++q)
-        if (std::fabs(c[q]) < std::fabs(c[axis]))
-            axis = q;
-    Vec3 e{0, 0, 0};
-    e[axis] = 1;
-    Vec3 second = Cross(c, e);
+    Vec3 second = Cross(c, LeastAlignedAxis(c));
     second = Scaled(second, 1.0 / std::sqrt(Dot(second, second)));
     return {c, second, Cross(c, second)};
 }

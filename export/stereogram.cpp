@@ -13,18 +13,16 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-using Matrix = std::array<std::array<double, 3>, 3>;
-
-double Determinant(const Matrix& m)
+double Determinant(const Mat33& m)
 {
     return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
-Matrix Inverse(const Matrix& m)
+Mat33 Inverse(const Mat33& m)
 {
     const double d = Determinant(m);
-    Matrix inverse{};
+    Mat33 inverse{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
@@ -33,9 +31,9 @@ Matrix Inverse(const Matrix& m)
     return inverse;
 }
 
-Matrix Product(const Matrix& a, const Matrix& b)
+Mat33 Product(const Mat33& a, const Mat33& b)
 {
-    Matrix p{};
+    Mat33 p{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
@@ -44,9 +42,9 @@ Matrix Product(const Matrix& a, const Matrix& b)
 }
 
 // The cell's edges as the columns of a matrix: fractional to Cartesian.
-Matrix EdgeColumns(const CrystalModel& model)
+Mat33 EdgeColumns(const CrystalModel& model)
 {
-    Matrix m{};
+    Mat33 m{};
     for (int j = 0; j < 3; ++j) {
         std::array<double, 3> uvw{};
         uvw[static_cast<std::size_t>(j)] = 1;
@@ -170,7 +168,7 @@ void AddZones(const CrystalModel& model, const StereoFrame& frame, const Stereog
 }
 
 // Order of a proper rotation from its trace: 1 + 2 cos(2 pi / n).
-int OrderOf(const Matrix& proper)
+int OrderOf(const Mat33& proper)
 {
     const double trace = proper[0][0] + proper[1][1] + proper[2][2];
     const int rounded = static_cast<int>(std::lround(trace));
@@ -186,7 +184,7 @@ int OrderOf(const Matrix& proper)
 
 // The axis of a proper rotation: a column of R + R^T - (tr R - 1) I, the
 // largest, which is along the axis for every order.
-Vec3 AxisOf(const Matrix& r, int order)
+Vec3 AxisOf(const Mat33& r, int order)
 {
     if (order == 2) {
         // R + I has the axis in each non-zero column.
@@ -211,15 +209,15 @@ struct AxisLine {
 void AddSymmetry(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request,
                  Stereogram& stereogram)
 {
-    const Matrix edges = EdgeColumns(model);
-    const Matrix toFractional = Inverse(edges);
+    const Mat33 edges = EdgeColumns(model);
+    const Mat33 toFractional = Inverse(edges);
     std::vector<AxisLine> lines;
     for (const IntMatrix3& rotation : *request.rotations) {
-        Matrix fractional{};
+        Mat33 fractional{};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 fractional[i][j] = rotation[i][j];
-        Matrix cartesian = Product(Product(edges, fractional), toFractional);
+        Mat33 cartesian = Product(Product(edges, fractional), toFractional);
         const bool proper = Determinant(cartesian) > 0;
         if (!proper)
             for (auto& row : cartesian)
@@ -393,7 +391,7 @@ std::optional<StereoFrame> TurnedFrame(const CrystalModel& built, const CrystalM
             }
     if (largest < 1e-3)
         return std::nullopt;
-    Matrix before{}, after{};
+    Mat33 before{}, after{};
     for (int c = 0; c < 3; ++c) {
         const Vec3 b = FaceNormal(built, best[c]);
         const FacePlane& plane = turned.planeList[best[c]];
@@ -403,7 +401,7 @@ std::optional<StereoFrame> TurnedFrame(const CrystalModel& built, const CrystalM
             after[r][c] = a[static_cast<std::size_t>(r)];
         }
     }
-    const Matrix rotation = Product(after, Inverse(before));
+    const Mat33 rotation = Product(after, Inverse(before));
     // The screen's axes in the turned frame, taken back: R^T e.
     const auto back = [&](const Vec3& e) {
         Vec3 v{};

@@ -96,13 +96,7 @@ std::optional<Vec3> FindOpenDirection(const std::vector<Vec3>& normals, QuickPro
                 across = Normalized(Cross(normals[i], normals[j]));
     if (!across) {
         const Vec3& n = normals.front();
-        int axis = 0;
-        for (int q = 1; q < 3; ++q)
-            if (std::fabs(n[q]) < std::fabs(n[axis]))
-                axis = q;
-        Vec3 e{0, 0, 0};
-        e[axis] = 1;
-        return Normalized(Cross(n, e));
+        return Normalized(Cross(n, LeastAlignedAxis(n)));
     }
     bool spanning = false;
     for (const Vec3& n : normals)

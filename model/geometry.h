@@ -50,6 +50,19 @@ inline Vec3 Normalized(const Vec3& a)
 // turn, not a mirror, so outward windings stay outward.
 inline Vec3 HalfTurnAboutY(const Vec3& a) { return {-a[0], a[1], -a[2]}; }
 
+// The unit vector of the coordinate axis along which a has its smallest part
+// (the first of equal ones): far from parallel to a, to build axes square to it.
+inline Vec3 LeastAlignedAxis(const Vec3& a)
+{
+    int axis = 0;
+    for (int q = 1; q < 3; ++q)
+        if (std::fabs(a[q]) < std::fabs(a[axis]))
+            axis = q;
+    Vec3 e{0, 0, 0};
+    e[axis] = 1;
+    return e;
+}
+
 inline Vec3 Apply(const Mat33& m, const Vec3& v) { return {Dot(m[0], v), Dot(m[1], v), Dot(m[2], v)}; }
 
 inline Mat33 MatrixProduct(const Mat33& a, const Mat33& b)

@@ -115,18 +115,8 @@ std::vector<Vec3> SquareInPlane(const Plane& face, double halfSide)
 {
     const Vec3& n = face.normal;
     const double lengthSquared = Dot(n, n);
-    int smallest = 0;
-    for (int q = 1; q < 3; ++q)
-        if (std::fabs(n[q]) < std::fabs(n[smallest]))
-            smallest = q;
-    Vec3 axis{0, 0, 0};
-    axis[smallest] = 1;
-    Vec3 e1 = Cross(n, axis);
-    const double l1 = std::sqrt(Dot(e1, e1));
-    e1 = {e1[0] / l1, e1[1] / l1, e1[2] / l1};
-    Vec3 e2 = Cross(n, e1);
-    const double l2 = std::sqrt(Dot(e2, e2));
-    e2 = {e2[0] / l2, e2[1] / l2, e2[2] / l2};
+    const Vec3 e1 = Normalized(Cross(n, LeastAlignedAxis(n)));
+    const Vec3 e2 = Normalized(Cross(n, e1));
     const double foot = face.distance / lengthSquared;
     const Vec3 centre{n[0] * foot, n[1] * foot, n[2] * foot};
     std::vector<Vec3> square;
