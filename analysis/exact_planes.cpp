@@ -1,6 +1,5 @@
 #include "analysis/exact_planes.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -41,13 +40,6 @@ Vec3 ModelFrameUnit(long double x, long double y, long double z)
 }
 
 } // namespace
-
-bool SamePlane(const ExactFace& a, const ExactFace& b)
-{
-    constexpr double Slack = 1e-9;
-    return Length(Sub(a.normal, b.normal)) < Slack &&
-           std::fabs(a.distance - b.distance) <= Slack * std::max({1.0, std::fabs(a.distance), std::fabs(b.distance)});
-}
 
 double DecimalValue(float value)
 {

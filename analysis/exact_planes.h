@@ -14,7 +14,9 @@
 // 0.8, not as 0.800000011920929.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "analysis/support_value.h"
@@ -37,7 +39,12 @@ struct ExactPlanes {
 // (1 0 0) and (2 0 0) at one distance) wherever the exact planes are used:
 // unit normals closer than 1e-9, distances closer than 1e-9 of the larger
 // distance (or of 1, when both are smaller).
-bool SamePlane(const ExactFace& a, const ExactFace& b);
+inline bool SamePlane(const ExactFace& a, const ExactFace& b)
+{
+    constexpr double Slack = 1e-9;
+    return std::fabs(a.distance - b.distance) <= Slack * std::max({1.0, std::fabs(a.distance), std::fabs(b.distance)}) &&
+           Length(Sub(a.normal, b.normal)) < Slack;
+}
 
 // The shortest decimal that reads back as the same float, as a double.
 double DecimalValue(float value);
