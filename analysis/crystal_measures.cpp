@@ -19,17 +19,6 @@
 namespace quanvex {
 namespace {
 
-double Dot(const Vec3& u, const Vec3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
-
-Vec3 Cross(const Vec3& u, const Vec3& v)
-{
-    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-}
-
-Vec3 Difference(const Vec3& u, const Vec3& v) { return {u[0] - v[0], u[1] - v[1], u[2] - v[2]}; }
-
-double Length(const Vec3& u) { return std::sqrt(Dot(u, u)); }
-
 // Planes whose normals make a smaller determinant than this (about the build's
 // singularity threshold, squared) do not fix a point.
 constexpr long double Unfixed = 1e-12L;
@@ -43,10 +32,6 @@ constexpr double OffPlaneLimit = 1e-4;
 // description line; they differ by more only when one of them was edited.
 constexpr double WrittenDistanceLimit = 0.001;
 
-// Planes closer than this (normals as unit vectors, distances relative to the
-// larger one) are one plane.
-constexpr double SamePlane = 1e-9;
-
 // The faces whose polygons make the surface: present ones with 3 corners or
 // more, less any that lies on the plane of an earlier such face (a face
 // given twice, as (1 0 0) and (2 0 0)), whose polygon would count twice.
@@ -58,10 +43,7 @@ std::vector<bool> SurfaceFaces(const CrystalModel& model, const ExactPlanes& exa
         bool counted = model.faceVisible[i] && model.cornerLists[i].count >= SmallestFace;
         for (int j = 1; j < i && counted; ++j) {
             const ExactFace& earlier = exact.faces[static_cast<std::size_t>(j)];
-            counted = !(surface[static_cast<std::size_t>(j)] &&
-                        Length(Difference(face.normal, earlier.normal)) < SamePlane &&
-                        std::fabs(face.distance - earlier.distance) <=
-                            SamePlane * std::max({1.0, std::fabs(face.distance), std::fabs(earlier.distance)}));
+            counted = !(surface[static_cast<std::size_t>(j)] && SamePlane(face, earlier));
         }
         surface[static_cast<std::size_t>(i)] = counted;
     }
@@ -199,7 +181,7 @@ double PolygonArea(int i, const CrystalModel& model, const ExactPlanes& exact, c
     }
     Vec3 twice{0, 0, 0};
     for (std::size_t k = 1; k + 1 < outline.size(); ++k) {
-        const Vec3 along = Cross(Difference(outline[k], outline[0]), Difference(outline[k + 1], outline[0]));
+        const Vec3 along = Cross(Sub(outline[k], outline[0]), Sub(outline[k + 1], outline[0]));
         for (int q = 0; q < 3; ++q)
             twice[q] += along[q];
     }
@@ -225,7 +207,7 @@ std::vector<EdgeMeasures> Edges(const ExactPlanes& exact, const Corners& corners
         closedSurface = closedSurface && faces.size() == 2;
         if (faces.size() == 2)
             pieces.push_back({faces[0], faces[1],
-                              Length(Difference(corners.at[static_cast<std::size_t>(segment.first)],
+                              Length(Sub(corners.at[static_cast<std::size_t>(segment.first)],
                                                 corners.at[static_cast<std::size_t>(segment.second)])),
                               0});
     }

@@ -9,34 +9,24 @@ namespace {
 
 using LongMatrix = std::array<std::array<long double, 3>, 3>;
 
-// Rows: the a, b and c edges in the cell frame, c along z and b in the y-z plane.
-LongMatrix CellEdges(const Cell& cell)
+// The cell's frame from the decimals of its description, with the true pi.
+CellFrame<long double> ExactCellFrame(const Cell& cell)
 {
     const long double perDegree = std::numbers::pi_v<long double> / 180.0L;
-    const long double a = DecimalValue(cell.a), b = DecimalValue(cell.b), c = DecimalValue(cell.c);
-    const long double alpha = DecimalValue(cell.alpha) * perDegree;
-    const long double beta = DecimalValue(cell.beta) * perDegree;
-    const long double gamma = DecimalValue(cell.gamma) * perDegree;
-    const long double sinAlpha = std::sin(alpha);
-    const long double across = (std::cos(gamma) - std::cos(alpha) * std::cos(beta)) / sinAlpha;
-    const long double sinBeta = std::sin(beta);
-    return {{{a * std::sqrt(std::max(0.0L, sinBeta * sinBeta - across * across)), a * across, a * std::cos(beta)},
-             {0.0L, b * sinAlpha, b * std::cos(alpha)},
-             {0.0L, 0.0L, c}}};
+    return CellFrameOf<long double>(DecimalValue(cell.a), DecimalValue(cell.b), DecimalValue(cell.c),
+                                    DecimalValue(cell.alpha) * perDegree, DecimalValue(cell.beta) * perDegree,
+                                    DecimalValue(cell.gamma) * perDegree);
 }
 
 // Columns of the inverse: the reciprocal axes a*, b*, c*.
 LongMatrix Inverse(const LongMatrix& m)
 {
+    const LongMatrix cofactors = CofactorRows(m);
+    const long double determinant = Determinant(m);
     LongMatrix inverse{};
-    const long double determinant = m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) -
-                                    m[0][1] * (m[1][0] * m[2][2] - m[2][0] * m[1][2]) +
-                                    m[0][2] * (m[1][0] * m[2][1] - m[2][0] * m[1][1]);
     for (int r = 0; r < 3; ++r)
-        for (int s = 0; s < 3; ++s) {
-            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, s1 = (s + 1) % 3, s2 = (s + 2) % 3;
-            inverse[s][r] = (m[r1][s1] * m[r2][s2] - m[r1][s2] * m[r2][s1]) / determinant;
-        }
+        for (int s = 0; s < 3; ++s)
+            inverse[s][r] = cofactors[r][s] / determinant;
     return inverse;
 }
 
@@ -63,7 +53,7 @@ double DecimalValue(float value)
 ExactPlanes ComputeExactPlanes(const CrystalModel& model)
 {
     ExactPlanes exact;
-    const LongMatrix edges = CellEdges(model.cell);
+    const LongMatrix edges = ExactCellFrame(model.cell).edges;
     const LongMatrix reciprocal = Inverse(edges);
     for (int e = 0; e < 3; ++e)
         exact.edgeDirections[e] = ModelFrameUnit(edges[e][0], edges[e][1], edges[e][2]);
@@ -81,14 +71,9 @@ ExactPlanes ComputeExactPlanes(const CrystalModel& model)
     return exact;
 }
 
-std::array<Vec3, 3> CellEdgeVectors(const Cell& cell)
+Mat33 CellEdgeVectors(const Cell& cell)
 {
-    const LongMatrix edges = CellEdges(cell);
-    std::array<Vec3, 3> vectors{};
-    for (int e = 0; e < 3; ++e)
-        for (int x = 0; x < 3; ++x)
-            vectors[e][x] = static_cast<double>(edges[e][x]);
-    return vectors;
+    return CellEdges(ExactCellFrame(cell));
 }
 
 } // namespace quanvex

@@ -14,11 +14,14 @@
 // 0.8, not as 0.800000011920929.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "analysis/support_value.h"
 #include "model/crystal_model.h"
+#include "model/geometry.h"
 
 namespace quanvex {
 
@@ -32,15 +35,25 @@ struct ExactPlanes {
     std::vector<ExactFace> faces;            // entry 0 unused, as in the model
 };
 
+// Whether two faces lie on one plane, the rule for a plane given twice (as
+// (1 0 0) and (2 0 0) at one distance) wherever the exact planes are used:
+// unit normals closer than 1e-9, distances closer than 1e-9 of the larger
+// distance (or of 1, when both are smaller).
+inline bool SamePlane(const ExactFace& a, const ExactFace& b)
+{
+    constexpr double Slack = 1e-9;
+    return std::fabs(a.distance - b.distance) <= Slack * std::max({1.0, std::fabs(a.distance), std::fabs(b.distance)}) &&
+           Length(Sub(a.normal, b.normal)) < Slack;
+}
+
 // The shortest decimal that reads back as the same float, as a double.
 double DecimalValue(float value);
 
 // The model's cell must be one the readers accept (they check it).
 ExactPlanes ComputeExactPlanes(const CrystalModel& model);
 
-// The a, b and c edges of the cell (rows), full length, in the cell's own frame:
-// c along +z, b in the y-z plane. The model frame is this frame turned half a
-// turn about y.
-std::array<Vec3, 3> CellEdgeVectors(const Cell& cell);
+// The a, b and c edges of the cell (rows), full length, in the cell's own frame
+// (model/geometry.h), from the decimals of the description.
+Mat33 CellEdgeVectors(const Cell& cell);
 
 } // namespace quanvex

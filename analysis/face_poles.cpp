@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/directions.h"
 
 namespace quanvex {
 namespace {
@@ -11,23 +10,13 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr double RadiansPerDegree = Pi / 180;
 
-// The cell edges as rows (a, b, c) in the model's frame, in double: c along
-// z, b in the y-z plane, as the construction builds them.
-std::array<Direction, 3> CellEdges(const Cell& cell)
-{
-    const double alpha = cell.alpha * RadiansPerDegree, beta = cell.beta * RadiansPerDegree;
-    const double gamma = cell.gamma * RadiansPerDegree;
-    const double sinAlpha = std::sin(alpha), cosAlpha = std::cos(alpha);
-    const double sinBeta = std::sin(beta), cosBeta = std::cos(beta);
-    const double skew = std::cos(gamma) - cosAlpha * cosBeta;
-    const double a = cell.a, b = cell.b, c = cell.c;
-    const double radicand = std::max(0.0, a * a * (sinBeta * sinBeta - skew * skew / (sinAlpha * sinAlpha)));
-    return {{{std::sqrt(radicand), a * skew / sinAlpha, a * cosBeta},
-             {0, b * sinAlpha, b * cosAlpha},
-             {0, 0, c}}};
-}
-
 } // namespace
+
+Mat33 PoleCellEdges(const Cell& cell)
+{
+    return CellEdges(CellFrameOf<double>(cell.a, cell.b, cell.c, cell.alpha * RadiansPerDegree,
+                                         cell.beta * RadiansPerDegree, cell.gamma * RadiansPerDegree));
+}
 
 StereoFrame StandardStereoFrame()
 {
@@ -40,9 +29,9 @@ StereoFrame ScreenStereoFrame()
     return {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}};
 }
 
-SpherePoint ProjectPole(const StereoFrame& frame, const Direction& direction, PoleProjection projection)
+SpherePoint ProjectPole(const StereoFrame& frame, const Vec3& direction, PoleProjection projection)
 {
-    const Direction n = Unit(direction);
+    const Vec3 n = Normalized(direction);
     SpherePoint point;
     const double x = Dot(n, frame.right), y = Dot(n, frame.up);
     double t = Dot(n, frame.toward);
@@ -65,31 +54,32 @@ SpherePoint ProjectPole(const StereoFrame& frame, const Direction& direction, Po
     return point;
 }
 
-Direction FaceNormal(const CrystalModel& model, int face)
+Vec3 FaceNormal(const CrystalModel& model, int face)
 {
-    const std::array<Direction, 3> edges = CellEdges(model.cell);
-    // The normal of (hkl) is h a* + k b* + l c*, with the reciprocal edges from the cross products.
-    const Direction aStar = Cross(edges[1], edges[2]), bStar = Cross(edges[2], edges[0]), cStar = Cross(edges[0], edges[1]);
+    const Mat33 edges = PoleCellEdges(model.cell);
+    // The normal of (hkl) is h a* + k b* + l c*, with the reciprocal edges
+    // b x c, c x a, a x b (not divided by the volume).
+    const Mat33 stars = CofactorRows(edges);
     const MillerFace& indices = model.faceList[face];
-    Direction n{};
+    Vec3 n{};
     for (int i = 0; i < 3; ++i)
-        n[i] = indices.h * aStar[i] + indices.k * bStar[i] + indices.l * cStar[i];
+        n[i] = indices.h * stars[0][i] + indices.k * stars[1][i] + indices.l * stars[2][i];
     // The volume's sign would turn every normal inwards in a left-handed cell.
     if (Dot(edges[0], Cross(edges[1], edges[2])) < 0)
         n = {-n[0], -n[1], -n[2]};
-    return Unit(n);
+    return Normalized(n);
 }
 
 GoniometerAngles AnglesOfFace(const CrystalModel& model, int face)
 {
-    const Direction n = FaceNormal(model, face);
-    const std::array<Direction, 3> edges = CellEdges(model.cell);
+    const Vec3 n = FaceNormal(model, face);
+    const Mat33 edges = PoleCellEdges(model.cell);
     GoniometerAngles angles;
     angles.rho = std::acos(std::clamp(n[2], -1.0, 1.0)) / RadiansPerDegree;
     // The pole of (010) is b* = c x a, in the x-y plane; clockwise seen from +z
     // runs from it towards -(c x b*), which is the side of a.
-    const Direction b0 = Unit(Cross(edges[2], edges[0]));
-    const Direction clockwise = Cross(b0, {0, 0, 1});
+    const Vec3 b0 = Normalized(Cross(edges[2], edges[0]));
+    const Vec3 clockwise = Cross(b0, {0, 0, 1});
     const double along = Dot(n, b0), across = Dot(n, clockwise);
     if (std::hypot(along, across) < 1e-12)
         return angles;   // on the c axis: phi is not defined, 0
@@ -100,14 +90,9 @@ GoniometerAngles AnglesOfFace(const CrystalModel& model, int face)
     return angles;
 }
 
-Direction LatticeDirection(const CrystalModel& model, const std::array<double, 3>& uvw)
+Vec3 LatticeDirection(const CrystalModel& model, const std::array<double, 3>& uvw)
 {
-    const std::array<Direction, 3> edges = CellEdges(model.cell);
-    Direction r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[j] += uvw[static_cast<std::size_t>(i)] * edges[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-    return r;
+    return LatticeDirection(PoleCellEdges(model.cell), uvw);
 }
 
 } // namespace quanvex

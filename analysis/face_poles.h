@@ -18,19 +18,18 @@
 #include <array>
 
 #include "model/crystal_model.h"
+#include "model/geometry.h"
 
 namespace quanvex {
-
-using Direction = std::array<double, 3>;   // as analysis/directions.h works with them
 
 enum class PoleProjection { Stereographic, EqualArea };
 
 // Three unit vectors of the model's frame: to the right of the picture, up,
 // and towards the viewer.
 struct StereoFrame {
-    Direction right{0, 1, 0};
-    Direction up{-1, 0, 0};
-    Direction toward{0, 0, 1};
+    Vec3 right{0, 1, 0};
+    Vec3 up{-1, 0, 0};
+    Vec3 toward{0, 0, 1};
 };
 
 StereoFrame StandardStereoFrame();
@@ -45,11 +44,11 @@ struct SpherePoint {
 };
 
 // direction need not be a unit vector; (0, 0, 0) gives the centre.
-SpherePoint ProjectPole(const StereoFrame& frame, const Direction& direction, PoleProjection projection);
+SpherePoint ProjectPole(const StereoFrame& frame, const Vec3& direction, PoleProjection projection);
 
 // The outward unit normal of face f (1-based) from its indices and the cell,
 // in double, in the model's frame as built (not as turned).
-Direction FaceNormal(const CrystalModel& model, int face);
+Vec3 FaceNormal(const CrystalModel& model, int face);
 
 struct GoniometerAngles {
     double phi = 0;   // degrees, 0 to 360
@@ -57,7 +56,12 @@ struct GoniometerAngles {
 };
 GoniometerAngles AnglesOfFace(const CrystalModel& model, int face);
 
-// A lattice direction [uvw] in the model's frame as built.
-Direction LatticeDirection(const CrystalModel& model, const std::array<double, 3>& uvw);
+// The cell's edges a, b, c (rows) in double from the model's cell, in the
+// frame the poles are given in: the cell's own (c along z, b in the y-z
+// plane), which is the model's as built turned half a turn about y.
+Mat33 PoleCellEdges(const Cell& cell);
+
+// A lattice direction [uvw] in that frame: LatticeDirection(PoleCellEdges(model.cell), uvw).
+Vec3 LatticeDirection(const CrystalModel& model, const std::array<double, 3>& uvw);
 
 } // namespace quanvex

@@ -5,53 +5,35 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "analysis/directions.h"
 #include "analysis/face_forms.h"
 #include "crystallography/symmetry_elements.h"
+#include "model/geometry.h"
 
 namespace quanvex {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-using Matrix = std::array<std::array<double, 3>, 3>;
-
-double Determinant(const Matrix& m)
-{
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-}
-
-Matrix Inverse(const Matrix& m)
+// The inverse of m: its cofactors' transpose over its determinant.
+Mat33 Inverse(const Mat33& m)
 {
     const double d = Determinant(m);
-    Matrix inverse{};
+    const Mat33 cofactors = CofactorRows(m);
+    Mat33 inverse{};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-            inverse[i][j] = (m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1]) / d;
-        }
+        for (int j = 0; j < 3; ++j)
+            inverse[i][j] = cofactors[j][i] / d;
     return inverse;
 }
 
-Matrix Product(const Matrix& a, const Matrix& b)
-{
-    Matrix p{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k)
-                p[i][j] += a[i][k] * b[k][j];
-    return p;
-}
-
 // The cell's edges as the columns of a matrix: fractional to Cartesian.
-Matrix EdgeColumns(const CrystalModel& model)
+Mat33 EdgeColumns(const CrystalModel& model)
 {
-    Matrix m{};
+    Mat33 m{};
     for (int j = 0; j < 3; ++j) {
         std::array<double, 3> uvw{};
         uvw[static_cast<std::size_t>(j)] = 1;
-        const Direction edge = LatticeDirection(model, uvw);
+        const Vec3 edge = LatticeDirection(model, uvw);
         for (int i = 0; i < 3; ++i)
             m[i][j] = edge[static_cast<std::size_t>(i)];
     }
@@ -59,22 +41,22 @@ Matrix EdgeColumns(const CrystalModel& model)
 }
 
 // Upper-hemisphere point of a direction (or of its opposite).
-SpherePoint UpperEnd(const StereoFrame& frame, const Direction& u, PoleProjection projection)
+SpherePoint UpperEnd(const StereoFrame& frame, const Vec3& u, PoleProjection projection)
 {
     return ProjectPole(frame, Dot(u, frame.toward) < 0 ? Scaled(u, -1) : u, projection);
 }
 
 // Samples a circle on the sphere, c + cos t e1 + sin t e2, keeping the runs
 // that face the viewer; each run is one polyline (joined across t = 0).
-std::vector<StereoCurve> SampledCircle(const StereoFrame& frame, const Direction& centre, const Direction& e1,
-                                       const Direction& e2, PoleProjection projection)
+std::vector<StereoCurve> SampledCircle(const StereoFrame& frame, const Vec3& centre, const Vec3& e1,
+                                       const Vec3& e2, PoleProjection projection)
 {
     constexpr int Steps = 360;
     std::vector<StereoCurve> runs;
     StereoCurve run;
     for (int s = 0; s <= Steps; ++s) {
         const double t = 2 * Pi * s / Steps;
-        const Direction p = Sum(centre, Sum(Scaled(e1, std::cos(t)), Scaled(e2, std::sin(t))));
+        const Vec3 p = Add(centre, Add(Scaled(e1, std::cos(t)), Scaled(e2, std::sin(t))));
         if (Dot(p, frame.toward) >= -1e-9) {
             const SpherePoint at = ProjectPole(frame, p, projection);
             run.push_back({at.x, at.y});
@@ -85,7 +67,7 @@ std::vector<StereoCurve> SampledCircle(const StereoFrame& frame, const Direction
     }
     if (!run.empty()) {
         // A run through t = 0 was cut in two: join its ends.
-        if (!runs.empty() && Dot(Sum(centre, e1), frame.toward) >= -1e-9) {
+        if (!runs.empty() && Dot(Add(centre, e1), frame.toward) >= -1e-9) {
             run.insert(run.end(), runs.front().begin() + 1, runs.front().end());
             runs.front() = std::move(run);
         } else {
@@ -96,11 +78,11 @@ std::vector<StereoCurve> SampledCircle(const StereoFrame& frame, const Direction
 }
 
 // Two unit vectors at right angles to n and to each other.
-std::array<Direction, 2> PlaneOf(const Direction& n)
+std::array<Vec3, 2> PlaneOf(const Vec3& n)
 {
-    const Direction u = Unit(n);
-    const Direction helper = std::abs(u[0]) < 0.9 ? Direction{1, 0, 0} : Direction{0, 1, 0};
-    const Direction e1 = Unit(Cross(u, helper));
+    const Vec3 u = Normalized(n);
+    const Vec3 helper = std::abs(u[0]) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+    const Vec3 e1 = Normalized(Cross(u, helper));
     return {e1, Cross(u, e1)};
 }
 
@@ -146,7 +128,7 @@ void AddZones(const CrystalModel& model, const StereoFrame& frame, const Stereog
                 continue;
             const MillerFace& a = model.faceList[i];
             const MillerFace& b = model.faceList[j];
-            Direction axis;
+            Vec3 axis;
             std::array<int, 3> uvw{};
             if (WholeIndices(a) && WholeIndices(b)) {
                 const std::array<long, 3> h1 = {std::lround(a.h), std::lround(a.k), std::lround(a.l)};
@@ -175,19 +157,19 @@ void AddSymmetry(const CrystalModel& model, const StereoFrame& frame, const Ster
 {
     // The class's rotations act on fractional coordinates: in the model's
     // frame as E R E^-1, the cell's edges the columns of E.
-    const Matrix edges = EdgeColumns(model);
-    const Matrix toFractional = Inverse(edges);
+    const Mat33 edges = EdgeColumns(model);
+    const Mat33 toFractional = Inverse(edges);
     std::vector<CartesianOperation> operations;
     for (const IntMatrix3& rotation : *request.rotations) {
-        Matrix fractional{};
+        Mat33 fractional{};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 fractional[i][j] = rotation[i][j];
-        operations.push_back(Product(Product(edges, fractional), toFractional));
+        operations.push_back(MatrixProduct(MatrixProduct(edges, fractional), toFractional));
     }
     const SymmetryElements elements = SymmetryElementsOf(operations);
     stereogram.centre = elements.centre;
-    for (const Direction& normal : elements.mirrorNormals)
+    for (const Vec3& normal : elements.mirrorNormals)
         if (StereoCurve mirror = GreatCircle(frame, normal, request.projection); !mirror.empty())
             stereogram.mirrors.push_back(std::move(mirror));
     for (const SymmetryAxis& axis : elements.axes) {
@@ -210,12 +192,12 @@ void AddSymmetry(const CrystalModel& model, const StereoFrame& frame, const Ster
 void AddNet(const StereoFrame& frame, const StereogramRequest& request, Stereogram& stereogram)
 {
     // The net's axis runs from the bottom of the primitive to its top.
-    const Direction north = frame.up;
+    const Vec3 north = frame.up;
     for (double longitude = -90 + request.netStep; longitude < 90 - 1e-9; longitude += request.netStep) {
         // The great circle through the poles at this longitude from the centre.
         const double l = longitude * Pi / 180;
-        const Direction normal = Sum(Scaled(frame.right, std::cos(l)), Scaled(frame.toward, -std::sin(l)));
-        for (const StereoCurve& run : SampledCircle(frame, {0, 0, 0}, north, Unit(Cross(normal, north)),
+        const Vec3 normal = Add(Scaled(frame.right, std::cos(l)), Scaled(frame.toward, -std::sin(l)));
+        for (const StereoCurve& run : SampledCircle(frame, {0, 0, 0}, north, Normalized(Cross(normal, north)),
                                                     request.projection))
             stereogram.net.push_back(run);
     }
@@ -230,9 +212,9 @@ void AddNet(const StereoFrame& frame, const StereogramRequest& request, Stereogr
 
 } // namespace
 
-StereoCurve GreatCircle(const StereoFrame& frame, const Direction& normal, PoleProjection projection)
+StereoCurve GreatCircle(const StereoFrame& frame, const Vec3& normal, PoleProjection projection)
 {
-    const std::array<Direction, 2> plane = PlaneOf(normal);
+    const std::array<Vec3, 2> plane = PlaneOf(normal);
     const std::vector<StereoCurve> runs = SampledCircle(frame, {0, 0, 0}, plane[0], plane[1], projection);
     return runs.empty() ? StereoCurve{} : runs.front();
 }
@@ -295,8 +277,8 @@ void AddTwinPoles(Stereogram& stereogram, const CrystalModel& model, const Stere
         for (int i = 1; i <= model.faceCount; ++i) {
             if (!model.faceVisible[i])
                 continue;
-            const Direction n = FaceNormal(model, i);
-            Direction turned{};
+            const Vec3 n = FaceNormal(model, i);
+            Vec3 turned{};
             for (std::size_t r = 0; r < 3; ++r)
                 for (std::size_t c = 0; c < 3; ++c)
                     turned[r] += turns[k][r][c] * n[c];
@@ -326,24 +308,24 @@ std::optional<StereoFrame> TurnedFrame(const CrystalModel& built, const CrystalM
             }
     if (largest < 1e-3)
         return std::nullopt;
-    Matrix before{}, after{};
+    Mat33 before{}, after{};
     for (int c = 0; c < 3; ++c) {
-        const Direction b = FaceNormal(built, best[c]);
+        const Vec3 b = FaceNormal(built, best[c]);
         const FacePlane& plane = turned.planeList[best[c]];
-        const Direction a = Unit({plane.nx, plane.ny, plane.nz});
+        const Vec3 a = Normalized({plane.nx, plane.ny, plane.nz});
         for (int r = 0; r < 3; ++r) {
             before[r][c] = b[static_cast<std::size_t>(r)];
             after[r][c] = a[static_cast<std::size_t>(r)];
         }
     }
-    const Matrix rotation = Product(after, Inverse(before));
+    const Mat33 rotation = MatrixProduct(after, Inverse(before));
     // The screen's axes in the turned frame, taken back: R^T e.
-    const auto back = [&](const Direction& e) {
-        Direction v{};
+    const auto back = [&](const Vec3& e) {
+        Vec3 v{};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 v[static_cast<std::size_t>(i)] += rotation[j][i] * e[static_cast<std::size_t>(j)];
-        return Unit(v);
+        return Normalized(v);
     };
     const StereoFrame screen = ScreenStereoFrame();
     return StereoFrame{back(screen.right), back(screen.up), back(screen.toward)};

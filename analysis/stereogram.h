@@ -89,6 +89,6 @@ void AddTwinPoles(Stereogram& stereogram, const CrystalModel& model, const Stere
 std::optional<StereoFrame> TurnedFrame(const CrystalModel& built, const CrystalModel& turned);
 
 // The upper half of the great circle at right angles to the direction.
-StereoCurve GreatCircle(const StereoFrame& frame, const Direction& normal, PoleProjection projection);
+StereoCurve GreatCircle(const StereoFrame& frame, const Vec3& normal, PoleProjection projection);
 
 } // namespace quanvex

@@ -8,17 +8,6 @@
 namespace quanvex {
 namespace {
 
-double Dot(const Vec3& u, const Vec3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
-
-Vec3 Cross(const Vec3& u, const Vec3& v)
-{
-    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-}
-
-Vec3 Scaled(const Vec3& u, double factor) { return {u[0] * factor, u[1] * factor, u[2] * factor}; }
-
-Vec3 Sum(const Vec3& u, const Vec3& v) { return {u[0] + v[0], u[1] + v[1], u[2] + v[2]}; }
-
 double LargestCoordinate(const Vec3& u) { return std::max({std::fabs(u[0]), std::fabs(u[1]), std::fabs(u[2])}); }
 
 // The six sides of the box come first in every problem.
@@ -75,7 +64,7 @@ std::optional<Line> Meeting(const HalfSpace& h, const HalfSpace& g)
     const double uu = Dot(u, u);
     if (uu < Parallel * Parallel)
         return std::nullopt;
-    const Vec3 point = Scaled(Sum(Scaled(Cross(g.normal, u), h.offset), Scaled(Cross(u, h.normal), g.offset)), 1.0 / uu);
+    const Vec3 point = Scaled(Add(Scaled(Cross(g.normal, u), h.offset), Scaled(Cross(u, h.normal), g.offset)), 1.0 / uu);
     return Line{point, Scaled(u, 1.0 / std::sqrt(uu))};
 }
 
@@ -103,7 +92,7 @@ std::optional<Vec3> BestOnLine(const Problem& problem, const Line& line, int cou
             low = std::max(low, room / along);
     }
     if (low > high) {
-        if (low - high > problem.Tolerance(Sum(line.point, Scaled(line.direction, low))))
+        if (low - high > problem.Tolerance(Add(line.point, Scaled(line.direction, low))))
             return std::nullopt;
         high = low = (low + high) / 2;
     }
@@ -115,7 +104,7 @@ std::optional<Vec3> BestOnLine(const Problem& problem, const Line& line, int cou
             break;
         }
     }
-    return Sum(line.point, Scaled(line.direction, t));
+    return Add(line.point, Scaled(line.direction, t));
 }
 
 // The best point of the plane of side h inside sides 0 .. count - 1.
@@ -172,13 +161,7 @@ std::optional<Vec3> BestPoint(const Problem& problem)
 std::array<Vec3, 3> Objective(const Vec3& direction)
 {
     const Vec3 c = Scaled(direction, 1.0 / std::sqrt(Dot(direction, direction)));
-    int axis = 0;
-    for (int q = 1; q < 3; ++q)
-        if (std::fabs(c[q]) < std::fabs(c[axis]))
-            axis = q;
-    Vec3 e{0, 0, 0};
-    e[axis] = 1;
-    Vec3 second = Cross(c, e);
+    Vec3 second = Cross(c, LeastAlignedAxis(c));
     second = Scaled(second, 1.0 / std::sqrt(Dot(second, second)));
     return {c, second, Cross(c, second)};
 }

@@ -24,13 +24,12 @@
 // planes, exact to rounding (about 1e-15 relative to the scale).
 #pragma once
 
-#include <array>
 #include <optional>
 #include <span>
 
-namespace quanvex {
+#include "model/geometry.h"
 
-using Vec3 = std::array<double, 3>;
+namespace quanvex {
 
 // The points x with normal . x <= offset.
 struct HalfSpace {

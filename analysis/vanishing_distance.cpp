@@ -6,8 +6,6 @@
 namespace quanvex {
 namespace {
 
-double Dot(const Vec3& u, const Vec3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
-
 bool IsZero(const Vec3& u) { return u[0] == 0 && u[1] == 0 && u[2] == 0; }
 
 } // namespace

@@ -163,7 +163,7 @@ std::optional<StereoFrame> FrameOf(const CrystalModel& model, const ViewChoice& 
 }
 
 std::string WriteStereogram(const CrystalModel& model, const OutputRequest& output,
-                            const std::vector<IntMatrix3>* rotations, const std::vector<Matrix3d>* twinTurns,
+                            const std::vector<IntMatrix3>* rotations, const std::vector<Mat33>* twinTurns,
                             PictureModule& module)
 {
     const std::optional<StereoFrame> frame = FrameOf(model, output.view);

@@ -60,7 +60,7 @@ void BM_PenetrationTwinOfTwo36FaceCrystals(benchmark::State& state)
             state.SkipWithError(twin.problem.c_str());
         const TwinMeasures measures = MeasureTwin(twin.solid);
         benchmark::DoNotOptimize(measures.volume);
-        facets = twin.solid.facets.size();
+        facets = twin.solid.surface.faces.size();
     }
     state.counters["facets"] = static_cast<double>(facets);
 }

@@ -98,7 +98,7 @@ int WriteTwinOutputs(const BuildRequest& request, const ViewChoice& choice, cons
     if (!twin)
         return ExitBadInput;
     std::printf("twin of %zu individuals: %zu facets, %zu corners\n", twin->solid.individuals.size(),
-                twin->solid.facets.size(), twin->solid.vertices.size());
+                twin->solid.surface.faces.size(), twin->solid.surface.vertices.size());
     if (std::fflush(stdout) != 0)
         return OutputFailed("the result could not be written to standard output");
     const ViewerStartUp startUp = ReadStartUp();

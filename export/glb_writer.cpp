@@ -61,7 +61,7 @@ int AddAccessor(tinygltf::Model& gltf, int view, std::size_t offset, int compone
 
 } // namespace
 
-Point3 InGltfFrame(const Point3& p)
+Vec3 InGltfFrame(const Vec3& p)
 {
     // A cyclic exchange of the axes: a turn, so windings stay outward.
     return {p[1], p[2], p[0]};

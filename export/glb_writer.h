@@ -19,7 +19,7 @@
 namespace quanvex {
 
 // A point or direction of the solid's frame (c along +z) in glTF's (c along +Y).
-Point3 InGltfFrame(const Point3& p);
+Vec3 InGltfFrame(const Vec3& p);
 
 std::string EncodeGlb(const Solid& solid);
 

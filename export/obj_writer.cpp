@@ -34,7 +34,7 @@ ObjText EncodeObj(const Solid& solid, const std::string& mtlName)
     if (!mtlName.empty())
         text.obj += "mtllib " + mtlName + "\n";
     text.obj += "o crystal\n";
-    for (const Point3& p : solid.vertices)
+    for (const Vec3& p : solid.vertices)
         text.obj += "v " + Number(p[0]) + " " + Number(p[1]) + " " + Number(p[2]) + "\n";
     for (const SolidFace& face : solid.faces)
         text.obj += "vn " + Number(face.normal[0]) + " " + Number(face.normal[1]) + " " + Number(face.normal[2]) + "\n";

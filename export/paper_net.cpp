@@ -26,13 +26,6 @@ struct TabShape {
 };
 constexpr TabShape TabShapes[] = {{1.0, 0.0}, {1.0, 0.12}, {0.6, 0.12}, {0.6, 0.25}, {0.35, 0.25}, {0.2, 0.3}};
 
-Point3 Minus(const Point3& a, const Point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double Dot(const Point3& a, const Point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Point3 Cross(const Point3& a, const Point3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double Length(const Point3& a) { return std::sqrt(Dot(a, a)); }
 
 struct Box2 {
     double left = 0, bottom = 0, right = 0, top = 0;
@@ -73,24 +66,13 @@ struct FaceGraph {
     double width = 0;                         // the crystal's largest width
 };
 
-double BoxWidth(const Solid& solid)
-{
-    Point3 low = solid.vertices.front(), high = low;
-    for (const Point3& p : solid.vertices)
-        for (std::size_t i = 0; i < 3; ++i) {
-            low[i] = std::min(low[i], p[i]);
-            high[i] = std::max(high[i], p[i]);
-        }
-    return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-}
-
 std::string BuildGraph(const Solid& solid, FaceGraph& graph)
 {
     const std::size_t count = solid.faces.size();
     graph.local.resize(count);
     graph.area.resize(count);
     graph.edgesOf.resize(count);
-    graph.width = BoxWidth(solid);
+    graph.width = LargestWidth(solid);
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<int, std::size_t>> open;   // directed edge -> face, corner
     for (std::size_t f = 0; f < count; ++f) {
         const SolidFace& face = solid.faces[f];
@@ -100,21 +82,21 @@ std::string BuildGraph(const Solid& solid, FaceGraph& graph)
         // The plane frame: u towards the corner farthest from the first (a
         // short edge's direction is rounded), in the plane; v = normal x u, so
         // the corners run counter-clockwise.
-        const Point3& origin = solid.vertices[face.corners[0]];
-        Point3 along{0, 0, 0};
+        const Vec3& origin = solid.vertices[face.corners[0]];
+        Vec3 along{0, 0, 0};
         for (std::uint32_t corner : face.corners)
-            if (Length(Minus(solid.vertices[corner], origin)) > Length(along))
-                along = Minus(solid.vertices[corner], origin);
+            if (Length(Sub(solid.vertices[corner], origin)) > Length(along))
+                along = Sub(solid.vertices[corner], origin);
         const double off = Dot(along, face.normal);
         along = {along[0] - off * face.normal[0], along[1] - off * face.normal[1], along[2] - off * face.normal[2]};
         const double length = Length(along);
         if (!(length > 0))
             return "a face has all its corners in one place";
-        const Point3 u = {along[0] / length, along[1] / length, along[2] / length};
-        const Point3 v = Cross(face.normal, u);
+        const Vec3 u = {along[0] / length, along[1] / length, along[2] / length};
+        const Vec3 v = Cross(face.normal, u);
         double area = 0;
         for (std::size_t k = 0; k < n; ++k) {
-            const Point3 d = Minus(solid.vertices[face.corners[k]], origin);
+            const Vec3 d = Sub(solid.vertices[face.corners[k]], origin);
             graph.local[f].push_back({Dot(d, u), Dot(d, v)});
         }
         for (std::size_t k = 0; k < n; ++k) {
@@ -138,7 +120,7 @@ std::string BuildGraph(const Solid& solid, FaceGraph& graph)
             edge.cornerB = k;
             edge.from = to;
             edge.to = from;
-            edge.length = Length(Minus(solid.vertices[to], solid.vertices[from]));
+            edge.length = Length(Sub(solid.vertices[to], solid.vertices[from]));
             graph.edgesOf[static_cast<std::size_t>(edge.a)].push_back(static_cast<int>(graph.edges.size()));
             graph.edgesOf[f].push_back(static_cast<int>(graph.edges.size()));
             graph.edges.push_back(edge);
@@ -349,13 +331,13 @@ bool PlaceTabs(const FaceGraph& graph, const Attempt& attempt, double tolerance,
 
 // The edges a steepest-edge unfolding cuts towards direction: from every
 // corner but the highest, the edge that climbs most steeply.
-std::vector<bool> SteepestCuts(const Solid& solid, const FaceGraph& graph, const Point3& direction)
+std::vector<bool> SteepestCuts(const Solid& solid, const FaceGraph& graph, const Vec3& direction)
 {
     std::vector<int> steepest(solid.vertices.size(), -1);
     std::vector<double> slope(solid.vertices.size(), 0.0);
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
         const Edge& edge = graph.edges[e];
-        const Point3 d = Minus(solid.vertices[edge.to], solid.vertices[edge.from]);
+        const Vec3 d = Sub(solid.vertices[edge.to], solid.vertices[edge.from]);
         const double rise = Dot(d, direction) / edge.length;
         for (const auto& [corner, climb] : {std::pair{edge.from, rise}, std::pair{edge.to, -rise}})
             if (climb > slope[corner]) {
@@ -540,10 +522,10 @@ struct Random {
     }
 };
 
-Point3 RandomDirection(Random& random)
+Vec3 RandomDirection(Random& random)
 {
     for (;;) {
-        const Point3 d = {2 * random.Next() - 1, 2 * random.Next() - 1, 2 * random.Next() - 1};
+        const Vec3 d = {2 * random.Next() - 1, 2 * random.Next() - 1, 2 * random.Next() - 1};
         const double length = Length(d);
         if (length > 0.1 && length <= 1)
             return {d[0] / length, d[1] / length, d[2] / length};
@@ -577,42 +559,6 @@ PaperNet NetOf(const Solid& solid, const FaceGraph& graph, const Attempt& attemp
     return net;
 }
 
-// The solid with every corner that lies inside another face's edge put into
-// that face's corner list too, so that faces meet edge to edge where a
-// corner of one stands on an edge of the other.
-Solid WithCornersOnEdges(const Solid& solid, double tolerance)
-{
-    Solid refined = solid;
-    std::vector<bool> used(solid.vertices.size(), false);
-    for (const SolidFace& face : solid.faces)
-        for (std::uint32_t v : face.corners)
-            used[v] = true;
-    for (SolidFace& face : refined.faces) {
-        std::vector<std::uint32_t> corners;
-        const std::size_t n = face.corners.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::uint32_t from = face.corners[k], to = face.corners[(k + 1) % n];
-            corners.push_back(from);
-            const Point3 along = Minus(solid.vertices[to], solid.vertices[from]);
-            const double length = Length(along);
-            std::vector<std::pair<double, std::uint32_t>> between;
-            for (std::uint32_t v = 0; v < solid.vertices.size(); ++v) {
-                if (!used[v] || v == from || v == to)
-                    continue;
-                const Point3 d = Minus(solid.vertices[v], solid.vertices[from]);
-                const double t = Dot(d, along) / (length * length);
-                if (t > 0 && t < 1 && Length(Cross(d, along)) / length < tolerance)
-                    between.emplace_back(t, v);
-            }
-            std::sort(between.begin(), between.end());
-            for (const auto& [t, v] : between)
-                corners.push_back(v);
-        }
-        face.corners = std::move(corners);
-    }
-    return refined;
-}
-
 // The solid with each plane once: a description may name one plane twice
 // (the same (hkl) twice, or (hkl) and (2h 2k 2l) at one distance), and both
 // then bound the crystal in the same polygon. The faces of a convex solid
@@ -633,9 +579,9 @@ Solid WithEachPlaneOnce(const Solid& solid, double tolerance)
         }) || std::any_of(once.faces.begin(), once.faces.end(), [&](const SolidFace& kept) {
             if (Length(Cross(kept.normal, face.normal)) > 1e-6 || Dot(kept.normal, face.normal) < 0)
                 return false;
-            const Point3& on = solid.vertices[kept.corners[0]];
+            const Vec3& on = solid.vertices[kept.corners[0]];
             return std::all_of(face.corners.begin(), face.corners.end(), [&](std::uint32_t v) {
-                return std::abs(Dot(Minus(solid.vertices[v], on), kept.normal)) < tolerance;
+                return std::abs(Dot(Sub(solid.vertices[v], on), kept.normal)) < tolerance;
             });
         });
         if (!repeated)
@@ -653,7 +599,7 @@ Solid WithNearCornersMerged(const Solid& solid, double tolerance)
     for (std::uint32_t v = 0; v < solid.vertices.size(); ++v) {
         same[v] = v;
         for (std::uint32_t w = 0; w < v; ++w)
-            if (same[w] == w && Length(Minus(solid.vertices[v], solid.vertices[w])) < tolerance) {
+            if (same[w] == w && Length(Sub(solid.vertices[v], solid.vertices[w])) < tolerance) {
                 same[v] = w;
                 break;
             }
@@ -667,16 +613,16 @@ Solid WithNearCornersMerged(const Solid& solid, double tolerance)
                 corners.push_back(same[v]);
         while (corners.size() > 1 && corners.back() == corners.front())
             corners.pop_back();
-        Point3 twice{0, 0, 0};   // the face's area vector, twice over
+        Vec3 twice{0, 0, 0};   // the face's area vector, twice over
         for (std::size_t k = 0; k < corners.size(); ++k) {
-            const Point3 c = Cross(Minus(solid.vertices[corners[k]], solid.vertices[corners[0]]),
-                                   Minus(solid.vertices[corners[(k + 1) % corners.size()]], solid.vertices[corners[0]]));
+            const Vec3 c = Cross(Sub(solid.vertices[corners[k]], solid.vertices[corners[0]]),
+                                   Sub(solid.vertices[corners[(k + 1) % corners.size()]], solid.vertices[corners[0]]));
             twice = {twice[0] + c[0], twice[1] + c[1], twice[2] + c[2]};
         }
         // Without area: no wider than tolerance across its longest side.
         double longest = 0;
         for (std::size_t k = 0; k < corners.size(); ++k)
-            longest = std::max(longest, Length(Minus(solid.vertices[corners[k]], solid.vertices[corners[(k + 1) % corners.size()]])));
+            longest = std::max(longest, Length(Sub(solid.vertices[corners[k]], solid.vertices[corners[(k + 1) % corners.size()]])));
         if (corners.size() < 3 || Length(twice) / 2 <= tolerance * longest)
             continue;
         face.corners = std::move(corners);
@@ -746,13 +692,14 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
     // Decisions on where corners and faces meet are made to a millionth of the
     // crystal's width: far above the model's single-precision rounding, far
     // below any edge worth folding.
-    const double meets = 1e-6 * BoxWidth(solid);
+    const double meets = 1e-6 * LargestWidth(solid);
     FaceGraph graph;
     Solid refined = WithEachPlaneOnce(solid, meets);
     if (!BuildGraph(refined, graph).empty()) {
         // A corner of one face on an edge of another splits the edge there.
         graph = FaceGraph();
-        refined = WithCornersOnEdges(WithNearCornersMerged(refined, meets), meets);
+        refined = WithNearCornersMerged(refined, meets);
+        PutCornersOnEdges(refined, meets);
         if (std::string problem = BuildGraph(refined, graph); !problem.empty()) {
             failed.problem = std::move(problem);
             return failed;
@@ -767,7 +714,7 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
 
     // The directions steepest-edge unfoldings climb towards: the axes, the
     // largest faces' normals, then seeded random ones.
-    std::vector<Point3> directions = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    std::vector<Vec3> directions = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
     for (std::size_t n = 0; n < std::min<std::size_t>(4, largestFirst.size()); ++n)
         directions.push_back(refined.faces[static_cast<std::size_t>(largestFirst[n])].normal);
     Random random{options.seed};
@@ -804,7 +751,7 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)
                            tolerance);
         } else if (n % 4 != 3) {   // steepest edges; the cut edges are folded last, only where nothing else joins a face
             const std::size_t k = steepestTried++;
-            const Point3 direction = k < directions.size() ? directions[k] : RandomDirection(random);
+            const Vec3 direction = k < directions.size() ? directions[k] : RandomDirection(random);
             attempt = growAlong(SteepestCuts(refined, graph, direction));
         } else {   // cut edges along one long path, ending alone only at sharp corners where they can
             attempt = growAlong(WithSharpLeaves(graph, deficits, PathCuts(graph, deficits, random)));

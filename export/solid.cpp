@@ -14,26 +14,19 @@ namespace quanvex {
 
 namespace {
 
-Point3 At(const Vertex& v)
+Vec3 At(const Vertex& v)
 {
     return {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
 }
 
-// From the model frame to the crystal's: half a turn about y. A turn, not a
-// mirror, so outward windings stay outward.
-Point3 InCrystalFrame(const Point3& p)
-{
-    return {-p[0], p[1], -p[2]};
-}
-
 // The area vector of a polygon (Newell's method): it points to the side from
 // which the polygon runs counter-clockwise.
-Point3 AreaVector(const CrystalModel& model, const std::vector<int>& corners)
+Vec3 AreaVector(const CrystalModel& model, const std::vector<int>& corners)
 {
-    Point3 sum{0.0, 0.0, 0.0};
+    Vec3 sum{0.0, 0.0, 0.0};
     for (std::size_t k = 0; k < corners.size(); ++k) {
-        const Point3 a = At(model.vertexTable[static_cast<std::size_t>(corners[k])]);
-        const Point3 b = At(model.vertexTable[static_cast<std::size_t>(corners[(k + 1) % corners.size()])]);
+        const Vec3 a = At(model.vertexTable[static_cast<std::size_t>(corners[k])]);
+        const Vec3 b = At(model.vertexTable[static_cast<std::size_t>(corners[(k + 1) % corners.size()])]);
         sum[0] += (a[1] - b[1]) * (a[2] + b[2]);
         sum[1] += (a[2] - b[2]) * (a[0] + b[0]);
         sum[2] += (a[0] - b[0]) * (a[1] + b[1]);
@@ -75,7 +68,7 @@ std::vector<int> OutwardCorners(const CrystalModel& model, int face)
         corners.push_back(v);
     }
     const FacePlane& plane = model.planeList[static_cast<std::size_t>(face)];
-    const Point3 area = AreaVector(model, corners);
+    const Vec3 area = AreaVector(model, corners);
     if (area[0] * plane.nx + area[1] * plane.ny + area[2] * plane.nz < 0.0)
         std::reverse(corners.begin(), corners.end());
     return corners;
@@ -110,11 +103,11 @@ SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double 
                                          static_cast<double>(plane.ny) * plane.ny +
                                          static_cast<double>(plane.nz) * plane.nz);
         if (length > 0.0)
-            face.normal = InCrystalFrame({plane.nx / length, plane.ny / length, plane.nz / length});
+            face.normal = HalfTurnAboutY({plane.nx / length, plane.ny / length, plane.nz / length});
         for (int v : corners) {
             auto [at, added] = index.try_emplace(v, static_cast<std::uint32_t>(result.solid.vertices.size()));
             if (added) {
-                const Point3 p = InCrystalFrame(At(model.vertexTable[static_cast<std::size_t>(v)]));
+                const Vec3 p = HalfTurnAboutY(At(model.vertexTable[static_cast<std::size_t>(v)]));
                 result.solid.vertices.push_back({p[0] * unit, p[1] * unit, p[2] * unit});
             }
             face.corners.push_back(at->second);
@@ -125,19 +118,8 @@ SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double 
         result.problem = "the crystal has no faces with corners";
         return result;
     }
-    if (modelSize > 0.0) {
-        Point3 low = result.solid.vertices.front(), high = low;
-        for (const Point3& p : result.solid.vertices)
-            for (std::size_t i = 0; i < 3; ++i) {
-                low[i] = std::min(low[i], p[i]);
-                high[i] = std::max(high[i], p[i]);
-            }
-        const double width = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-        if (width > 0.0)
-            for (Point3& p : result.solid.vertices)
-                for (double& c : p)
-                    c *= modelSize / width;
-    }
+    if (modelSize > 0.0)
+        ScaleToWidth(result.solid, modelSize);
     return result;
 }
 

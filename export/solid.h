@@ -24,23 +24,10 @@
 #include <vector>
 
 #include "model/crystal_model.h"
+#include "model/geometry.h"
+#include "solid/mesh.h"
 
 namespace quanvex {
-
-using Point3 = std::array<double, 3>;
-
-struct SolidFace {
-    int face = 0;                        // the face's number in the model
-    int colour = 0;                      // palette colour 0..15
-    int individual = 0;                  // of a twin: 0 the crystal itself, shaded apart from 1 on (ShadeOf)
-    Point3 normal{};                     // outward unit normal, in the crystal's frame
-    std::vector<std::uint32_t> corners;  // indices into Solid::vertices, counter-clockwise from outside
-};
-
-struct Solid {
-    std::vector<Point3> vertices;        // only the corners some face uses, in the crystal's frame
-    std::vector<SolidFace> faces;
-};
 
 struct SolidResult {
     Solid solid;
@@ -48,10 +35,11 @@ struct SolidResult {
     bool ok() const { return problem.empty(); }
 };
 
-// The present faces with 3 to MaxCornersPerFace corners. vertexTableScaled
-// says the vertices are magnified (a shape file); they are divided back.
-// modelSize above 0 scales the solid so that its largest width (the longest
-// side of its box along x, y and z) is modelSize. A crystal that is not closed,
+// The present faces with 3 to MaxCornersPerFace corners, in the crystal's
+// frame, with only the corners some face uses. vertexTableScaled says the
+// vertices are magnified (a shape file); they are divided back. modelSize
+// above 0 scales the solid so that its largest width (the longest side of its
+// box along x, y and z) is modelSize (ScaleToWidth). A crystal that is not closed,
 // has no faces or no corners gives no solid and says why.
 SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double modelSize);
 

@@ -25,7 +25,7 @@ void PutFloat(std::string& out, double value)
     Put(out, &f, sizeof f);
 }
 
-void PutPoint(std::string& out, const Point3& p)
+void PutPoint(std::string& out, const Vec3& p)
 {
     for (double c : p)
         PutFloat(out, c);
@@ -47,7 +47,7 @@ std::string EncodeBinaryStl(const Solid& solid)
     Put(out, &triangles, sizeof triangles);
     const std::uint16_t attributes = 0;
     for (const SolidFace& face : solid.faces) {
-        const Point3& first = solid.vertices[face.corners[0]];
+        const Vec3& first = solid.vertices[face.corners[0]];
         for (std::size_t k = 1; k + 1 < face.corners.size(); ++k) {
             PutPoint(out, face.normal);
             PutPoint(out, first);

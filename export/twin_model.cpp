@@ -12,9 +12,9 @@ namespace {
 constexpr int CompositionColour = 7;
 
 // Whether the corner between its neighbours is no corner: the three lie on a line.
-bool Straight(const Point3& before, const Point3& at, const Point3& after, double tolerance)
+bool Straight(const Vec3& before, const Vec3& at, const Vec3& after, double tolerance)
 {
-    const Vec3 turn = CrossOf(Sub(at, before), Sub(after, at));
+    const Vec3 turn = Cross(Sub(at, before), Sub(after, at));
     return Length(turn) <= tolerance * (Length(Sub(at, before)) + Length(Sub(after, at)));
 }
 
@@ -29,28 +29,25 @@ int TwinFacetColour(const CrystalModel& model, const IndividualFace& label)
 
 Solid TwinModelSolid(const TwinSolid& twin, const CrystalModel& model, double modelSize)
 {
+    const std::vector<Vec3>& points = twin.surface.vertices;
     Solid solid;
-    solid.vertices = twin.vertices;
+    solid.vertices = points;
     const double tolerance = 1.0e-9 * twin.scale;
-    for (const TwinFacet& facet : twin.facets) {
-        SolidFace face;
-        face.face = facet.label.face;
-        face.individual = facet.label.individual;
-        face.colour = TwinFacetColour(model, facet.label);
-        face.normal = facet.normal;
+    for (const SolidFace& facet : twin.surface.faces) {
+        SolidFace face = facet;
+        face.colour = TwinFacetColour(model, facet.Label());
         const std::size_t n = facet.corners.size();
         bool straightCorner = false;
         for (std::size_t k = 0; k < n && !straightCorner; ++k)
-            straightCorner = Straight(twin.vertices[facet.corners[(k + n - 1) % n]], twin.vertices[facet.corners[k]],
-                                      twin.vertices[facet.corners[(k + 1) % n]], tolerance);
+            straightCorner = Straight(points[facet.corners[(k + n - 1) % n]], points[facet.corners[k]],
+                                      points[facet.corners[(k + 1) % n]], tolerance);
         if (!straightCorner) {
-            face.corners = facet.corners;
             solid.faces.push_back(std::move(face));
             continue;
         }
-        Point3 middle{0, 0, 0};
+        Vec3 middle{0, 0, 0};
         for (std::uint32_t v : facet.corners)
-            middle = Add(middle, Times(twin.vertices[v], 1.0 / static_cast<double>(n)));
+            middle = Add(middle, Scaled(points[v], 1.0 / static_cast<double>(n)));
         const auto centre = static_cast<std::uint32_t>(solid.vertices.size());
         solid.vertices.push_back(middle);
         for (std::size_t k = 0; k < n; ++k) {
@@ -59,19 +56,8 @@ Solid TwinModelSolid(const TwinSolid& twin, const CrystalModel& model, double mo
             solid.faces.push_back(std::move(triangle));
         }
     }
-    if (modelSize > 0.0 && !solid.vertices.empty()) {
-        Point3 low = solid.vertices.front(), high = low;
-        for (const Point3& p : solid.vertices)
-            for (std::size_t i = 0; i < 3; ++i) {
-                low[i] = std::min(low[i], p[i]);
-                high[i] = std::max(high[i], p[i]);
-            }
-        const double width = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-        if (width > 0.0)
-            for (Point3& p : solid.vertices)
-                for (double& c : p)
-                    c *= modelSize / width;
-    }
+    if (modelSize > 0.0)
+        ScaleToWidth(solid, modelSize);
     return solid;
 }
 

@@ -11,7 +11,7 @@
 // fan of triangles about its middle, so that writers that fan from the first
 // corner never make a triangle without area. Faces of a composition plane
 // left on the outside are grey. modelSize above 0 scales the largest width
-// as MakeSolid does.
+// to it (ScaleToWidth), as MakeSolid does.
 #pragma once
 
 #include "export/solid.h"

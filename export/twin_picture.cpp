@@ -44,12 +44,12 @@ struct Seen {
 Seen Look(const TwinSolid& twin, const TwinView& view)
 {
     Seen seen;
-    for (const Vec3& v : twin.vertices) {
-        seen.points.push_back({DotOf(v, view.right), -DotOf(v, view.up)});
-        seen.depth.push_back(-DotOf(v, view.toward));
+    for (const Vec3& v : twin.surface.vertices) {
+        seen.points.push_back({Dot(v, view.right), -Dot(v, view.up)});
+        seen.depth.push_back(-Dot(v, view.toward));
     }
-    for (const TwinFacet& facet : twin.facets)
-        seen.facing.push_back(DotOf(facet.normal, view.toward) > 1e-9);
+    for (const SolidFace& facet : twin.surface.faces)
+        seen.facing.push_back(Dot(facet.normal, view.toward) > 1e-9);
     if (!seen.points.empty()) {
         seen.minX = seen.maxX = seen.points[0].x;
         seen.minY = seen.maxY = seen.points[0].y;
@@ -63,7 +63,7 @@ Seen Look(const TwinSolid& twin, const TwinView& view)
     return seen;
 }
 
-Polygon2 Outline(const Seen& seen, const TwinFacet& facet)
+Polygon2 Outline(const Seen& seen, const SolidFace& facet)
 {
     Polygon2 polygon;
     for (std::uint32_t v : facet.corners)
@@ -124,11 +124,11 @@ Point2 Middle(const Polygon2& p)
 }
 
 // The depth of a facet's plane under a point of the picture.
-double DepthAt(const TwinView& view, const TwinFacet& facet, const Point2& at)
+double DepthAt(const TwinView& view, const SolidFace& facet, const Point2& at)
 {
     // On the plane n . x = d, with x = X right - Y up - Z toward.
-    const double nx = DotOf(facet.normal, view.right), ny = -DotOf(facet.normal, view.up),
-                 nz = -DotOf(facet.normal, view.toward);
+    const double nx = Dot(facet.normal, view.right), ny = -Dot(facet.normal, view.up),
+                 nz = -Dot(facet.normal, view.toward);
     return (facet.offset - nx * at.x - ny * at.y) / nz;
 }
 
@@ -138,17 +138,17 @@ std::vector<std::size_t> PaintingOrder(const TwinSolid& twin, const TwinView& vi
                                        double extent)
 {
     std::vector<std::size_t> facing;
-    for (std::size_t f = 0; f < twin.facets.size(); ++f)
+    for (std::size_t f = 0; f < twin.surface.faces.size(); ++f)
         if (seen.facing[f])
             facing.push_back(f);
     const std::size_t n = facing.size();
     std::vector<Polygon2> outlines;
     std::vector<double> meanDepth;
     for (std::size_t f : facing) {
-        outlines.push_back(Outline(seen, twin.facets[f]));
+        outlines.push_back(Outline(seen, twin.surface.faces[f]));
         double depth = 0;
-        for (std::uint32_t v : twin.facets[f].corners)
-            depth += seen.depth[v] / static_cast<double>(twin.facets[f].corners.size());
+        for (std::uint32_t v : twin.surface.faces[f].corners)
+            depth += seen.depth[v] / static_cast<double>(twin.surface.faces[f].corners.size());
         meanDepth.push_back(depth);
     }
     const double least = 1e-10 * extent * extent;
@@ -160,8 +160,8 @@ std::vector<std::size_t> PaintingOrder(const TwinSolid& twin, const TwinView& vi
             if (common.size() < 3 || SignedArea(common) <= least)
                 continue;
             const Point2 at = Middle(common);
-            const double di = DepthAt(view, twin.facets[facing[i]], at);
-            const double dj = DepthAt(view, twin.facets[facing[j]], at);
+            const double di = DepthAt(view, twin.surface.faces[facing[i]], at);
+            const double dj = DepthAt(view, twin.surface.faces[facing[j]], at);
             const bool iBehind = di > dj;
             later[iBehind ? i : j].push_back(iBehind ? j : i);
             ++waiting[iBehind ? j : i];
@@ -191,35 +191,35 @@ std::vector<std::size_t> PaintingOrder(const TwinSolid& twin, const TwinView& vi
 std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> CrystalEdges(const TwinSolid& twin)
 {
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> runs;
-    for (std::size_t f = 0; f < twin.facets.size(); ++f) {
-        const auto& c = twin.facets[f].corners;
+    for (std::size_t f = 0; f < twin.surface.faces.size(); ++f) {
+        const auto& c = twin.surface.faces[f].corners;
         for (std::size_t k = 0; k < c.size(); ++k)
             runs[{c[k], c[(k + 1) % c.size()]}] = f;
     }
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> edges(twin.facets.size());
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> edges(twin.surface.faces.size());
     for (const auto& [run, f] : runs) {
         const auto back = runs.find({run.second, run.first});
-        if (back == runs.end() || DotOf(twin.facets[f].normal, twin.facets[back->second].normal) < 1.0 - 1e-12)
+        if (back == runs.end() || Dot(twin.surface.faces[f].normal, twin.surface.faces[back->second].normal) < 1.0 - 1e-12)
             edges[f].push_back(run);
     }
     return edges;
 }
 
-Colour Fill(const CrystalModel& model, const TwinView& view, const PictureOptions& options, const TwinFacet& facet,
+Colour Fill(const CrystalModel& model, const TwinView& view, const PictureOptions& options, const SolidFace& facet,
             const Colour& paper)
 {
     switch (view.mode) {
     case RenderMode::UserColours: {
-        const std::array<double, 3> c = ShadeOf(TwinFacetColour(model, facet.label), facet.label.individual);
+        const std::array<double, 3> c = ShadeOf(TwinFacetColour(model, facet.Label()), facet.individual);
         return {c[0], c[1], c[2]};
     }
     case RenderMode::Shading: {
         // The facet's normal on the screen's axes, as the viewer's light sees it.
-        const float nx = static_cast<float>(-DotOf(facet.normal, view.toward));
-        const float ny = static_cast<float>(DotOf(facet.normal, view.right));
-        const float nz = static_cast<float>(-DotOf(facet.normal, view.up));
+        const float nx = static_cast<float>(-Dot(facet.normal, view.toward));
+        const float ny = static_cast<float>(Dot(facet.normal, view.right));
+        const float nz = static_cast<float>(-Dot(facet.normal, view.up));
         const double cosine = LightCosine(nx, ny, nz, ScreenLight);
-        const double lighter = facet.label.individual % 2 == 1 ? 0.08 : 0.0;
+        const double lighter = facet.individual % 2 == 1 ? 0.08 : 0.0;
         return FromHsv(options.shadeHue, ShadeSaturation,
                        std::min(1.0, ShadeDarkest + lighter + ShadeRange * (cosine + 1.0) / 2.0));
     }
@@ -298,14 +298,14 @@ std::vector<PlacedLabel> PlaceLabels(const TwinSolid& twin, const CrystalModel& 
 {
     std::vector<Polygon2> drawn;
     for (std::size_t f : order) {
-        Polygon2 p = Outline(seen, twin.facets[f]);
+        Polygon2 p = Outline(seen, twin.surface.faces[f]);
         for (Point2& q : p)
             q = layout.At(seen, q);
         drawn.push_back(std::move(p));
     }
     std::map<IndividualFace, std::size_t> best;   // label -> position in order
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const IndividualFace& label = twin.facets[order[i]].label;
+        const IndividualFace label = twin.surface.faces[order[i]].Label();
         if (label.face < 1 || label.face > model.faceCount)
             continue;
         bool hidden = false;
@@ -321,8 +321,8 @@ std::vector<PlacedLabel> PlaceLabels(const TwinSolid& twin, const CrystalModel& 
     }
     std::set<IndividualFace> faces;
     for (std::size_t f : order)
-        if (twin.facets[f].label.face >= 1 && twin.facets[f].label.face <= model.faceCount)
-            faces.insert(twin.facets[f].label);
+        if (twin.surface.faces[f].face >= 1 && twin.surface.faces[f].face <= model.faceCount)
+            faces.insert(twin.surface.faces[f].Label());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
     UseUnhintedFont(cr);
@@ -378,7 +378,7 @@ Drawing Prepare(const TwinSolid& twin, const CrystalModel& model, const TwinView
     return drawing;
 }
 
-void Trace(cairo_t* cr, const Drawing& d, const TwinFacet& facet)
+void Trace(cairo_t* cr, const Drawing& d, const SolidFace& facet)
 {
     cairo_new_path(cr);
     for (std::size_t k = 0; k < facet.corners.size(); ++k) {
@@ -417,7 +417,7 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
     if (view.mode == RenderMode::Transparent) {
         // Every edge, dashed where no facet turned to the viewer has it.
         std::map<std::pair<std::uint32_t, std::uint32_t>, bool> seenEdges;
-        for (std::size_t f = 0; f < twin.facets.size(); ++f)
+        for (std::size_t f = 0; f < twin.surface.faces.size(); ++f)
             for (const auto& [a, b] : edges[f]) {
                 bool& front = seenEdges[{std::min(a, b), std::max(a, b)}];
                 front = front || d.seen.facing[f];
@@ -434,7 +434,7 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
         cairo_set_dash(cr, nullptr, 0, 0.0);
     } else {
         for (std::size_t f : d.order) {
-            const TwinFacet& facet = twin.facets[f];
+            const SolidFace& facet = twin.surface.faces[f];
             const Colour fill = Fill(model, view, options, facet, paper);
             Trace(cr, d, facet);
             SetColour(cr, fill);
@@ -451,7 +451,7 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
     for (const PlacedLabel& placed : d.labels) {
         const Colour fill = view.mode == RenderMode::Transparent
                                 ? paper
-                                : Fill(model, view, options, twin.facets[placed.facet], paper);
+                                : Fill(model, view, options, twin.surface.faces[placed.facet], paper);
         const Colour text = Luminance(fill) >= 0.5 ? Colour{0.05, 0.05, 0.05} : Colour{1, 1, 1};
         SetColour(cr, text);
         DrawLabelInk(cr, placed.ink, placed.centre.x, placed.centre.y, placed.size);

@@ -5,32 +5,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "model/geometry.h"
+
 namespace quanvex {
 namespace {
-
-using Vec = std::array<double, 3>;
 
 // Normals are unit vectors from 32-bit floats; products below this are zero.
 constexpr double Tiny = 1e-6;
 
-Vec Cross(const Vec& u, const Vec& v)
+bool LeavesOpen(const std::vector<Vec3>& normals, const Vec3& u)
 {
-    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-}
-
-double Dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
-
-double Length(const Vec& u) { return std::sqrt(Dot(u, u)); }
-
-Vec Unit(const Vec& u)
-{
-    const double length = Length(u);
-    return {u[0] / length, u[1] / length, u[2] / length};
-}
-
-bool LeavesOpen(const std::vector<Vec>& normals, const Vec& u)
-{
-    for (const Vec& n : normals)
+    for (const Vec3& n : normals)
         if (Dot(n, u) > Tiny)
             return false;
     return true;
@@ -45,21 +30,21 @@ bool LeavesOpen(const std::vector<Vec>& normals, const Vec& u)
 // False says only that this proof did not succeed.
 constexpr double ClosedMargin = 1e-3;
 
-bool SurelyClosed(const std::vector<Vec>& normals)
+bool SurelyClosed(const std::vector<Vec3>& normals)
 {
     static constexpr double Directions[14][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},  {0, -1, 0},  {0, 0, 1},
                                                  {0, 0, -1}, {1, 1, 1},  {1, 1, -1}, {1, -1, 1},  {1, -1, -1},
                                                  {-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1}};
-    std::vector<Vec> few;
+    std::vector<Vec3> few;
     for (const auto& direction : Directions) {
-        const Vec d{direction[0], direction[1], direction[2]};
-        const Vec* farthest = &normals.front();
-        for (const Vec& n : normals)
+        const Vec3 d{direction[0], direction[1], direction[2]};
+        const Vec3* farthest = &normals.front();
+        for (const Vec3& n : normals)
             if (Dot(n, d) > Dot(*farthest, d))
                 farthest = &n;
         bool apart = true;
-        for (const Vec& kept : few) {
-            const Vec gap{kept[0] - (*farthest)[0], kept[1] - (*farthest)[1], kept[2] - (*farthest)[2]};
+        for (const Vec3& kept : few) {
+            const Vec3 gap{kept[0] - (*farthest)[0], kept[1] - (*farthest)[1], kept[2] - (*farthest)[2]};
             apart = apart && Dot(gap, gap) >= 1e-4;
         }
         if (apart)
@@ -70,13 +55,13 @@ bool SurelyClosed(const std::vector<Vec>& normals)
     for (std::size_t a = 0; a < few.size(); ++a)
         for (std::size_t b = a + 1; b < few.size(); ++b)
             for (std::size_t c = b + 1; c < few.size(); ++c) {
-                const Vec& pa = few[a];
-                const Vec ab{few[b][0] - pa[0], few[b][1] - pa[1], few[b][2] - pa[2]};
-                const Vec ac{few[c][0] - pa[0], few[c][1] - pa[1], few[c][2] - pa[2]};
-                const Vec w = Cross(ab, ac);
+                const Vec3& pa = few[a];
+                const Vec3 ab{few[b][0] - pa[0], few[b][1] - pa[1], few[b][2] - pa[2]};
+                const Vec3 ac{few[c][0] - pa[0], few[c][1] - pa[1], few[c][2] - pa[2]};
+                const Vec3 w = Cross(ab, ac);
                 const double length = Length(w);
                 bool below = true, above = true;   // every point on one side of the plane
-                for (const Vec& p : few) {
+                for (const Vec3& p : few) {
                     const double side = Dot(w, p) - Dot(w, pa);
                     below = below && side <= OnPlane * length;
                     above = above && side >= -OnPlane * length;
@@ -96,31 +81,25 @@ bool SurelyClosed(const std::vector<Vec>& normals)
 
 enum class QuickProof { Try, Skip };
 
-std::optional<Vec> FindOpenDirection(const std::vector<Vec>& normals, QuickProof quick)
+std::optional<Vec3> FindOpenDirection(const std::vector<Vec3>& normals, QuickProof quick)
 {
     if (normals.empty())
-        return Vec{1, 0, 0};
+        return Vec3{1, 0, 0};
     if (quick == QuickProof::Try && SurelyClosed(normals))
         return std::nullopt;
     // Normals that span less than space leave a whole line open: any direction
     // across all of them.
-    std::optional<Vec> across;
+    std::optional<Vec3> across;
     for (std::size_t i = 0; i < normals.size() && !across; ++i)
         for (std::size_t j = i + 1; j < normals.size() && !across; ++j)
             if (Length(Cross(normals[i], normals[j])) > Tiny)
-                across = Unit(Cross(normals[i], normals[j]));
+                across = Normalized(Cross(normals[i], normals[j]));
     if (!across) {
-        const Vec& n = normals.front();
-        int axis = 0;
-        for (int q = 1; q < 3; ++q)
-            if (std::fabs(n[q]) < std::fabs(n[axis]))
-                axis = q;
-        Vec e{0, 0, 0};
-        e[axis] = 1;
-        return Unit(Cross(n, e));
+        const Vec3& n = normals.front();
+        return Normalized(Cross(n, LeastAlignedAxis(n)));
     }
     bool spanning = false;
-    for (const Vec& n : normals)
+    for (const Vec3& n : normals)
         spanning = spanning || std::fabs(Dot(n, *across)) > Tiny;
     if (!spanning)
         return across;
@@ -128,13 +107,13 @@ std::optional<Vec> FindOpenDirection(const std::vector<Vec>& normals, QuickProof
     // edge of that cone lies along the line shared by two face planes.
     for (std::size_t i = 0; i < normals.size(); ++i)
         for (std::size_t j = i + 1; j < normals.size(); ++j) {
-            const Vec line = Cross(normals[i], normals[j]);
+            const Vec3 line = Cross(normals[i], normals[j]);
             if (Length(line) <= Tiny)
                 continue;
-            const Vec u = Unit(line);
+            const Vec3 u = Normalized(line);
             if (LeavesOpen(normals, u))
                 return u;
-            const Vec back{-u[0], -u[1], -u[2]};
+            const Vec3 back{-u[0], -u[1], -u[2]};
             if (LeavesOpen(normals, back))
                 return back;
         }
@@ -142,11 +121,11 @@ std::optional<Vec> FindOpenDirection(const std::vector<Vec>& normals, QuickProof
 }
 
 // [u v w] with u a + v b + w c along the direction (model frame).
-std::string LatticeDirectionText(const CrystalModel& model, const Vec& direction)
+std::string LatticeDirectionText(const CrystalModel& model, const Vec3& direction)
 {
     // The model frame is the cell frame turned half a turn about y.
-    const Vec cellFrame{-direction[0], direction[1], -direction[2]};
-    Vec uvw{};
+    const Vec3 cellFrame{-direction[0], direction[1], -direction[2]};
+    Vec3 uvw{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             uvw[i] += double(model.reciprocalAxes[j][i]) * cellFrame[j];
@@ -175,14 +154,14 @@ std::string LatticeDirectionText(const CrystalModel& model, const Vec& direction
 
 std::optional<std::string> OpenDirectionFound(const CrystalModel& model, QuickProof quick)
 {
-    std::vector<Vec> normals;
+    std::vector<Vec3> normals;
     for (int f = 1; f <= model.faceCount; ++f) {
         const FacePlane& p = model.planeList[f];
-        const Vec n{p.nx, p.ny, p.nz};
+        const Vec3 n{p.nx, p.ny, p.nz};
         if (Length(n) > Tiny)
-            normals.push_back(Unit(n));
+            normals.push_back(Normalized(n));
     }
-    const std::optional<Vec> open = FindOpenDirection(normals, quick);
+    const std::optional<Vec3> open = FindOpenDirection(normals, quick);
     if (!open)
         return std::nullopt;
     return LatticeDirectionText(model, *open);

@@ -17,13 +17,14 @@ std::string NumberText(float value)
     return text;
 }
 
-// The cofactor of row r and column s (0-based): the rows and columns after r
-// and s, counted cyclically, supply the sign.
-Real Cofactor(const Matrix3& m, int r, int s)
+// The float matrix's entries, exact in long double.
+std::array<std::array<Real, 3>, 3> Widened(const Matrix3& m)
 {
-    const int r1 = (r + 1) % 3, r2 = (r + 2) % 3;
-    const int s1 = (s + 1) % 3, s2 = (s + 2) % 3;
-    return Real{m[r1][s1]} * m[r2][s2] - Real{m[r1][s2]} * m[r2][s1];
+    std::array<std::array<Real, 3>, 3> wide{};
+    for (int r = 0; r < 3; ++r)
+        for (int s = 0; s < 3; ++s)
+            wide[r][s] = m[r][s];
+    return wide;
 }
 
 // Builds both matrices, or says why the cell cannot have them. Every test
@@ -45,27 +46,19 @@ CellCheck BuildAxes(const Cell& cell, Matrix3& axes, Matrix3& reciprocal)
             return {std::string("the cell angle ") + names[i] +
                     " must lie between 0 and 180 degrees, found " + NumberText(values[i])};
 
-    const Real alpha = cell.alpha * RadiansPerDegree;
-    const Real beta = cell.beta * RadiansPerDegree;
-    const Real gamma = cell.gamma * RadiansPerDegree;
-    const Real sinAlpha = std::sin(alpha), cosAlpha = std::cos(alpha);
-    const Real sinBeta = std::sin(beta), cosBeta = std::cos(beta);
-    const Real cosGamma = std::cos(gamma);
-    if (sinAlpha == 0)
-        return {"the cell angle alpha makes the cell flat"};
-
     const Real a = cell.a, b = cell.b, c = cell.c;
-    const Real skew = cosGamma - cosAlpha * cosBeta;
-    const Real radicand = a * a * (sinBeta * sinBeta - skew * skew / (sinAlpha * sinAlpha));
-    if (radicand < 0)
+    const CellFrame<Real> frame = CellFrameOf<Real>(a, b, c, cell.alpha * RadiansPerDegree,
+                                                    cell.beta * RadiansPerDegree, cell.gamma * RadiansPerDegree);
+    if (frame.flat)
+        return {"the cell angle alpha makes the cell flat"};
+    if (frame.squaredAx < 0)
         return {"the cell angles alpha, beta and gamma cannot close a cell "
                 "(negative radicand in the a edge)"};
 
     Matrix3 m{};
-    m[0] = {static_cast<float>(std::sqrt(radicand)), static_cast<float>(a * skew / sinAlpha),
-            static_cast<float>(a * cosBeta)};
-    m[1] = {0.0f, static_cast<float>(b * sinAlpha), static_cast<float>(b * cosAlpha)};
-    m[2] = {0.0f, 0.0f, static_cast<float>(c)};
+    for (int e = 0; e < 3; ++e)
+        for (int x = 0; x < 3; ++x)
+            m[e][x] = static_cast<float>(frame.edges[e][x]);
 
     // The volume of the cell relative to that of a cube of its edges; the
     // rounded radian factor keeps a truly flat cell from giving exactly 0.
@@ -95,10 +88,7 @@ CellCheck ComputeCellAxes(CrystalModel& model)
 
 float MatrixDeterminant(const Matrix3& m)
 {
-    const Real value = m[0][0] * (Real{m[1][1]} * m[2][2] - Real{m[2][1]} * m[1][2]) -
-                       m[0][1] * (Real{m[1][0]} * m[2][2] - Real{m[2][0]} * m[1][2]) +
-                       m[0][2] * (Real{m[1][0]} * m[2][1] - Real{m[2][0]} * m[1][1]);
-    return static_cast<float>(value);
+    return static_cast<float>(Determinant(Widened(m)));
 }
 
 std::optional<Matrix3> InvertMatrix(const Matrix3& m)
@@ -109,16 +99,17 @@ std::optional<Matrix3> InvertMatrix(const Matrix3& m)
     const float factor = static_cast<float>(1.0L / determinant);
     if (!std::isfinite(factor) || factor == 0)
         return std::nullopt;
+    const std::array<std::array<Real, 3>, 3> cofactors = CofactorRows(Widened(m));
     Matrix3 inverse{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            inverse[i][j] = static_cast<float>(factor * Cofactor(m, j, i));
+            inverse[i][j] = static_cast<float>(factor * cofactors[j][i]);
     return inverse;
 }
 
-Vector3 MillerToCartesian(const CrystalModel& model, const Vector3& miller)
+Vec3f MillerToCartesian(const CrystalModel& model, const Vec3f& miller)
 {
-    Vector3 result{};
+    Vec3f result{};
     for (int i = 0; i < 3; ++i) {
         float sum = 0.0f;
         for (int j = 0; j < 3; ++j)
@@ -128,19 +119,19 @@ Vector3 MillerToCartesian(const CrystalModel& model, const Vector3& miller)
     return result;
 }
 
-float VectorLength(const Vector3& v)
+float VectorLength(const Vec3f& v)
 {
     return static_cast<float>(
         std::sqrt(Real{v[0]} * v[0] + Real{v[1]} * v[1] + Real{v[2]} * v[2]));
 }
 
-Vector3 ScaleVector(const Vector3& v, float factor)
+Vec3f ScaleVector(const Vec3f& v, float factor)
 {
     return {static_cast<float>(Real{factor} * v[0]), static_cast<float>(Real{factor} * v[1]),
             static_cast<float>(Real{factor} * v[2])};
 }
 
-NormalizedVector NormalizeVector(const Vector3& v)
+NormalizedVector NormalizeVector(const Vec3f& v)
 {
     NormalizedVector result;
     result.length = VectorLength(v);
@@ -156,8 +147,8 @@ NormalizedVector NormalizeVector(const Vector3& v)
 void FacePlaneFromMiller(CrystalModel& model, int face)
 {
     const MillerFace& miller = model.faceList[face];
-    const Vector3 direction = MillerToCartesian(model, {miller.h, miller.k, miller.l});
-    const Vector3 u = NormalizeVector(direction).unit;
+    const Vec3f direction = MillerToCartesian(model, {miller.h, miller.k, miller.l});
+    const Vec3f u = NormalizeVector(direction).unit;
     model.planeList[face] = FacePlane{-u[0], u[1], -u[2], miller.distance};
 }
 

@@ -17,10 +17,9 @@
 #include <string>
 
 #include "model/crystal_model.h"
+#include "model/geometry.h"
 
 namespace quanvex {
-
-using Vector3 = std::array<float, 3>;
 
 // Degrees to radians, as the cell computations have always used it.
 inline constexpr long double RadiansPerDegree = 3.141592654L / 180.0L;
@@ -48,16 +47,16 @@ std::optional<Matrix3> InvertMatrix(const Matrix3& m);
 
 // reciprocalAxes times (h, k, l): the normal direction of the lattice planes
 // (h k l), in the cell frame.
-Vector3 MillerToCartesian(const CrystalModel& model, const Vector3& miller);
+Vec3f MillerToCartesian(const CrystalModel& model, const Vec3f& miller);
 
-float VectorLength(const Vector3& v);
-Vector3 ScaleVector(const Vector3& v, float factor);
+float VectorLength(const Vec3f& v);
+Vec3f ScaleVector(const Vec3f& v, float factor);
 
 struct NormalizedVector {
-    Vector3 unit{};   // (0, 0, 0) for a vector of length 0
+    Vec3f unit{};   // (0, 0, 0) for a vector of length 0
     float length = 0;
 };
-NormalizedVector NormalizeVector(const Vector3& v);
+NormalizedVector NormalizeVector(const Vec3f& v);
 
 // planeList[i] from faceList[i]: the outward unit normal carried into the
 // model frame (x and z change sign) and the face's central distance.

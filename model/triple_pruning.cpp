@@ -5,19 +5,12 @@
 #include <cmath>
 #include <utility>
 
+#include "model/geometry.h"
+
 namespace quanvex {
 namespace {
 
-using Vec = std::array<double, 3>;
-
-Vec Cross(const Vec& u, const Vec& v)
-{
-    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-}
-
-double Dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
-
-Vec Along(const Vec& from, const Vec& to, double t)
+Vec3 Along(const Vec3& from, const Vec3& to, double t)
 {
     return {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]), from[2] + t * (to[2] - from[2])};
 }
@@ -34,7 +27,7 @@ constexpr double ClipSlack = 1e-9;
 constexpr double SurelySingular = double(SingularDeterminant) * (1 - Relative);
 
 struct Plane {
-    Vec normal;
+    Vec3 normal;
     double distance = 0;
     bool bounds = false;   // a zero normal bounds nothing and is in no triple
 };
@@ -42,22 +35,22 @@ struct Plane {
 // A convex polygon and a ball about it, so that most planes can be seen to
 // miss it (or keep it whole) with one product instead of one per corner.
 struct Polygon {
-    std::vector<Vec> corners;
-    Vec centre{0, 0, 0};
+    std::vector<Vec3> corners;
+    Vec3 centre{0, 0, 0};
     double radius = 0;
 
     void Bound()
     {
         centre = {0, 0, 0};
-        for (const Vec& c : corners)
+        for (const Vec3& c : corners)
             for (int q = 0; q < 3; ++q)
                 centre[q] += c[q];
         const double share = corners.empty() ? 0 : 1.0 / double(corners.size());
         for (int q = 0; q < 3; ++q)
             centre[q] *= share;
         double farthest = 0;
-        for (const Vec& c : corners) {
-            const Vec d{c[0] - centre[0], c[1] - centre[1], c[2] - centre[2]};
+        for (const Vec3& c : corners) {
+            const Vec3 d{c[0] - centre[0], c[1] - centre[1], c[2] - centre[2]};
             farthest = std::max(farthest, Dot(d, d));
         }
         // Widened by more than the roundings of the products above.
@@ -66,12 +59,12 @@ struct Polygon {
 
     // The range of normal.x - limit over the polygon lies within
     // [middle - reachOf, middle + reachOf].
-    double Middle(const Vec& normal, double limit) const { return Dot(normal, centre) - limit; }
-    double Reach(const Vec& normal) const { return radius * std::sqrt(Dot(normal, normal)); }
+    double Middle(const Vec3& normal, double limit) const { return Dot(normal, centre) - limit; }
+    double Reach(const Vec3& normal) const { return radius * std::sqrt(Dot(normal, normal)); }
 };
 
 // Keeps the part of a convex polygon with normal.x <= limit.
-void Clip(Polygon& polygon, const Vec& normal, double limit, std::vector<Vec>& kept, std::vector<double>& sides)
+void Clip(Polygon& polygon, const Vec3& normal, double limit, std::vector<Vec3>& kept, std::vector<double>& sides)
 {
     // The whole polygon on the kept side: nothing to cut.
     if (polygon.Middle(normal, limit) + polygon.Reach(normal) <= 0)
@@ -87,8 +80,8 @@ void Clip(Polygon& polygon, const Vec& normal, double limit, std::vector<Vec>& k
         return;
     kept.clear();
     for (std::size_t a = 0; a < m; ++a) {
-        const Vec& p = polygon.corners[a];
-        const Vec& q = polygon.corners[(a + 1) % m];
+        const Vec3& p = polygon.corners[a];
+        const Vec3& q = polygon.corners[(a + 1) % m];
         const double sp = sides[a];
         const double sq = sides[(a + 1) % m];
         if (sp <= 0)
@@ -108,7 +101,7 @@ bool Crosses(const Polygon& polygon, const Plane& plane, double slack)
         std::fabs(polygon.Middle(plane.normal, plane.distance)) > polygon.Reach(plane.normal) + slack)
         return false;
     double lowest = INFINITY, highest = -INFINITY;
-    for (const Vec& corner : polygon.corners) {
+    for (const Vec3& corner : polygon.corners) {
         const double side = Dot(plane.normal, corner) - plane.distance;
         lowest = std::min(lowest, side);
         highest = std::max(highest, side);
@@ -118,25 +111,15 @@ bool Crosses(const Polygon& polygon, const Plane& plane, double slack)
 
 // A square in the plane of face i about the foot of the origin, with half
 // side halfSide.
-std::vector<Vec> SquareInPlane(const Plane& face, double halfSide)
+std::vector<Vec3> SquareInPlane(const Plane& face, double halfSide)
 {
-    const Vec& n = face.normal;
+    const Vec3& n = face.normal;
     const double lengthSquared = Dot(n, n);
-    int smallest = 0;
-    for (int q = 1; q < 3; ++q)
-        if (std::fabs(n[q]) < std::fabs(n[smallest]))
-            smallest = q;
-    Vec axis{0, 0, 0};
-    axis[smallest] = 1;
-    Vec e1 = Cross(n, axis);
-    const double l1 = std::sqrt(Dot(e1, e1));
-    e1 = {e1[0] / l1, e1[1] / l1, e1[2] / l1};
-    Vec e2 = Cross(n, e1);
-    const double l2 = std::sqrt(Dot(e2, e2));
-    e2 = {e2[0] / l2, e2[1] / l2, e2[2] / l2};
+    const Vec3 e1 = Normalized(Cross(n, LeastAlignedAxis(n)));
+    const Vec3 e2 = Normalized(Cross(n, e1));
     const double foot = face.distance / lengthSquared;
-    const Vec centre{n[0] * foot, n[1] * foot, n[2] * foot};
-    std::vector<Vec> square;
+    const Vec3 centre{n[0] * foot, n[1] * foot, n[2] * foot};
+    std::vector<Vec3> square;
     for (const auto& [u, v] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}})
         square.push_back({centre[0] + halfSide * (u * e1[0] + v * e2[0]), centre[1] + halfSide * (u * e1[1] + v * e2[1]),
                           centre[2] + halfSide * (u * e1[2] + v * e2[2])});
@@ -195,7 +178,7 @@ public:
         return polygon_;
     }
 
-    std::vector<Vec>& kept() { return kept_; }
+    std::vector<Vec3>& kept() { return kept_; }
     std::vector<double>& sides() { return sides_; }
 
 private:
@@ -203,11 +186,9 @@ private:
     const std::vector<double>& limits_;
     Polygon polygon_;
     std::vector<std::pair<double, int>> byLikeness_;
-    std::vector<Vec> kept_;
+    std::vector<Vec3> kept_;
     std::vector<double> sides_;
 };
-
-double Norm(const Vec& v) { return std::sqrt(Dot(v, v)); }
 
 // Crystals reaching farther than this many times their largest distance are
 // treated as unbounded: their triples are all tried.
@@ -262,8 +243,8 @@ Within TriplesWithin(const std::vector<Plane>& planes, std::span<const long doub
         if (polygon.corners.empty())
             continue;
         anyPolygon = true;
-        for (const Vec& corner : polygon.corners)
-            if (Norm(corner) > halfSide / 4)
+        for (const Vec3& corner : polygon.corners)
+            if (Length(corner) > halfSide / 4)
                 return Within::ReachesOut;   // unbounded, or too long for the squares
 
         for (int j = i + 1; j <= n - 1; ++j) {
@@ -272,7 +253,7 @@ Within TriplesWithin(const std::vector<Plane>& planes, std::span<const long doub
                 continue;
             // The determinant of (i, j, k) is n_k . (n_i x n_j): no third
             // plane makes a pair of (nearly) parallel planes regular.
-            const Vec line = Cross(pi.normal, pj.normal);
+            const Vec3 line = Cross(pi.normal, pj.normal);
             if (std::sqrt(Dot(line, line)) * std::sqrt(LongestNormalSquared) < SurelySingular)
                 continue;
             // The part of the polygon within rounding of plane j: the line of

@@ -539,14 +539,14 @@ py::dict BuiltTwin(const HeldTwin& twin)
 {
     const TwinSolid& solid = *twin.solid;
     const CrystalModel& model = *twin.crystal.model;
-    py::array_t<double> vertices({static_cast<py::ssize_t>(solid.vertices.size()), py::ssize_t{3}});
+    py::array_t<double> vertices({static_cast<py::ssize_t>(solid.surface.vertices.size()), py::ssize_t{3}});
     auto v = vertices.mutable_unchecked<2>();
-    for (std::size_t i = 0; i < solid.vertices.size(); ++i)
+    for (std::size_t i = 0; i < solid.surface.vertices.size(); ++i)
         for (py::ssize_t k = 0; k < 3; ++k)
-            v(static_cast<py::ssize_t>(i), k) = solid.vertices[i][static_cast<std::size_t>(k)];
+            v(static_cast<py::ssize_t>(i), k) = solid.surface.vertices[i][static_cast<std::size_t>(k)];
     py::list facets;
-    for (const TwinFacet& facet : solid.facets) {
-        const int f = facet.label.face;
+    for (const SolidFace& facet : solid.surface.faces) {
+        const int f = facet.face;
         // Face 0 is the composition plane.
         std::array<double, 3> hkl{};
         if (f >= 1 && f <= model.faceCount)
@@ -554,7 +554,7 @@ py::dict BuiltTwin(const HeldTwin& twin)
         else if (twin.request.composition)
             hkl = twin.request.composition->hkl;
         py::dict entry;
-        entry["individual"] = facet.label.individual;
+        entry["individual"] = facet.individual;
         entry["face"] = f;
         entry["hkl"] = IndicesTuple(hkl);
         entry["normal"] = py::make_tuple(facet.normal[0], facet.normal[1], facet.normal[2]);
@@ -818,8 +818,8 @@ PYBIND11_MODULE(quanvex, module)
         .def_property_readonly(
             "counts",
             [](const HeldTwin& held) {
-                return py::make_tuple(held.solid->individuals.size(), held.solid->facets.size(),
-                                      held.solid->vertices.size());
+                return py::make_tuple(held.solid->individuals.size(), held.solid->surface.faces.size(),
+                                      held.solid->surface.vertices.size());
             },
             "(individuals, facets, corners), as `quanvex build --twin-...` prints them.")
         .def(py::pickle([](const HeldTwin& held) { return TwinState(held); },
@@ -827,8 +827,8 @@ PYBIND11_MODULE(quanvex, module)
         .def("__repr__", [](const HeldTwin& held) {
             return "<quanvex.Twin of " + (held.crystal.file.empty() ? std::string("a crystal from numbers") : held.crystal.file) +
                    ": " + std::to_string(held.solid->individuals.size()) + " individuals, " +
-                   std::to_string(held.solid->facets.size()) + " facets, " +
-                   std::to_string(held.solid->vertices.size()) + " corners>";
+                   std::to_string(held.solid->surface.faces.size()) + " facets, " +
+                   std::to_string(held.solid->surface.vertices.size()) + " corners>";
         });
 
     module.def(

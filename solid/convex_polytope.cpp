@@ -14,8 +14,8 @@ constexpr double BoxOfScale = 1.0e3;
 std::array<Vec3, 2> PlaneAxes(const Vec3& normal)
 {
     const Vec3 helper = std::fabs(normal[0]) < 0.6 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-    const Vec3 u = UnitOf(CrossOf(helper, normal));
-    return {u, CrossOf(normal, u)};
+    const Vec3 u = Normalized(Cross(helper, normal));
+    return {u, Cross(normal, u)};
 }
 
 // The point where the segment from p to q meets the plane, computed from the
@@ -26,7 +26,7 @@ Vec3 Crossing(const Vec3& p, double sp, const Vec3& q, double sq)
     if (q < p)
         return Crossing(q, sq, p, sp);
     const double t = sp / (sp - sq);
-    return Add(p, Times(Sub(q, p), t));
+    return Add(p, Scaled(Sub(q, p), t));
 }
 
 // Drops corners that repeat their predecessor (closer than the tolerance).
@@ -66,39 +66,23 @@ std::vector<Vec3> CapCorners(std::vector<Vec3> points, const Vec3& normal, doubl
     Vec3 middle{0, 0, 0};
     for (const Vec3& p : distinct)
         middle = Add(middle, p);
-    middle = Times(middle, 1.0 / static_cast<double>(distinct.size()));
+    middle = Scaled(middle, 1.0 / static_cast<double>(distinct.size()));
     const std::array<Vec3, 2> axes = PlaneAxes(normal);
     const Vec3 u = axes[0], v = axes[1];
     std::sort(distinct.begin(), distinct.end(), [&](const Vec3& a, const Vec3& b) {
         const Vec3 da = Sub(a, middle), db = Sub(b, middle);
-        return std::atan2(DotOf(da, v), DotOf(da, u)) < std::atan2(DotOf(db, v), DotOf(db, u));
+        return std::atan2(Dot(da, v), Dot(da, u)) < std::atan2(Dot(db, v), Dot(db, u));
     });
     return distinct;
 }
 
 } // namespace
 
-double Length(const Vec3& a)
-{
-    return std::sqrt(DotOf(a, a));
-}
-
-Vec3 UnitOf(const Vec3& a)
-{
-    const double length = Length(a);
-    return length > 0 ? Times(a, 1.0 / length) : Vec3{0, 0, 0};
-}
-
-Vec3 Apply(const Matrix3d& m, const Vec3& v)
-{
-    return {DotOf(m[0], v), DotOf(m[1], v), DotOf(m[2], v)};
-}
-
 double PolygonArea(std::span<const Vec3> corners)
 {
     Vec3 sum{0, 0, 0};
     for (std::size_t k = 1; k + 1 < corners.size(); ++k)
-        sum = Add(sum, CrossOf(Sub(corners[k], corners[0]), Sub(corners[k + 1], corners[0])));
+        sum = Add(sum, Cross(Sub(corners[k], corners[0]), Sub(corners[k + 1], corners[0])));
     return Length(sum) / 2.0;
 }
 
@@ -112,9 +96,9 @@ ConvexPolytope PolytopeFromPlanes(std::span<const LabelledPlane> planes, double 
             normal[axis] = side;
             const auto [u, v] = PlaneAxes(normal);
             PolytopeFace face{{normal, half, IndividualFace{-1, 0}}, {}};
-            const Vec3 centre = Times(normal, half);
+            const Vec3 centre = Scaled(normal, half);
             for (const auto& [du, dv] : {std::pair{1.0, 1.0}, {-1.0, 1.0}, {-1.0, -1.0}, {1.0, -1.0}})
-                face.corners.push_back(Add(centre, Add(Times(u, du * half), Times(v, dv * half))));
+                face.corners.push_back(Add(centre, Add(Scaled(u, du * half), Scaled(v, dv * half))));
             box.faces.push_back(std::move(face));
         }
     const double tolerance = 1.0e-9 * scale;
@@ -134,7 +118,7 @@ ConvexPolytope ClipPolytope(const ConvexPolytope& polytope, const LabelledPlane&
         std::vector<double> side(n);
         bool anyOut = false, anyIn = false;
         for (std::size_t k = 0; k < n; ++k) {
-            side[k] = DotOf(plane.normal, face.corners[k]) - plane.offset;
+            side[k] = Dot(plane.normal, face.corners[k]) - plane.offset;
             anyOut = anyOut || side[k] > tolerance;
             anyIn = anyIn || side[k] < -tolerance;
         }
@@ -142,7 +126,7 @@ ConvexPolytope ClipPolytope(const ConvexPolytope& polytope, const LabelledPlane&
             // The face lies on the plane: kept if it faces the same way, and
             // then the plane adds no face; facing the other way, the polyhedron
             // is flat against the plane's outside and nothing is left.
-            if (DotOf(face.plane.normal, plane.normal) < 0)
+            if (Dot(face.plane.normal, plane.normal) < 0)
                 return {};
             covered = true;
             clipped.faces.push_back(face);
@@ -185,15 +169,15 @@ ConvexPolytope ClipPolytope(const ConvexPolytope& polytope, const LabelledPlane&
     return clipped;
 }
 
-ConvexPolytope TransformPolytope(const ConvexPolytope& polytope, const Matrix3d& rotation, const Vec3& shift,
+ConvexPolytope TransformPolytope(const ConvexPolytope& polytope, const Mat33& rotation, const Vec3& shift,
                                  int individual)
 {
-    const double determinant = DotOf(rotation[0], CrossOf(rotation[1], rotation[2]));
+    const double determinant = Dot(rotation[0], Cross(rotation[1], rotation[2]));
     ConvexPolytope image;
     for (const PolytopeFace& face : polytope.faces) {
         PolytopeFace turned;
         turned.plane.normal = Apply(rotation, face.plane.normal);
-        turned.plane.offset = face.plane.offset + DotOf(turned.plane.normal, shift);
+        turned.plane.offset = face.plane.offset + Dot(turned.plane.normal, shift);
         turned.plane.label = {individual, face.plane.label.face};
         for (const Vec3& c : face.corners)
             turned.corners.push_back(Add(Apply(rotation, c), shift));
@@ -210,7 +194,7 @@ double PolytopeVolume(const ConvexPolytope& polytope)
     double sixfold = 0;
     for (const PolytopeFace& face : polytope.faces)
         for (std::size_t k = 1; k + 1 < face.corners.size(); ++k)
-            sixfold += DotOf(face.corners[0], CrossOf(face.corners[k], face.corners[k + 1]));
+            sixfold += Dot(face.corners[0], Cross(face.corners[k], face.corners[k + 1]));
     return sixfold / 6.0;
 }
 

@@ -17,7 +17,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/support_value.h"
+#include "model/geometry.h"
 
 namespace quanvex {
 
@@ -46,8 +46,6 @@ struct ConvexPolytope {
     bool Empty() const { return faces.size() < 4; }
 };
 
-using Matrix3d = std::array<Vec3, 3>;   // rows
-
 // The polyhedron the planes enclose, inside a box of half-width 10^3 scale
 // about the origin (a region that is open to a side keeps the box's faces,
 // labelled individual -1). Planes with a zero normal are left out.
@@ -58,7 +56,7 @@ ConvexPolytope ClipPolytope(const ConvexPolytope& polytope, const LabelledPlane&
 
 // The image of the polyhedron under x -> rotation x + shift, where rotation is
 // orthogonal (a turn or a turn with a mirror); faces stay wound outward.
-ConvexPolytope TransformPolytope(const ConvexPolytope& polytope, const Matrix3d& rotation, const Vec3& shift,
+ConvexPolytope TransformPolytope(const ConvexPolytope& polytope, const Mat33& rotation, const Vec3& shift,
                                  int individual);
 
 double PolytopeVolume(const ConvexPolytope& polytope);
@@ -66,18 +64,5 @@ double PolygonArea(std::span<const Vec3> corners);
 
 // Largest distance of a corner from the origin; 0 when there are none.
 double PolytopeReach(const ConvexPolytope& polytope);
-
-// Small vector helpers shared by the solid's files.
-inline Vec3 Add(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-inline Vec3 Sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-inline Vec3 Times(const Vec3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-inline double DotOf(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline Vec3 CrossOf(const Vec3& a, const Vec3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double Length(const Vec3& a);
-Vec3 UnitOf(const Vec3& a);
-Vec3 Apply(const Matrix3d& m, const Vec3& v);
 
 } // namespace quanvex

@@ -15,24 +15,26 @@ constexpr int LargestIndex = 6;
 constexpr double SublatticeSlack = 0.1;    // of a step of the sublattice
 
 // Columns: the reciprocal axes a*, b*, c* of the edge rows.
-Matrix3d ReciprocalColumns(const std::array<Vec3, 3>& edges)
+Mat33 ReciprocalColumns(const Mat33& edges)
 {
-    const double volume = DotOf(edges[0], CrossOf(edges[1], edges[2]));
-    const Vec3 aStar = Times(CrossOf(edges[1], edges[2]), 1.0 / volume);
-    const Vec3 bStar = Times(CrossOf(edges[2], edges[0]), 1.0 / volume);
-    const Vec3 cStar = Times(CrossOf(edges[0], edges[1]), 1.0 / volume);
-    return {Vec3{aStar[0], bStar[0], cStar[0]}, Vec3{aStar[1], bStar[1], cStar[1]}, Vec3{aStar[2], bStar[2], cStar[2]}};
-}
-
-Vec3 Combination(const std::array<Vec3, 3>& rows, const std::array<double, 3>& weights)
-{
-    return Add(Add(Times(rows[0], weights[0]), Times(rows[1], weights[1])), Times(rows[2], weights[2]));
+    const Mat33 cofactors = CofactorRows(edges);
+    const double inverseVolume = 1.0 / Determinant(edges);
+    return Transposed({Scaled(cofactors[0], inverseVolume), Scaled(cofactors[1], inverseVolume),
+                       Scaled(cofactors[2], inverseVolume)});
 }
 
 Vec3 ReciprocalVector(const std::array<double, 3>& hkl, const Cell& cell)
 {
-    const Matrix3d columns = ReciprocalColumns(CellEdgeVectors(cell));
+    const Mat33 columns = ReciprocalColumns(CellEdgeVectors(cell));
     return Apply(columns, {hkl[0], hkl[1], hkl[2]});
+}
+
+// The unit vector along v, (0, 0, 0) for v = 0, rounded as the twins' figures
+// have always been: v times the reciprocal of its length.
+Vec3 UnitTimesReciprocal(const Vec3& v)
+{
+    const double length = Length(v);
+    return length > 0 ? Scaled(v, 1.0 / length) : Vec3{0, 0, 0};
 }
 
 std::string IndexText(const std::array<double, 3>& indices)
@@ -48,13 +50,13 @@ std::string IndexText(const std::array<double, 3>& indices)
 
 double DegreesBetweenLines(const Vec3& u, const Vec3& v)
 {
-    const double cosine = std::min(1.0, std::fabs(DotOf(UnitOf(u), UnitOf(v))));
+    const double cosine = std::min(1.0, std::fabs(Dot(Normalized(u), Normalized(v))));
     return std::acos(cosine) * 180.0 / std::numbers::pi;
 }
 
 // The smallest angle between the line along target and a lattice line made
 // from the rows with indices up to LargestIndex.
-double NearestLatticeLine(const std::array<Vec3, 3>& rows, const Vec3& target)
+double NearestLatticeLine(const Mat33& rows, const Vec3& target)
 {
     double best = 90.0;
     for (int u = -LargestIndex; u <= LargestIndex; ++u)
@@ -62,7 +64,7 @@ double NearestLatticeLine(const std::array<Vec3, 3>& rows, const Vec3& target)
             for (int w = 0; w <= LargestIndex; ++w) {
                 if (u == 0 && v == 0 && w == 0)
                     continue;
-                const Vec3 line = Combination(rows, {double(u), double(v), double(w)});
+                const Vec3 line = LatticeDirection(rows, {double(u), double(v), double(w)});
                 best = std::min(best, DegreesBetweenLines(line, target));
             }
     return best;
@@ -72,25 +74,20 @@ double NearestLatticeLine(const std::array<Vec3, 3>& rows, const Vec3& target)
 
 Vec3 PlaneNormal(const std::array<double, 3>& hkl, const Cell& cell)
 {
-    return UnitOf(ReciprocalVector(hkl, cell));
+    return UnitTimesReciprocal(ReciprocalVector(hkl, cell));
 }
 
-Vec3 LatticeDirection(const std::array<double, 3>& uvw, const Cell& cell)
-{
-    return UnitOf(Combination(CellEdgeVectors(cell), uvw));
-}
-
-Matrix3d OperationMatrix(const TwinOperation& operation, const Cell& cell)
+Mat33 OperationMatrix(const TwinOperation& operation, const Cell& cell)
 {
     if (operation.element == TwinElement::Mirror) {
         const Vec3 n = PlaneNormal(operation.indices, cell);
-        Matrix3d m{};
+        Mat33 m{};
         for (int r = 0; r < 3; ++r)
             for (int s = 0; s < 3; ++s)
                 m[r][s] = (r == s ? 1.0 : 0.0) - 2.0 * n[r] * n[s];
         return m;
     }
-    const Vec3 u = LatticeDirection(operation.indices, cell);
+    const Vec3 u = UnitTimesReciprocal(LatticeDirection(CellEdgeVectors(cell), operation.indices));
     const double angle = operation.angle * std::numbers::pi / 180.0;
     const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
     return {Vec3{t * u[0] * u[0] + c, t * u[0] * u[1] - s * u[2], t * u[0] * u[2] + s * u[1]},
@@ -117,28 +114,25 @@ std::string DescribeOperation(const TwinOperation& operation)
 
 bool LatticeAllows(const TwinOperation& operation, const Cell& cell)
 {
-    const std::array<Vec3, 3> edges = CellEdgeVectors(cell);
+    const Mat33 edges = CellEdgeVectors(cell);
     if (operation.element == TwinElement::Mirror)
         return NearestLatticeLine(edges, ReciprocalVector(operation.indices, cell)) <= LargestObliquity;
     const double angle = std::fmod(std::fabs(operation.angle), 360.0);
     if (std::fabs(angle - 180.0) < 1e-9) {
-        const Matrix3d columns = ReciprocalColumns(edges);
-        const std::array<Vec3, 3> reciprocalRows{Vec3{columns[0][0], columns[1][0], columns[2][0]},
-                                                 Vec3{columns[0][1], columns[1][1], columns[2][1]},
-                                                 Vec3{columns[0][2], columns[1][2], columns[2][2]}};
-        return NearestLatticeLine(reciprocalRows, Combination(edges, operation.indices)) <= LargestObliquity;
+        const Mat33 columns = ReciprocalColumns(edges);
+        return NearestLatticeLine(Transposed(columns), LatticeDirection(edges, operation.indices)) <= LargestObliquity;
     }
     // The turned edges in the cell's own axes: whole numbers over a common
     // denominator up to LargestIndex when the turn keeps a sublattice.
-    const Matrix3d turn = OperationMatrix(operation, cell);
-    const Matrix3d columns = ReciprocalColumns(edges);   // fractional coordinates: x . a*, ...
+    const Mat33 turn = OperationMatrix(operation, cell);
+    const Mat33 columns = ReciprocalColumns(edges);   // fractional coordinates: x . a*, ...
     for (int denominator = 1; denominator <= LargestIndex; ++denominator) {
         bool whole = true;
         for (int e = 0; e < 3 && whole; ++e) {
             const Vec3 turned = Apply(turn, edges[e]);
             for (int axis = 0; axis < 3 && whole; ++axis) {
                 const Vec3 star{columns[0][axis], columns[1][axis], columns[2][axis]};
-                const double fraction = DotOf(turned, star) * denominator;
+                const double fraction = Dot(turned, star) * denominator;
                 whole = std::fabs(fraction - std::round(fraction)) <= SublatticeSlack;
             }
         }

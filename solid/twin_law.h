@@ -3,7 +3,7 @@
 // b in the y-z plane), and whether the lattice allows them.
 //
 //   TwinOperation spinel{TwinElement::Mirror, {1, 1, 1}};
-//   Matrix3d m = OperationMatrix(spinel, model.cell);      // x -> m x about the centre
+//   Mat33 m = OperationMatrix(spinel, model.cell);      // x -> m x about the centre
 //   std::string name = DescribeOperation(spinel);          // "the mirror across (1 1 1)"
 //   if (!LatticeAllows(spinel, model.cell)) warn(...);
 //
@@ -28,12 +28,12 @@ struct TwinOperation {
     double angle = 180.0;              // degrees, the axis's turn
 };
 
-// The unit normal of the plane (hkl) and the unit vector along [uvw], in the
-// crystal's frame; (0, 0, 0) for zero indices.
+// The unit normal of the plane (hkl) in the crystal's frame; (0, 0, 0) for
+// zero indices. A lattice direction [uvw] is LatticeDirection(CellEdgeVectors(cell), uvw)
+// (model/geometry.h, analysis/exact_planes.h).
 Vec3 PlaneNormal(const std::array<double, 3>& hkl, const Cell& cell);
-Vec3 LatticeDirection(const std::array<double, 3>& uvw, const Cell& cell);
 
-Matrix3d OperationMatrix(const TwinOperation& operation, const Cell& cell);
+Mat33 OperationMatrix(const TwinOperation& operation, const Cell& cell);
 
 // "the mirror across (1 1 1)", "the 2-fold axis [0 0 1]", "the turn of 90 degrees about [1 1 0]".
 std::string DescribeOperation(const TwinOperation& operation);

@@ -13,11 +13,11 @@ namespace {
 // Facets whose normals are this close lie in one plane: no edge between them.
 constexpr double FlatCosine = 1.0 - 1.0e-12;
 
-std::vector<Vec3> Corners(const TwinSolid& solid, const TwinFacet& facet)
+std::vector<Vec3> Corners(const TwinSolid& solid, const SolidFace& facet)
 {
     std::vector<Vec3> corners;
     for (std::uint32_t v : facet.corners)
-        corners.push_back(solid.vertices[v]);
+        corners.push_back(solid.surface.vertices[v]);
     return corners;
 }
 
@@ -26,7 +26,7 @@ Vec3 Middle(const std::vector<Vec3>& corners)
     Vec3 sum{0, 0, 0};
     for (const Vec3& c : corners)
         sum = Add(sum, c);
-    return Times(sum, 1.0 / static_cast<double>(corners.size()));
+    return Scaled(sum, 1.0 / static_cast<double>(corners.size()));
 }
 
 } // namespace
@@ -40,13 +40,13 @@ TwinMeasures MeasureTwin(const TwinSolid& solid)
 
     std::map<IndividualFace, double> areas;
     double sixfold = 0;
-    for (const TwinFacet& facet : solid.facets) {
+    for (const SolidFace& facet : solid.surface.faces) {
         const std::vector<Vec3> corners = Corners(solid, facet);
         const double area = PolygonArea(corners);
-        areas[facet.label] += area;
+        areas[facet.Label()] += area;
         measures.surfaceArea += area;
         for (std::size_t k = 1; k + 1 < corners.size(); ++k)
-            sixfold += DotOf(corners[0], CrossOf(corners[k], corners[k + 1]));
+            sixfold += Dot(corners[0], Cross(corners[k], corners[k + 1]));
     }
     measures.volume = sixfold / 6.0;
     for (const auto& [label, area] : areas)
@@ -54,8 +54,8 @@ TwinMeasures MeasureTwin(const TwinSolid& solid)
 
     // Each edge of the surface, found from the facet that runs it forwards.
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> runs;
-    for (std::size_t f = 0; f < solid.facets.size(); ++f) {
-        const auto& corners = solid.facets[f].corners;
+    for (std::size_t f = 0; f < solid.surface.faces.size(); ++f) {
+        const auto& corners = solid.surface.faces[f].corners;
         for (std::size_t k = 0; k < corners.size(); ++k)
             runs[{corners[k], corners[(k + 1) % corners.size()]}] = f;
     }
@@ -67,20 +67,20 @@ TwinMeasures MeasureTwin(const TwinSolid& solid)
         const auto back = runs.find({edge.second, edge.first});
         if (back == runs.end())
             continue;
-        const TwinFacet& one = solid.facets[f];
-        const TwinFacet& other = solid.facets[back->second];
-        const double cosine = DotOf(one.normal, other.normal);
+        const SolidFace& one = solid.surface.faces[f];
+        const SolidFace& other = solid.surface.faces[back->second];
+        const double cosine = Dot(one.normal, other.normal);
         if (cosine > FlatCosine)
             continue;
         // Re-entrant where the other facet rises above this one's plane.
-        const bool reentrant = DotOf(one.normal, Middle(Corners(solid, other))) - one.offset > tolerance;
-        const bool ordered = one.label < other.label;
-        TwinEdge& entry = edges[{ordered ? one.label : other.label, ordered ? other.label : one.label, reentrant}];
-        entry.a = ordered ? one.label : other.label;
-        entry.b = ordered ? other.label : one.label;
+        const bool reentrant = Dot(one.normal, Middle(Corners(solid, other))) - one.offset > tolerance;
+        const bool ordered = one.Label() < other.Label();
+        TwinEdge& entry = edges[{ordered ? one.Label() : other.Label(), ordered ? other.Label() : one.Label(), reentrant}];
+        entry.a = ordered ? one.Label() : other.Label();
+        entry.b = ordered ? other.Label() : one.Label();
         entry.reentrant = reentrant;
         entry.angle = std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / std::numbers::pi;
-        entry.length += Length(Sub(solid.vertices[edge.second], solid.vertices[edge.first]));
+        entry.length += Length(Sub(solid.surface.vertices[edge.second], solid.surface.vertices[edge.first]));
     }
     for (const auto& [key, edge] : edges)
         if (!edge.reentrant)

@@ -32,20 +32,6 @@ std::string PlaneText(const std::array<double, 3>& hkl)
     return "(" + Number(hkl[0]) + " " + Number(hkl[1]) + " " + Number(hkl[2]) + ")";
 }
 
-Matrix3d Identity()
-{
-    return {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
-}
-
-Matrix3d Product(const Matrix3d& a, const Matrix3d& b)
-{
-    Matrix3d m{};
-    for (int r = 0; r < 3; ++r)
-        for (int s = 0; s < 3; ++s)
-            m[r][s] = a[r][0] * b[0][s] + a[r][1] * b[1][s] + a[r][2] * b[2][s];
-    return m;
-}
-
 // The two parts of a convex polygon on either side of a plane, each with the
 // points on the plane.
 struct Split {
@@ -58,7 +44,7 @@ Split SplitPolygon(const Polygon& polygon, const Vec3& normal, double offset, do
     const std::size_t n = polygon.size();
     std::vector<double> side(n);
     for (std::size_t k = 0; k < n; ++k)
-        side[k] = DotOf(normal, polygon[k]) - offset;
+        side[k] = Dot(normal, polygon[k]) - offset;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t next = (k + 1) % n;
         if (side[k] <= tolerance)
@@ -73,7 +59,7 @@ Split SplitPolygon(const Polygon& polygon, const Vec3& normal, double offset, do
             const Vec3& from = forward ? p : q;
             const Vec3& to = forward ? q : p;
             const double sFrom = forward ? side[k] : side[next], sTo = forward ? side[next] : side[k];
-            const Vec3 crossing = Add(from, Times(Sub(to, from), sFrom / (sFrom - sTo)));
+            const Vec3 crossing = Add(from, Scaled(Sub(to, from), sFrom / (sFrom - sTo)));
             split.inside.push_back(crossing);
             split.outside.push_back(crossing);
         }
@@ -99,7 +85,7 @@ void Subtract(const Polygon& polygon, const LabelledPlane& plane, int own, const
     Polygon remaining = polygon;
     for (const PolytopeFace& face : other.faces) {
         const Vec3& m = face.plane.normal;
-        const double alignment = DotOf(plane.normal, m);
+        const double alignment = Dot(plane.normal, m);
         if (alignment > 1.0 - ParallelSlack && std::fabs(face.plane.offset - plane.offset) <= tolerance) {
             // Two faces on one plane turned the same way: the earlier
             // individual keeps the face they share.
@@ -125,7 +111,7 @@ bool SameShape(const ConvexPolytope& a, const ConvexPolytope& b, double toleranc
         return false;
     for (const PolytopeFace& fa : a.faces) {
         const bool matched = std::any_of(b.faces.begin(), b.faces.end(), [&](const PolytopeFace& fb) {
-            return DotOf(fa.plane.normal, fb.plane.normal) > 1.0 - 1.0e-9 &&
+            return Dot(fa.plane.normal, fb.plane.normal) > 1.0 - 1.0e-9 &&
                    std::fabs(fa.plane.offset - fb.plane.offset) <= 1.0e3 * tolerance;
         });
         if (!matched)
@@ -154,45 +140,11 @@ private:
     std::vector<Vec3> points_;
 };
 
-// Every corner that lies on a facet's edge becomes a corner of the facet.
-void InsertCornersOnEdges(TwinSolid& solid, double tolerance)
-{
-    const std::vector<Vec3>& points = solid.vertices;
-    for (TwinFacet& facet : solid.facets) {
-        std::vector<std::uint32_t> corners;
-        const std::size_t n = facet.corners.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::uint32_t a = facet.corners[k], b = facet.corners[(k + 1) % n];
-            corners.push_back(a);
-            const Vec3 edge = Sub(points[b], points[a]);
-            const double length = Length(edge);
-            if (length == 0)
-                continue;
-            const Vec3 along = Times(edge, 1.0 / length);
-            std::vector<std::pair<double, std::uint32_t>> between;
-            for (std::uint32_t v = 0; v < points.size(); ++v) {
-                if (v == a || v == b)
-                    continue;
-                const Vec3 offset = Sub(points[v], points[a]);
-                const double t = DotOf(offset, along);
-                if (t <= tolerance || t >= length - tolerance)
-                    continue;
-                if (Length(Sub(offset, Times(along, t))) <= tolerance)
-                    between.emplace_back(t, v);
-            }
-            std::sort(between.begin(), between.end());
-            for (const auto& [t, v] : between)
-                corners.push_back(v);
-        }
-        facet.corners = std::move(corners);
-    }
-}
-
 // Whether every edge runs once each way: the surface is closed.
 bool Watertight(const TwinSolid& solid)
 {
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> directed;
-    for (const TwinFacet& facet : solid.facets)
+    for (const SolidFace& facet : solid.surface.faces)
         for (std::size_t k = 0; k < facet.corners.size(); ++k)
             ++directed[{facet.corners[k], facet.corners[(k + 1) % facet.corners.size()]}];
     for (const auto& [edge, count] : directed) {
@@ -219,7 +171,11 @@ void JoinSurface(TwinSolid& solid, double tolerance)
                 pieces = std::move(outside);
             }
             for (const Polygon& piece : pieces) {
-                TwinFacet facet{face.plane.label, face.plane.normal, face.plane.offset, {}};
+                SolidFace facet;
+                facet.face = face.plane.label.face;
+                facet.individual = face.plane.label.individual;
+                facet.normal = face.plane.normal;
+                facet.offset = face.plane.offset;
                 for (const Vec3& p : piece) {
                     const std::uint32_t v = table.Add(p);
                     if (facet.corners.empty() || facet.corners.back() != v)
@@ -228,11 +184,12 @@ void JoinSurface(TwinSolid& solid, double tolerance)
                 while (facet.corners.size() > 1 && facet.corners.front() == facet.corners.back())
                     facet.corners.pop_back();
                 if (facet.corners.size() >= 3)
-                    solid.facets.push_back(std::move(facet));
+                    solid.surface.faces.push_back(std::move(facet));
             }
         }
-    solid.vertices = std::move(table.Points());
-    InsertCornersOnEdges(solid, tolerance);
+    solid.surface.vertices = std::move(table.Points());
+    // Every corner that lies on a facet's edge becomes a corner of the facet.
+    PutCornersOnEdges(solid.surface, tolerance);
 }
 
 // Whether the individuals hang together: each shares some inside with
@@ -272,9 +229,13 @@ ConvexPolytope ExactCrystal(const CrystalModel& model)
     double scale = 0;
     for (int f = 1; f < static_cast<int>(exact.faces.size()); ++f) {
         const ExactFace& face = exact.faces[static_cast<std::size_t>(f)];
-        // The model frame turned back half a turn about y.
-        planes.push_back({{-face.normal[0], face.normal[1], -face.normal[2]}, face.distance, IndividualFace{0, f}});
         scale = std::max(scale, std::fabs(face.distance));
+        // A plane given twice bounds the crystal once, by its first line.
+        const auto first = exact.faces.begin() + 1, here = exact.faces.begin() + f;
+        if (std::any_of(first, here, [&](const ExactFace& earlier) { return SamePlane(earlier, face); }))
+            continue;
+        // The model frame turned back half a turn about y.
+        planes.push_back({HalfTurnAboutY(face.normal), face.distance, IndividualFace{0, f}});
     }
     if (!(scale > 0) || !std::isfinite(scale))
         return {};
@@ -317,11 +278,11 @@ TwinResult BuildTwin(const CrystalModel& model, const TwinRequest& request)
     }
 
     solid.individuals.push_back(crystal);
-    solid.turns.push_back(Identity());
-    Matrix3d turn = Identity();
+    solid.turns.push_back(IdentityMatrix());
+    Mat33 turn = IdentityMatrix();
     for (std::size_t k = 0; k < request.operations.size(); ++k) {
         const TwinOperation& operation = request.operations[k];
-        turn = Product(OperationMatrix(operation, model.cell), turn);
+        turn = MatrixProduct(OperationMatrix(operation, model.cell), turn);
         const ConvexPolytope image = TransformPolytope(crystal, turn, {0, 0, 0}, static_cast<int>(k + 1));
         for (const ConvexPolytope& earlier : solid.individuals)
             if (SameShape(image, earlier, tolerance)) {
@@ -340,12 +301,12 @@ TwinResult BuildTwin(const CrystalModel& model, const TwinRequest& request)
             result.problem = "the composition plane (0 0 0) is no plane";
             return result;
         }
-        const Vec3 foot = Times(n, plane.distance);
-        const Matrix3d& m = solid.turns[1];
+        const Vec3 foot = Scaled(n, plane.distance);
+        const Mat33& m = solid.turns[1];
         const ConvexPolytope inside = ClipPolytope(crystal, {n, plane.distance, IndividualFace{0, 0}}, tolerance);
         const ConvexPolytope image = TransformPolytope(crystal, m, Sub(foot, Apply(m, foot)), 1);
         const ConvexPolytope outside =
-            ClipPolytope(image, {Times(n, -1.0), -plane.distance, IndividualFace{1, 0}}, tolerance);
+            ClipPolytope(image, {Scaled(n, -1.0), -plane.distance, IndividualFace{1, 0}}, tolerance);
         const double whole = PolytopeVolume(crystal);
         const double least = 1.0e-9 * whole;
         if (inside.Empty() || outside.Empty() || PolytopeVolume(inside) <= least ||

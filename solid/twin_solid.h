@@ -7,7 +7,7 @@
 //   request.composition = CompositionPlane{{1, 1, 1}, 0.0};   // a contact twin; none: penetration
 //   TwinResult twin = BuildTwin(model, request);
 //   if (!twin.ok()) refuse(twin.problem);   // "the composition plane (1 1 1) at 5 misses the crystal"
-//   for (const TwinFacet& f : twin.solid.facets) ... twin.solid.vertices[f.corners[k]] ...
+//   for (const SolidFace& f : twin.solid.surface.faces) ... twin.solid.surface.vertices[f.corners[k]] ...
 //
 // A penetration twin is the union of the individual and its images: each
 // operation acts on the individual before it, about the crystal's centre, so
@@ -34,6 +34,7 @@
 
 #include "model/crystal_model.h"
 #include "solid/convex_polytope.h"
+#include "solid/mesh.h"
 #include "solid/twin_law.h"
 
 namespace quanvex {
@@ -48,18 +49,10 @@ struct TwinRequest {
     std::optional<CompositionPlane> composition;
 };
 
-struct TwinFacet {
-    IndividualFace label;                     // individual (0 the crystal itself) and face (0 a composition plane)
-    Vec3 normal{};                       // outward unit normal
-    double offset = 0;                   // normal . x on the facet
-    std::vector<std::uint32_t> corners;  // indices into TwinSolid::vertices, counter-clockwise from outside
-};
-
 struct TwinSolid {
     std::vector<ConvexPolytope> individuals;   // as joined: a contact twin's halves
-    std::vector<Matrix3d> turns;               // of each individual, the crystal's own the identity
-    std::vector<Vec3> vertices;
-    std::vector<TwinFacet> facets;
+    std::vector<Mat33> turns;               // of each individual, the crystal's own the identity
+    Solid surface;                             // its faces the facets, each with its individual, face and offset
     double scale = 1;                          // the crystal's size, for tolerances
 };
 

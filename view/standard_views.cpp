@@ -12,31 +12,19 @@ namespace quanvex {
 
 namespace {
 
-using Direction = std::array<double, 3>;
-
 constexpr double DegreesPerRadian = 180.0 / 3.14159265358979323846;
 // Turns smaller than this change nothing worth a rounding of every vertex.
 constexpr double SmallestTurn_deg = 1.0e-6;
 // Below this sine two directions count as the same line.
 constexpr double ParallelSine = 1.0e-6;
 
-double Length(const Direction& d)
-{
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
-bool AllFinite(const Direction& d)
+bool AllFinite(const Vec3& d)
 {
     return std::isfinite(d[0]) && std::isfinite(d[1]) && std::isfinite(d[2]);
 }
 
-Direction Cross(const Direction& a, const Direction& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
 // The same turn as RotateModel with direction 1, in double, for planning.
-Direction Turned(const Direction& v, int axis, double angle_deg)
+Vec3 Turned(const Vec3& v, int axis, double angle_deg)
 {
     const double a = angle_deg / DegreesPerRadian;
     const double c = std::cos(a), s = std::sin(a);
@@ -61,7 +49,7 @@ double TurnOnto(double p, double q, double target_deg)
     return angle;
 }
 
-void Plan(std::vector<TurnStep>& steps, Direction& d, Direction& up, Direction& right, int axis,
+void Plan(std::vector<TurnStep>& steps, Vec3& d, Vec3& up, Vec3& right, int axis,
           double angle_deg)
 {
     if (std::fabs(angle_deg) < SmallestTurn_deg)
@@ -73,18 +61,18 @@ void Plan(std::vector<TurnStep>& steps, Direction& d, Direction& up, Direction& 
 }
 
 // A cell-frame vector in the model frame: turned 180 degrees about y.
-Direction ModelFrame(double x, double y, double z)
+Vec3 ModelFrame(double x, double y, double z)
 {
     return {-x, y, -z};
 }
 
-Direction CellEdge(const CrystalModel& model, int row)
+Vec3 CellEdge(const CrystalModel& model, int row)
 {
     const auto& edge = model.cellAxes[static_cast<std::size_t>(row)];
     return ModelFrame(edge[0], edge[1], edge[2]);
 }
 
-bool ApplyTowardsViewer(CrystalModel& model, const Direction& direction)
+bool ApplyTowardsViewer(CrystalModel& model, const Vec3& direction)
 {
     if (Length(direction) == 0.0 || !AllFinite(direction))
         return false;
@@ -141,14 +129,14 @@ void ApplyTurns(CrystalModel& model, std::span<const TurnStep> steps)
         RotateModel(model, step.axis, TurnPositive, step.angle_deg);
 }
 
-std::vector<TurnStep> TurnsToFaceViewer(const Direction& direction, const Direction& up,
-                                        const Direction& right)
+std::vector<TurnStep> TurnsToFaceViewer(const Vec3& direction, const Vec3& up,
+                                        const Vec3& right)
 {
     std::vector<TurnStep> steps;
     const double length = Length(direction);
     if (length == 0.0 || !AllFinite(direction))
         return steps;
-    Direction d = direction, u = up, r = right;
+    Vec3 d = direction, u = up, r = right;
     // About z until the direction lies in the x-z plane on the viewer's side,
     // then about y until it points straight at the viewer (-x).
     // A direction straight up or down needs no turn about z.
@@ -169,9 +157,9 @@ std::vector<TurnStep> TurnsToFaceViewer(const Direction& direction, const Direct
 
 bool ApplyAlongView(CrystalModel& model, const std::array<double, 3>& uvw)
 {
-    Direction direction{0.0, 0.0, 0.0};
+    Vec3 direction{0.0, 0.0, 0.0};
     for (int row = 0; row < 3; ++row) {
-        const Direction edge = CellEdge(model, row);
+        const Vec3 edge = CellEdge(model, row);
         for (int i = 0; i < 3; ++i)
             direction[static_cast<std::size_t>(i)] += uvw[static_cast<std::size_t>(row)] * edge[static_cast<std::size_t>(i)];
     }
@@ -180,7 +168,7 @@ bool ApplyAlongView(CrystalModel& model, const std::array<double, 3>& uvw)
 
 bool ApplyFrontView(CrystalModel& model, const std::array<double, 3>& hkl)
 {
-    const Vector3 normal = MillerToCartesian(
+    const Vec3f normal = MillerToCartesian(
         model, {static_cast<float>(hkl[0]), static_cast<float>(hkl[1]), static_cast<float>(hkl[2])});
     return ApplyTowardsViewer(model, ModelFrame(normal[0], normal[1], normal[2]));
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "model/crystal_model.h"
+#include "model/geometry.h"
 
 namespace quanvex {
 
@@ -53,9 +54,7 @@ void ApplyTurns(CrystalModel& model, std::span<const TurnStep> steps);
 // lies along the direction, right is made to point to the right instead.
 // Turns of less than a millionth of a degree are left out, so a direction that
 // already points at the viewer gives no turn at all. Nothing for a zero direction.
-std::vector<TurnStep> TurnsToFaceViewer(const std::array<double, 3>& direction,
-                                        const std::array<double, 3>& up,
-                                        const std::array<double, 3>& right);
+std::vector<TurnStep> TurnsToFaceViewer(const Vec3& direction, const Vec3& up, const Vec3& right);
 
 // Looks down the lattice direction [uvw]: it points at the viewer, c up (or,
 // along c itself, b to the right). False, and nothing turned, for [000] or a

@@ -98,7 +98,7 @@ TEST(FacePoles, ATriclinicCellsRhoAndBothProjections)
         const double d = 1 / std::sqrt(inverseSquare);
         const double rho = std::acos(h[2] * d / c) * 180 / M_PI;
         EXPECT_NEAR(AnglesOfFace(crystal.model(), 1).rho, rho, 1e-9) << h[0] << h[1] << h[2];
-        const Direction n = FaceNormal(crystal.model(), 1);
+        const Vec3 n = FaceNormal(crystal.model(), 1);
         const SpherePoint wulff = ProjectPole(StandardStereoFrame(), n, PoleProjection::Stereographic);
         const SpherePoint schmidt = ProjectPole(StandardStereoFrame(), n, PoleProjection::EqualArea);
         const double theta = std::acos(std::abs(n[2]));

@@ -172,7 +172,7 @@ TEST(Solid, IsInTheDescriptionsUnitAndScaledByTheModelSize)
         EXPECT_EQ(solid.solid.vertices.size(), 8u);
         EXPECT_EQ(solid.solid.faces.size(), 6u);
         double low = 1e9, high = -1e9;
-        for (const Point3& p : solid.solid.vertices)
+        for (const Vec3& p : solid.solid.vertices)
             for (double c : p) {
                 low = std::min(low, c);
                 high = std::max(high, c);
@@ -273,9 +273,9 @@ void WriteEveryModel(const Solid& solid, const std::string& stem)
 
 // The box a model's corners span, axis by axis.
 struct Box {
-    Point3 low{1e30, 1e30, 1e30};
-    Point3 high{-1e30, -1e30, -1e30};
-    void Take(const Point3& p)
+    Vec3 low{1e30, 1e30, 1e30};
+    Vec3 high{-1e30, -1e30, -1e30};
+    void Take(const Vec3& p)
     {
         for (std::size_t i = 0; i < 3; ++i) {
             low[i] = std::min(low[i], p[i]);
@@ -301,7 +301,7 @@ Box ObjBox(const std::string& obj)
     while (std::getline(lines, line))
         if (line.rfind("v ", 0) == 0) {
             std::istringstream words(line.substr(2));
-            Point3 p{};
+            Vec3 p{};
             words >> p[0] >> p[1] >> p[2];
             box.Take(p);
         }
@@ -331,9 +331,9 @@ Box GlbBox(const std::string& bytes)
 }
 
 // "Minimum point      (-0.5 -1 -3)" of `assimp info`.
-Point3 AssimpPoint(const std::string& info, const std::string& name)
+Vec3 AssimpPoint(const std::string& info, const std::string& name)
 {
-    Point3 p{};
+    Vec3 p{};
     const std::size_t at = info.find(name);
     if (at == std::string::npos)
         return p;
@@ -350,12 +350,12 @@ TEST(ModelFiles, ATallCrystalStandsOnItsCAxisInEveryFormat)
                                  "0 -1 0 1 2\r\n0 0 1 5 3\r\n0 0 -1 3 3\r\n");
     const SolidResult made = MakeSolid(*model, false, 0.0);
     ASSERT_TRUE(made.ok()) << made.problem;
-    const Point3 a{-0.5, 1}, b{-1, 2}, c{-3, 5};   // low and high along each axis
+    const Vec3 a{-0.5, 1}, b{-1, 2}, c{-3, 5};   // low and high along each axis
     // STL and OBJ are z-up: a, b, c along x, y, z. glTF is y-up: b, c, a along X, Y, Z.
     const struct {
         const char* format;
         Box box;
-        std::array<Point3, 3> axes;
+        std::array<Vec3, 3> axes;
     } cases[] = {{"stl", StlBox(EncodeBinaryStl(made.solid)), {a, b, c}},
                  {"obj", ObjBox(EncodeObj(made.solid, "").obj), {a, b, c}},
                  {"glb", GlbBox(EncodeGlb(made.solid)), {b, c, a}}};
@@ -372,8 +372,8 @@ TEST(ModelFiles, ATallCrystalStandsOnItsCAxisInEveryFormat)
     const auto [admeshCode, admesh] = RunTool("admesh tall.stl");
     EXPECT_EQ(admeshCode, 0) << admesh;
     EXPECT_NE(admesh.find("Min Z = -3.000000, Max Z =  5.000000"), std::string::npos) << admesh;
-    for (const auto& [file, low, high] : {std::tuple{"tall.obj", Point3{-0.5, -1, -3}, Point3{1, 2, 5}},
-                                          std::tuple{"tall.glb", Point3{-1, -3, -0.5}, Point3{2, 5, 1}}}) {
+    for (const auto& [file, low, high] : {std::tuple{"tall.obj", Vec3{-0.5, -1, -3}, Vec3{1, 2, 5}},
+                                          std::tuple{"tall.glb", Vec3{-1, -3, -0.5}, Vec3{2, 5, 1}}}) {
         const auto [code, info] = RunTool(std::string("assimp info ") + file);
         EXPECT_EQ(code, 0) << info;
         for (std::size_t i = 0; i < 3; ++i) {

@@ -36,21 +36,12 @@ using testing::ScratchDirectory;
 
 constexpr double Millimetre = 0.01;   // how near a folded corner must come to the crystal's
 
-using Vec = std::array<double, 3>;
-Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec Add(const Vec& a, const Vec& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Vec Times(const Vec& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec Cross(const Vec& a, const Vec& b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
-double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
-Vec Unit(const Vec& a) { return Times(a, 1 / Norm(a)); }
-
 // Rodrigues: v turned by angle about the unit axis through origin.
-Vec Turn(const Vec& v, const Vec& origin, const Vec& axis, double angle)
+Vec3 Turn(const Vec3& v, const Vec3& origin, const Vec3& axis, double angle)
 {
-    const Vec p = Sub(v, origin);
-    const Vec turned = Add(Add(Times(p, std::cos(angle)), Times(Cross(axis, p), std::sin(angle))),
-                           Times(axis, Dot(axis, p) * (1 - std::cos(angle))));
+    const Vec3 p = Sub(v, origin);
+    const Vec3 turned = Add(Add(Scaled(p, std::cos(angle)), Scaled(Cross(axis, p), std::sin(angle))),
+                           Scaled(axis, Dot(axis, p) * (1 - std::cos(angle))));
     return Add(turned, origin);
 }
 
@@ -118,7 +109,7 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
     checked.pieces = net.pieces;
     checked.pages = laid.pages;
     const double scale = laid.modelSize / net.width;
-    const auto corner = [&](std::uint32_t v) { return Times(unitSolid.vertices[v], scale); };
+    const auto corner = [&](std::uint32_t v) { return Scaled(unitSolid.vertices[v], scale); };
     // Every face is in the net once; a plane the description names twice is one face.
     std::set<int> inNet;
     for (const NetFace& face : laid.net.faces)
@@ -141,7 +132,7 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
         for (std::size_t k = 0; k < up.size(); ++k)
             for (std::size_t l = k + 1; l < up.size(); ++l) {
                 const double flat = std::hypot(up[k][0] - up[l][0], up[k][1] - up[l][1]);
-                const double solid = Norm(Sub(corner(face.corners[k]), corner(face.corners[l])));
+                const double solid = Length(Sub(corner(face.corners[k]), corner(face.corners[l])));
                 ASSERT_NEAR(flat, solid, Millimetre) << name << ": face " << face.face;
             }
     }
@@ -151,7 +142,7 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
     std::map<int, const SolidFace*> solidFace;
     for (const SolidFace& f : unitSolid.faces)
         solidFace[f.face] = &f;
-    std::vector<std::vector<Vec>> folded(laid.net.faces.size());
+    std::vector<std::vector<Vec3>> folded(laid.net.faces.size());
     std::vector<bool> placed(laid.net.faces.size(), false);
     for (std::size_t f = 0; f < laid.net.faces.size(); ++f) {
         const NetFace& face = laid.net.faces[f];
@@ -181,35 +172,35 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
             // Its frame runs to its farthest corner: a short edge's direction is rounded.
             std::size_t far = 1;
             for (std::size_t k = 2; k < p.corners.size(); ++k)
-                if (Norm(Sub(corner(p.corners[k]), corner(p.corners[0]))) > Norm(Sub(corner(p.corners[far]), corner(p.corners[0]))))
+                if (Length(Sub(corner(p.corners[k]), corner(p.corners[0]))) > Length(Sub(corner(p.corners[far]), corner(p.corners[0]))))
                     far = k;
             const Point2 p0 = Up(p.at[0]), p1 = Up(p.at[far]);
-            const Vec q0 = corner(p.corners[0]);
-            const Vec n3 = solidFace[p.face]->normal;
-            const Vec along = Sub(corner(p.corners[far]), q0);
-            const Vec u3 = Unit(Sub(along, Times(n3, Dot(along, n3))));
-            const Vec v3 = Cross(n3, u3);
+            const Vec3 q0 = corner(p.corners[0]);
+            const Vec3 n3 = solidFace[p.face]->normal;
+            const Vec3 along = Sub(corner(p.corners[far]), q0);
+            const Vec3 u3 = Normalized(Sub(along, Scaled(n3, Dot(along, n3))));
+            const Vec3 v3 = Cross(n3, u3);
             const double ux = p1[0] - p0[0], uy = p1[1] - p0[1], ul = std::hypot(ux, uy);
             const auto flat = [&](const Point2& at) {
                 const Point2 a = Up(at);
                 const double x = ((a[0] - p0[0]) * ux + (a[1] - p0[1]) * uy) / ul;
                 const double y = (-(a[0] - p0[0]) * uy + (a[1] - p0[1]) * ux) / ul;
-                return Add(q0, Add(Times(u3, x), Times(v3, y)));
+                return Add(q0, Add(Scaled(u3, x), Scaled(v3, y)));
             };
             // The fold turns the parent's normal onto the child's, about the edge.
-            const Vec from = corner(fold.from), to = corner(fold.to);
-            const Vec axis = Unit(Sub(to, from));
-            const Vec nc = solidFace[c.face]->normal;
+            const Vec3 from = corner(fold.from), to = corner(fold.to);
+            const Vec3 axis = Normalized(Sub(to, from));
+            const Vec3 nc = solidFace[c.face]->normal;
             const double angle = std::atan2(Dot(Cross(n3, nc), axis), Dot(n3, nc));
             // Seen from the printed side the child turns back, behind the paper.
             EXPECT_GT(angle, 0) << name << ": a fold between faces " << p.face << " and " << c.face
                                 << " turns the wrong way";
             for (std::size_t k = 0; k < c.corners.size(); ++k) {
-                const Vec landed = Turn(flat(c.at[k]), from, axis, angle);
+                const Vec3 landed = Turn(flat(c.at[k]), from, axis, angle);
                 folded[child].push_back(landed);
                 // A fold's direction is known to the rounding of its corners over its length.
-                const double slack = 1e-6 * laid.modelSize * Norm(Sub(flat(c.at[k]), from)) / Norm(Sub(to, from));
-                ASSERT_LT(Norm(Sub(landed, corner(c.corners[k]))), Millimetre + slack)
+                const double slack = 1e-6 * laid.modelSize * Length(Sub(flat(c.at[k]), from)) / Length(Sub(to, from));
+                ASSERT_LT(Length(Sub(landed, corner(c.corners[k]))), Millimetre + slack)
                     << name << ": face " << c.face << " folded off its place";
             }
         }

@@ -35,22 +35,22 @@ std::unique_ptr<CrystalModel> Read(const std::string& text)
 // The facet a ray through the picture point (X, Y) meets first, or none.
 std::optional<std::size_t> NearestFacet(const TwinSolid& twin, const TwinView& view, double x, double y)
 {
-    const Vec3 base = Sub(Times(view.right, x), Times(view.up, y));
+    const Vec3 base = Sub(Scaled(view.right, x), Scaled(view.up, y));
     std::optional<std::size_t> nearest;
     double best = -1e300;
-    for (std::size_t f = 0; f < twin.facets.size(); ++f) {
-        const TwinFacet& facet = twin.facets[f];
-        const double slope = DotOf(facet.normal, view.toward);
+    for (std::size_t f = 0; f < twin.surface.faces.size(); ++f) {
+        const SolidFace& facet = twin.surface.faces[f];
+        const double slope = Dot(facet.normal, view.toward);
         if (std::fabs(slope) < 1e-9)
             continue;
-        const double t = (facet.offset - DotOf(facet.normal, base)) / slope;
-        const Vec3 hit = Add(base, Times(view.toward, t));
+        const double t = (facet.offset - Dot(facet.normal, base)) / slope;
+        const Vec3 hit = Add(base, Scaled(view.toward, t));
         bool inside = true;
         const std::size_t n = facet.corners.size();
         for (std::size_t k = 0; k < n && inside; ++k) {
-            const Vec3& a = twin.vertices[facet.corners[k]];
-            const Vec3& b = twin.vertices[facet.corners[(k + 1) % n]];
-            inside = DotOf(CrossOf(Sub(b, a), Sub(hit, a)), facet.normal) >= 0;
+            const Vec3& a = twin.surface.vertices[facet.corners[k]];
+            const Vec3& b = twin.surface.vertices[facet.corners[(k + 1) % n]];
+            inside = Dot(Cross(Sub(b, a), Sub(hit, a)), facet.normal) >= 0;
         }
         if (inside && t > best) {
             best = t;
@@ -93,10 +93,10 @@ std::string ColouredOctahedron()
 TwinView Oblique()
 {
     TwinView view;
-    view.right = UnitOf({0.3, 1, 0.1});
-    view.toward = UnitOf(CrossOf(view.right, UnitOf({-0.2, 0.15, 1})));
-    view.toward = Times(view.toward, -1.0);
-    view.up = CrossOf(view.toward, view.right);
+    view.right = Normalized({0.3, 1, 0.1});
+    view.toward = Normalized(Cross(view.right, Normalized({-0.2, 0.15, 1})));
+    view.toward = Scaled(view.toward, -1.0);
+    view.up = Cross(view.toward, view.right);
     view.mode = RenderMode::UserColours;
     return view;
 }
@@ -138,9 +138,9 @@ TEST_P(TwinPicture, EveryPixelShowsTheNearestFacet)
                     clear = facetAt(px + 0.5 + dx, py + 0.5 + dy) == facet;
             if (!clear)
                 continue;
-            const TwinFacet& seen = twin.solid.facets[*facet];
+            const SolidFace& seen = twin.solid.surface.faces[*facet];
             const std::array<double, 3> expected =
-                ShadeOf(TwinFacetColour(*model, seen.label), seen.label.individual);
+                ShadeOf(TwinFacetColour(*model, seen.Label()), seen.individual);
             const unsigned char* pixel = data + py * stride + px * 4;   // B, G, R, A
             const double r = pixel[2] / 255.0, g = pixel[1] / 255.0, b = pixel[0] / 255.0;
             ++checked;

@@ -27,8 +27,8 @@ FacePlane PlaneOf(CrystalModel& model, float h, float k, float l)
 struct NormalCase {
     const char* name;
     Cell cell;
-    Vector3 miller;
-    Vector3 normal;
+    Vec3f miller;
+    Vec3f normal;
 };
 
 class FaceNormal : public ::testing::TestWithParam<NormalCase> {};
@@ -131,8 +131,8 @@ TEST(Vectors, NormalizeGivesUnitVectorAndLength)
     EXPECT_FLOAT_EQ(n.unit[2], 0.8f);
     const NormalizedVector zero = NormalizeVector({0, 0, 0});
     EXPECT_EQ(zero.length, 0.0f);
-    EXPECT_EQ(zero.unit, (Vector3{0, 0, 0}));
-    EXPECT_EQ(ScaleVector({1, -2, 3}, 2), (Vector3{2, -4, 6}));
+    EXPECT_EQ(zero.unit, (Vec3f{0, 0, 0}));
+    EXPECT_EQ(ScaleVector({1, -2, 3}, 2), (Vec3f{2, -4, 6}));
 }
 
 struct DegenerateCase {

@@ -35,7 +35,7 @@ Vec3 Centroid(const ConvexPolytope& individual)
             sum = Add(sum, c);
             ++count;
         }
-    return Times(sum, 1.0 / count);
+    return Scaled(sum, 1.0 / count);
 }
 
 // The volume of the intersection of the chosen individuals, by qhull: zero
@@ -52,12 +52,12 @@ double ReferenceVolume(const TwinSolid& solid, const std::vector<int>& chosen)
         candidates.push_back(Centroid(solid.individuals[static_cast<std::size_t>(i)]));
     Vec3 middle{0, 0, 0};
     for (int i : chosen)
-        middle = Add(middle, Times(Centroid(solid.individuals[static_cast<std::size_t>(i)]), 1.0 / chosen.size()));
+        middle = Add(middle, Scaled(Centroid(solid.individuals[static_cast<std::size_t>(i)]), 1.0 / chosen.size()));
     candidates.push_back(middle);
     for (const Vec3& interior : candidates) {
         bool inside = true;
         for (const ReferencePlane& p : planes)
-            inside = inside && DotOf(p.normal, interior) < p.distance - 1e-7 * solid.scale;
+            inside = inside && Dot(p.normal, interior) < p.distance - 1e-7 * solid.scale;
         if (!inside)
             continue;
         const testing::ReferenceCrystal crystal = testing::ReferenceIntersection(planes, 1e-6, interior);
@@ -86,18 +86,18 @@ double UnionVolumeByQhull(const TwinSolid& solid)
 // Each facet's middle lies on no other individual's inside.
 void ExpectFacetsOutsideOthers(const TwinSolid& solid)
 {
-    for (const TwinFacet& facet : solid.facets) {
+    for (const SolidFace& facet : solid.surface.faces) {
         Vec3 middle{0, 0, 0};
         for (std::uint32_t v : facet.corners)
-            middle = Add(middle, Times(solid.vertices[v], 1.0 / facet.corners.size()));
+            middle = Add(middle, Scaled(solid.surface.vertices[v], 1.0 / facet.corners.size()));
         for (std::size_t j = 0; j < solid.individuals.size(); ++j) {
-            if (static_cast<int>(j) == facet.label.individual)
+            if (static_cast<int>(j) == facet.individual)
                 continue;
             bool strictlyInside = true;
             for (const PolytopeFace& face : solid.individuals[j].faces)
-                strictlyInside = strictlyInside && DotOf(face.plane.normal, middle) < face.plane.offset - 1e-7 * solid.scale;
-            EXPECT_FALSE(strictlyInside) << "a facet of individual " << facet.label.individual << " face "
-                                         << facet.label.face << " lies inside individual " << j;
+                strictlyInside = strictlyInside && Dot(face.plane.normal, middle) < face.plane.offset - 1e-7 * solid.scale;
+            EXPECT_FALSE(strictlyInside) << "a facet of individual " << facet.individual << " face "
+                                         << facet.face << " lies inside individual " << j;
         }
     }
 }

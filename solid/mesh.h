@@ -1,0 +1,48 @@
+// A solid as a mesh: corners shared between convex faces, each wound
+// counter-clockwise seen from outside. The one mesh of the program: the built
+// crystal for 3D model files and paper nets (export/solid.h) and the joined
+// surface of a twin (solid/twin_solid.h).
+//
+//   Solid solid = made.solid;
+//   for (const SolidFace& face : solid.faces) ... solid.vertices[face.corners[k]] ...
+//   PutCornersOnEdges(solid, 1e-9 * LargestWidth(solid));   // faces then meet edge to edge
+//   ScaleToWidth(solid, 40.0);                               // its largest width is 40
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/geometry.h"
+#include "solid/convex_polytope.h"
+
+namespace quanvex {
+
+struct SolidFace {
+    int face = 0;                        // the face's number in the description (1-based); 0 a twin's composition plane
+    int individual = 0;                  // of a twin: 0 the crystal itself
+    int colour = 0;                      // palette colour 0..15, as model files and nets show the face
+    Vec3 normal{};                       // outward unit normal
+    double offset = 0;                   // normal . x on the face, where the maker gives it (a twin's surface)
+    std::vector<std::uint32_t> corners;  // indices into Solid::vertices, counter-clockwise from outside
+    IndividualFace Label() const { return {individual, face}; }
+};
+
+struct Solid {
+    std::vector<Vec3> vertices;
+    std::vector<SolidFace> faces;
+};
+
+// The longest side of the vertices' box along x, y and z; 0 without vertices.
+double LargestWidth(const Solid& solid);
+
+// The vertices scaled about the origin so that the largest width is width;
+// nothing changes when the solid has no width.
+void ScaleToWidth(Solid& solid, double width);
+
+// Every corner of a face that lies inside an edge of another face (within
+// tolerance of the edge, farther than tolerance along it from its ends) put
+// into that face's corner list, in order along the edge, so that the faces
+// meet edge to edge. Vertices no face uses are left alone.
+void PutCornersOnEdges(Solid& solid, double tolerance);
+
+} // namespace quanvex
