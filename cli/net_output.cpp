@@ -11,6 +11,7 @@
 #include "export/picture_module_loader.h"
 #include "export/picture_options.h"
 #include "export/solid.h"
+#include "model/text_stream.h"
 
 namespace quanvex {
 namespace {
@@ -108,7 +109,7 @@ ExportOutcome WriteNetQuietly(const NetOutputRequest& request, const ExportReque
     if (!net.ok())
         return Failed(request.path + ": " + net.problem, ExitOutputNotWritten);
     // --model-size is the net's here: ReadViewChoice has taken it as a length above 0.
-    const double modelSize = exports.modelSize.empty() ? 0.0 : std::strtod(exports.modelSize.c_str(), nullptr);
+    const double modelSize = exports.modelSize.empty() ? 0.0 : ParseDouble(exports.modelSize).value_or(0.0);
     const LaidOutNet laid = LayOutNet(net, *PaperNamed(request.paper), modelSize);
     if (!laid.ok())
         return Failed(request.path + ": " + laid.problem, ExitOutputNotWritten);

@@ -11,6 +11,7 @@
 #include "export/cairo_document.h"
 #include "export/miller_label.h"
 #include "export/solid.h"
+#include "model/text_stream.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 
@@ -225,9 +226,7 @@ std::string Escaped(const std::string& text)
 
 std::string Number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string s = text;
+    std::string s = FixedNumber(value, 3);
     while (s.back() == '0')
         s.pop_back();
     if (s.back() == '.')
@@ -366,9 +365,8 @@ std::array<Point2, 2> EdgeOn(const NetFace& face, std::uint32_t from, std::uint3
 
 std::string TitleLine(const NetPictureOptions& options, const LaidOutNet& laid, int page)
 {
-    char width[32];
-    std::snprintf(width, sizeof width, "%g", laid.modelSize);
-    std::string line = options.name + ", largest width " + width + " mm: cut along solid lines, fold along dashed lines";
+    std::string line = options.name + ", largest width " + GeneralNumber(laid.modelSize) +
+                       " mm: cut along solid lines, fold along dashed lines";
     if (laid.pages > 1)
         line += " (page " + std::to_string(page + 1) + " of " + std::to_string(laid.pages) + ")";
     return line;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "model/text_stream.h"
+
 namespace quanvex {
 namespace {
 
@@ -169,8 +171,8 @@ std::string LatticeDirectionText(const CrystalModel& model, const Vec& direction
             return text;
         }
     }
-    std::snprintf(text, sizeof text, "[%.2f %.2f %.2f]", uvw[0] / largest, uvw[1] / largest, uvw[2] / largest);
-    return text;
+    return "[" + FixedNumber(uvw[0] / largest, 2) + " " + FixedNumber(uvw[1] / largest, 2) + " " +
+           FixedNumber(uvw[2] / largest, 2) + "]";
 }
 
 std::optional<std::string> OpenDirectionFound(const CrystalModel& model, QuickProof quick)
