@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "export/net_layout.h"
@@ -13,29 +11,24 @@
 #include "export/paper_net.h"
 #include "export/publication_picture.h"
 #include "export/solid.h"
-#include "model/crystal_builder.h"
+#include "tests/export/shown_example.h"
 #include "tests/model/comma_locale.h"
-#include "view/view_choice.h"
 
 namespace quanvex {
 namespace {
 
+using testing::Clinographic;
 using testing::CommaLocale;
+using testing::Show;
+using testing::Shown;
 
 TEST(Locale, ACommaLocaleChangesNoByteOfAPictureOrANet)
 {
-    auto model = std::make_unique<CrystalModel>();
-    const LoadResult loaded = BuildCrystalAt(
-        *model, (std::filesystem::path(QUANVEX_SOURCE_DIR) / "examples/SHAPE/QUARTZ.IND").string(), ScratchFiles::None);
-    ASSERT_TRUE(loaded.ok()) << loaded.error.Message();
-    ViewChoice choice;
-    choice.clinographic = true;
-    choice.mode = RenderMode::Shading;
-    choice.labels = true;
-    const ViewSettings view = ApplyViewChoice(*model, ViewSettings{}, choice);
+    const Shown quartz = Show("QUARTZ.IND", Clinographic(RenderMode::Shading, true));
+    const CrystalModel& model = *quartz.model;
     PictureOptions options;
     options.scaleBar = true;
-    const SolidResult made = MakeSolid(*model, false, 0.0);
+    const SolidResult made = MakeSolid(model, false, 0.0);
     ASSERT_TRUE(made.ok()) << made.problem;
     const PaperNet net = UnfoldSolid(made.solid);
     ASSERT_TRUE(net.ok()) << net.problem;
@@ -43,8 +36,8 @@ TEST(Locale, ACommaLocaleChangesNoByteOfAPictureOrANet)
     const LaidOutNet laid = LayOutNet(net, *PaperNamed("a4"), 42.5);
     ASSERT_TRUE(laid.ok()) << laid.problem;
     const auto draw = [&] {
-        return EncodePublicationPicture(*model, view, options, PictureFormat::Svg) +
-               EncodeNetPicture(*model, laid, NetPictureOptions{"QUARTZ"}, PictureFormat::Svg);
+        return EncodePublicationPicture(model, quartz.view, options, PictureFormat::Svg) +
+               EncodeNetPicture(model, laid, NetPictureOptions{"QUARTZ"}, PictureFormat::Svg);
     };
     const std::string inC = draw();
     ASSERT_NE(inC.find("largest width 42.5 mm"), std::string::npos);
