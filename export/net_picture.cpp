@@ -460,9 +460,7 @@ std::string EncodeNetPicture(const CrystalModel& model, const LaidOutNet& net, c
     if (format == PictureFormat::Svg) {
         SvgCanvas canvas(net.paper.width, net.paper.height, net.pages);
         DrawNet(canvas, model, net, options);
-        std::string bytes = canvas.Finish();
-        ReleaseFontCaches();
-        return bytes;
+        return canvas.Finish();
     }
     if (format != PictureFormat::Pdf)
         return {};

@@ -519,9 +519,6 @@ PictureLayout LayOutPicture(const CrystalModel& model, const ViewSettings& view,
         label.leaderTo = laid.placement.leaderTo;
         laidOut.labels.push_back(std::move(label));
     }
-    // The labels were measured on a surface of their own, gone now: the
-    // fonts it found are given back, as a written picture gives them back.
-    ReleaseFontCaches();
     return laidOut;
 }
 
