@@ -11,6 +11,10 @@
 // nothing but the comma, made with localedef in a temporary folder.
 #pragma once
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <langinfo.h>
 #include <locale.h>
 #include <stdlib.h>
@@ -80,7 +84,15 @@ private:
         const char* set = std::getenv("LOCPATH");
         const std::string before = set != nullptr ? set : "";
         ::setenv("LOCPATH", folder_.c_str(), 1);
+        // glibc's newlocale never frees the list of folders it makes of
+        // LOCPATH; the leak checker is told it is none of the tests'.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
         const locale_t made = ::newlocale(LC_ALL_MASK, "xx_XX", static_cast<locale_t>(nullptr));
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
         if (set != nullptr)
             ::setenv("LOCPATH", before.c_str(), 1);
         else
