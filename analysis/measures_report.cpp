@@ -2,25 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
+
+#include "model/text_stream.h"
 
 namespace quanvex {
 
 std::string Figure(double value)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    return GeneralNumber(value, 6);
 }
 
 namespace {
 
 std::string Percent(double fraction)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f", fraction * 100);
-    return text;
+    return FixedNumber(fraction * 100, 2);
 }
 
 std::string Vanishing(const std::optional<double>& at) { return at ? Figure(*at) : "never"; }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/text_stream.h"
+
 
 namespace quanvex {
 namespace {
@@ -12,10 +14,9 @@ constexpr double LargestIndex = 1000;
 // A finite number, the whole text.
 bool ReadValue(std::string_view text, double& value)
 {
-    const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-    return error == std::errc() && end == last && first != last && std::isfinite(value);
+    const std::optional<double> read = ParseFiniteDouble(text);
+    value = read.value_or(0.0);
+    return read.has_value();
 }
 
 // "1,-1,0" as three numbers, and what follows a colon, if anything.

@@ -1,9 +1,9 @@
 #include "cli/export_options.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "cli/command.h"
+#include "model/text_stream.h"
 #include "view/view.h"
 
 namespace quanvex {
@@ -15,10 +15,9 @@ constexpr int LargestPictureSize = 16384;
 // A finite decimal number, the whole text.
 bool ReadNumber(std::string_view text, double& value)
 {
-    const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    return error == std::errc() && end == last && first != last && std::isfinite(value);
+    const std::optional<double> read = ParseFiniteDouble(text);
+    value = read.value_or(0.0);
+    return read.has_value();
 }
 
 // "1,0,-1" as three numbers.

@@ -10,6 +10,7 @@
 
 #include "analysis/crystal_measures.h"
 #include "analysis/face_forms.h"
+#include "model/text_stream.h"
 
 namespace quanvex {
 namespace {
@@ -27,13 +28,6 @@ MillerIndex FormIndex(const MillerIndex& reflection)
 std::string IndexText(const MillerIndex& h)
 {
     return std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]);
-}
-
-std::string Formatted(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 std::string Padded(std::string text, std::size_t width)
@@ -77,9 +71,9 @@ std::string HabitTable(const std::vector<PredictedForm>& habit, const std::vecto
         table += Padded("{" + IndexText(FormIndex(form.index)) + "}", 12);
         table += Padded("(" + IndexText(form.index) + ")", 12);
         table += RightAligned(std::to_string(form.faces.size()), 6) + "  ";
-        table += Padded(Formatted("%.6f", form.spacing), 12);
-        table += Padded(Formatted("%.6f", form.distance), 10);
-        table += n < shares.size() && shares[n] ? RightAligned(Formatted("%.1f %%", 100 * *shares[n]), 7) : "      -";
+        table += Padded(FixedNumber(form.spacing, 6), 12);
+        table += Padded(FixedNumber(form.distance, 6), 10);
+        table += n < shares.size() && shares[n] ? RightAligned(FixedNumber(100 * *shares[n], 1) + " %", 7) : "      -";
         table += "\n";
     }
     return table;

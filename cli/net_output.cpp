@@ -1,9 +1,9 @@
 #include "cli/net_output.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "cli/command.h"
+#include "model/text_stream.h"
 #include "export/picture_options.h"
 
 namespace quanvex {
@@ -14,10 +14,9 @@ constexpr double FewestNetDegrees = 1.0, MostNetDegrees = 90.0;
 // The whole text reads as one finite number.
 bool IsNumber(const std::string& text, double& value)
 {
-    const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last && first != last && std::isfinite(value);
+    const std::optional<double> read = ParseFiniteDouble(text);
+    value = read.value_or(0.0);
+    return read.has_value();
 }
 
 bool NamesNetFile(const std::string& path)

@@ -8,6 +8,7 @@
 
 #include "crystallography/lattice_fit.h"
 #include "crystallography/space_group.h"
+#include "model/text_stream.h"
 
 namespace quanvex {
 namespace {
@@ -53,11 +54,11 @@ std::vector<SymmetryOperation> Distinct(const std::vector<SymmetryOperation>& op
 
 bool ReadNumber(const std::string& text, double& value)
 {
-    if (text.empty())
+    const std::optional<double> read = ParseDouble(text);
+    if (!read || !std::isfinite(*read))
         return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(value);
+    value = *read;
+    return true;
 }
 
 // The cell's basis vectors as columns: a along x, b in the xy plane.

@@ -76,7 +76,6 @@ std::string EncodeDrawing(PictureFormat format, double width, double height, con
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    ReleaseFontCaches();
     if (!ok)
         return std::string();
     return format == PictureFormat::Svg ? NumberSurfacesFromOne(bytes) : bytes;
@@ -84,8 +83,9 @@ std::string EncodeDrawing(PictureFormat format, double width, double height, con
 
 void ReleaseFontCaches()
 {
-    // cairo and fontconfig keep the fonts they found for the whole process;
-    // a picture gives them back, so nothing of them outlives it.
+    // cairo and fontconfig keep the fonts they found for the whole process,
+    // and fontconfig holds parts of them by offsets that a leak checker does
+    // not follow.
     cairo_debug_reset_static_data();
     FcFini();
 }

@@ -3,9 +3,9 @@
 //   std::string bytes = EncodeDrawing(PictureFormat::Svg, 340.157, 200, [&](cairo_t* cr) { draw(cr); });
 //   if (bytes.empty()) ...   // cairo failed
 //
-// Sizes are points for SVG and PDF and pixels (rounded) for PNG. cairo's and
-// fontconfig's caches are given back afterwards, so nothing of them outlives
-// a picture.
+// Sizes are points for SVG and PDF and pixels (rounded) for PNG. Pictures may
+// be drawn on many threads at once: the fonts cairo and fontconfig find are
+// kept for the whole process, shared by every picture.
 #pragma once
 
 #include <functional>
@@ -19,8 +19,11 @@ namespace quanvex {
 
 std::string EncodeDrawing(PictureFormat format, double width, double height, const std::function<void(cairo_t*)>& draw);
 
-// Gives back what cairo and fontconfig keep of the fonts they found. Only
-// when no cairo object is alive: after a measuring surface is destroyed, say.
+// Gives back what cairo and fontconfig keep of the fonts they found, for a
+// leak checker at the end of a program's run. Only when no cairo object is
+// alive anywhere in the process and no thread draws, or cairo aborts: never
+// from a library whose host may be drawing on other threads (the Python
+// module), and never between pictures.
 void ReleaseFontCaches();
 
 } // namespace quanvex

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 #include <tuple>
+
+#include "model/text_stream.h"
 
 namespace quanvex {
 namespace {
@@ -171,9 +172,7 @@ double LargestFit(const std::vector<PieceShape>& shapes, double width, const Are
 
 std::string Millimetres(double size)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g mm", size);
-    return text;
+    return GeneralNumber(size) + " mm";
 }
 
 // Where each piece goes: its page and the top left of its box in the area.

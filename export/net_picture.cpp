@@ -10,6 +10,7 @@
 
 #include "export/cairo_document.h"
 #include "model/miller_label.h"
+#include "model/text_stream.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 
@@ -224,9 +225,7 @@ std::string Escaped(const std::string& text)
 
 std::string Number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string s = text;
+    std::string s = FixedNumber(value, 3);
     while (s.back() == '0')
         s.pop_back();
     if (s.back() == '.')
@@ -365,9 +364,8 @@ std::array<Point2, 2> EdgeOn(const NetFace& face, std::uint32_t from, std::uint3
 
 std::string TitleLine(const NetPictureOptions& options, const LaidOutNet& laid, int page)
 {
-    char width[32];
-    std::snprintf(width, sizeof width, "%g", laid.modelSize);
-    std::string line = options.name + ", largest width " + width + " mm: cut along solid lines, fold along dashed lines";
+    std::string line = options.name + ", largest width " + GeneralNumber(laid.modelSize) +
+                       " mm: cut along solid lines, fold along dashed lines";
     if (laid.pages > 1)
         line += " (page " + std::to_string(page + 1) + " of " + std::to_string(laid.pages) + ")";
     return line;
@@ -461,9 +459,7 @@ std::string EncodeNetPicture(const CrystalModel& model, const LaidOutNet& net, c
     if (format == PictureFormat::Svg) {
         SvgCanvas canvas(net.paper.width, net.paper.height, net.pages);
         DrawNet(canvas, model, net, options);
-        std::string bytes = canvas.Finish();
-        ReleaseFontCaches();
-        return bytes;
+        return canvas.Finish();
     }
     if (format != PictureFormat::Pdf)
         return {};

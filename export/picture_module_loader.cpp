@@ -2,9 +2,22 @@
 
 namespace quanvex {
 
+namespace {
+
+constexpr ProgramModule PictureModule{PictureModuleName, "picture module", PictureModuleEntry};
+
+} // namespace
+
 ModuleTable<PictureWriters> OpenPictureModule()
 {
-    return OpenModuleTable<PictureWriters>({PictureModuleName, "picture module", PictureModuleEntry});
+    return OpenModuleTable<PictureWriters>(PictureModule);
+}
+
+void ReleasePictureFonts()
+{
+    const ModuleTable<PictureWriters> opened = OpenModuleTable<PictureWriters>(PictureModule, ModuleLoading::IfOpened);
+    if (opened.table)
+        opened.table->releaseFonts();
 }
 
 } // namespace quanvex

@@ -6,6 +6,8 @@
 //   if (!opened.table) return path + ": " + opened.error;
 //   std::string reason = opened.table->writePicture(model, view, options, path);
 //
+//   int main(...) { int code = Run(...); ReleasePictureFonts(); return code; }
+//
 // The module is looked for as platform/program_module.h says: beside the
 // program, then in ../lib/quanvex/.
 #pragma once
@@ -44,8 +46,17 @@ struct PictureWriters {
     // As WriteNetPicture (export/net_picture.h).
     std::string (*writeNet)(const CrystalModel& model, const LaidOutNet& net, const NetPictureOptions& options,
                             const std::string& path);
+    // As ReleaseFontCaches (export/cairo_document.h).
+    void (*releaseFonts)();
 };
 
 ModuleTable<PictureWriters> OpenPictureModule();
+
+// For a program's last step, when no thread draws any more: gives back the
+// fonts the picture module's pictures found, so that a leak checker sees
+// nothing of them. Does nothing, and loads nothing, when this run opened no
+// picture module. Never for a library such as the Python module, whose host
+// may still be drawing.
+void ReleasePictureFonts();
 
 } // namespace quanvex

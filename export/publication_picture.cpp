@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -15,6 +14,7 @@
 #include "export/label_placement.h"
 #include "export/solid.h"
 #include "model/miller_label.h"
+#include "model/text_stream.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 #include "view/screen_renderer.h"
@@ -456,9 +456,7 @@ double RoundLength(double value)
 
 std::string LengthText(double length)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", length);
-    return std::string(text) + (length == 1.0 ? " unit" : " units");
+    return GeneralNumber(length) + (length == 1.0 ? " unit" : " units");
 }
 
 void DrawScaleBar(cairo_t* cr, const Layout& layout, const Palette& palette)
@@ -521,9 +519,6 @@ PictureLayout LayOutPicture(const CrystalModel& model, const ViewSettings& view,
         label.leaderTo = laid.placement.leaderTo;
         laidOut.labels.push_back(std::move(label));
     }
-    // The labels were measured on a surface of their own, gone now: the
-    // fonts it found are given back, as a written picture gives them back.
-    ReleaseFontCaches();
     return laidOut;
 }
 

@@ -474,7 +474,6 @@ TwinPictureLayout LayOutTwinPicture(const TwinSolid& twin, const CrystalModel& m
     for (const PlacedLabel& placed : drawing.labels)
         layout.labelled.push_back(placed.label);
     layout.labelsLeftOut = drawing.labelsLeftOut;
-    ReleaseFontCaches();
     return layout;
 }
 

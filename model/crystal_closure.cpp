@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/text_stream.h"
 
 namespace quanvex {
 namespace {
@@ -148,8 +149,8 @@ std::string LatticeDirectionText(const CrystalModel& model, const Vec3& directio
             return text;
         }
     }
-    std::snprintf(text, sizeof text, "[%.2f %.2f %.2f]", uvw[0] / largest, uvw[1] / largest, uvw[2] / largest);
-    return text;
+    return "[" + FixedNumber(uvw[0] / largest, 2) + " " + FixedNumber(uvw[1] / largest, 2) + " " +
+           FixedNumber(uvw[2] / largest, 2) + "]";
 }
 
 std::optional<std::string> OpenDirectionFound(const CrystalModel& model, QuickProof quick)

@@ -1,7 +1,8 @@
 #include "model/face_planes.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "model/text_stream.h"
 
 namespace quanvex {
 namespace {
@@ -9,13 +10,6 @@ namespace {
 using Real = long double;
 
 constexpr Real MinimumRelativeVolume = 1e-4L;
-
-std::string NumberText(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
 
 // The float matrix's entries, exact in long double.
 std::array<std::array<Real, 3>, 3> Widened(const Matrix3& m)
@@ -40,11 +34,11 @@ CellCheck BuildAxes(const Cell& cell, Matrix3& axes, Matrix3& reciprocal)
     for (int i = 0; i < 3; ++i)
         if (!(values[i] > 0))
             return {std::string("the cell edge ") + names[i] + " must be greater than 0, found " +
-                    NumberText(values[i])};
+                    GeneralNumber(values[i])};
     for (int i = 3; i < 6; ++i)
         if (!(values[i] > 0 && values[i] < 180))
             return {std::string("the cell angle ") + names[i] +
-                    " must lie between 0 and 180 degrees, found " + NumberText(values[i])};
+                    " must lie between 0 and 180 degrees, found " + GeneralNumber(values[i])};
 
     const Real a = cell.a, b = cell.b, c = cell.c;
     const CellFrame<Real> frame = CellFrameOf<Real>(a, b, c, cell.alpha * RadiansPerDegree,

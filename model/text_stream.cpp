@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace quanvex {
@@ -414,6 +416,48 @@ ParsedInteger IntegerFromText(std::string_view text)
     return {value, 0};
 }
 
+// The power of ten of the first digit other than 0 of a number in C's decimal
+// form that is not 0: 2 for "-123.4", -3 for "0.00123", 5 for "1e5". An
+// exponent beyond a billion counts as a billion, which no value reaches.
+long long LeadingPower(std::string_view text)
+{
+    constexpr long long Far = 1000000000;
+    const std::size_t exponentAt = std::min(text.find_first_of("Ee"), text.size());
+    const std::string_view digits = text.substr(0, exponentAt);
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = std::min(digits.find_first_of("123456789"), digits.size());
+    long long power = first < point ? static_cast<long long>(point - first) - 1
+                                    : -static_cast<long long>(first - point);
+    std::size_t index = exponentAt + 1;
+    const bool negative = index < text.size() && text[index] == '-';
+    if (index < text.size() && (text[index] == '-' || text[index] == '+'))
+        ++index;
+    long long exponent = 0;
+    for (; index < text.size() && IsDecimalDigit(text[index]); ++index)
+        exponent = std::min(Far, exponent * 10 + (text[index] - '0'));
+    return power + (negative ? -exponent : exponent);
+}
+
+// The whole text read as a number in C's decimal form, whatever the locale,
+// rounded to the nearest Real. A value beyond Real's range, which from_chars
+// leaves unread, is what strtod makes of it: infinite above, 0 below, with the
+// text's sign. False when the text is not wholly such a number.
+template <typename Real>
+bool DecimalValue(std::string_view text, Real& value)
+{
+    const char* last = text.data() + text.size();
+    const std::from_chars_result parsed = std::from_chars(text.data(), last, value, std::chars_format::general);
+    if (text.empty() || parsed.ptr != last)
+        return false;
+    if (parsed.ec == std::errc())
+        return true;
+    if (parsed.ec != std::errc::result_out_of_range)
+        return false;
+    const Real size = LeadingPower(text) >= 0 ? std::numeric_limits<Real>::infinity() : Real(0);
+    value = text.front() == '-' ? -size : size;
+    return true;
+}
+
 ParsedReal RealFromText(std::string_view text)
 {
     auto failAt = [](std::size_t index) { return ParsedReal{0, static_cast<int>(index) + 1}; };
@@ -457,15 +501,10 @@ ParsedReal RealFromText(std::string_view text)
         return failAt(index);
     number += 'e';
     number += std::to_string(static_cast<long long>(exponent) - decimalsAfterPoint);
-    // from_chars rounds the exact decimal value to the nearest float, as
-    // strtof does, and much faster; values beyond the float range are left to
-    // strtof, which gives 0 or the nearest tiny value below it. A value beyond
-    // the float range above is a bad number rather than an infinity.
-    float quick = 0;
-    const std::from_chars_result parsed = std::from_chars(number.data(), number.data() + number.size(), quick);
-    if (parsed.ec == std::errc() && parsed.ptr == number.data() + number.size())
-        return {quick, 0};
-    const float value = std::strtof(number.c_str(), nullptr);
+    // Rounded to the nearest float, as strtof does; a value beyond the float
+    // range above is a bad number rather than an infinity.
+    float value = 0;
+    DecimalValue(number, value);
     if (std::isinf(value))
         return failAt(text.size() - 1);
     return {value, 0};
@@ -760,18 +799,63 @@ ParsedReal ParseReal(std::string_view text) { return ParseAfterSpaces(text, Real
 
 ParsedInteger ParseInteger(std::string_view text) { return ParseAfterSpaces(text, IntegerFromText); }
 
+std::optional<double> ParseDouble(std::string_view text)
+{
+    // from_chars takes no plus sign, strtod one before the digits.
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+')
+        text.remove_prefix(1);
+    double value = 0;
+    if (!DecimalValue(text, value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseFiniteDouble(std::string_view text)
+{
+    const std::optional<double> value = ParseDouble(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+namespace {
+
+// printf's text of a number in the C locale: to_chars with a precision
+// writes what printf would there, whatever the locale is.
+std::string PrintedNumber(double value, std::chars_format format, int precision)
+{
+    std::string text(32, '\0');
+    for (;;) {
+        const std::to_chars_result printed =
+            std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
+        if (printed.ec == std::errc()) {
+            text.resize(static_cast<std::size_t>(printed.ptr - text.data()));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+} // namespace
+
+std::string GeneralNumber(double value, int precision)
+{
+    return PrintedNumber(value, std::chars_format::general, precision);
+}
+
+std::string FixedNumber(double value, int precision)
+{
+    return PrintedNumber(value, std::chars_format::fixed, precision);
+}
+
 namespace {
 
 // Only the characters of the decimal form (a whole number's have no point and
 // no exponent), and a value beyond largest.
 bool BeyondLargest(std::string_view token, std::string_view characters, double largest)
 {
-    if (token.empty() || token.find_first_not_of(characters) != std::string_view::npos)
+    if (token.find_first_not_of(characters) != std::string_view::npos)
         return false;
-    const std::string text(token);
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::fabs(value) > largest;
+    const std::optional<double> value = ParseDouble(token);
+    return value && std::fabs(*value) > largest;
 }
 
 } // namespace

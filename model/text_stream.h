@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,20 @@ struct ParsedInteger {
 };
 ParsedReal ParseReal(std::string_view text);
 ParsedInteger ParseInteger(std::string_view text);
+
+// A number in C's decimal form ("5.6402", "-1e-3", "+.5"), the whole text,
+// read the same whatever the locale (strtod would read "5.6402" as 5 where the
+// decimal mark is a comma): its value, or nothing when the text is not such a
+// number. As strtod gives them, a value beyond a double's range is infinite,
+// one below its smallest 0, and "inf" and "nan" are what they say.
+std::optional<double> ParseDouble(std::string_view text);
+// The same, finite numbers only.
+std::optional<double> ParseFiniteDouble(std::string_view text);
+
+// printf's "%.<precision>g" and "%.<precision>f", as in the C locale whatever
+// the locale is: GeneralNumber(0.25) is "0.25", FixedNumber(2.5, 3) "2.500".
+std::string GeneralNumber(double value, int precision = 6);
+std::string FixedNumber(double value, int precision);
 
 // Whether a token that ReadReal or ReadInteger refused is a number in the
 // usual decimal form, only too large for what it is read into (1e300 for a

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,12 +77,45 @@ std::string WriteInPlace(const std::string& path, std::string_view bytes)
     return reason;
 }
 
+// Creates a file of a name not taken yet beside target ("cube.shp.tmp-a8Zq0x"),
+// open for writing, with the given permissions less the umask, as the kernel
+// applies it (or the folder's default access list). -1 when it cannot.
+int CreateBeside(const std::string& target, mode_t permissions, std::string& created)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr int SuffixLength = 6;
+    // Names another writer took first are passed over; this many in a row
+    // means something other than chance.
+    static constexpr int Attempts = 100;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        unsigned char random[SuffixLength];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        created = target + ".tmp-";
+        for (const unsigned char byte : random)
+            created += Letters[byte % (sizeof Letters - 1)];
+        const int descriptor = ::open(created.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, permissions);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 std::string ReplaceWhole(const std::string& target, std::string_view bytes)
 {
+    // A file that is there keeps its permissions and, where the system allows
+    // it, its owner; until it has them, the new text is its owner's alone. A
+    // new file gets the permissions of any created file.
+    struct stat existing {};
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
     // The temporary file must lie in the target's directory, or the final
     // rename could cross file systems and stop being a single step.
-    std::string temporary = target + ".tmp-XXXXXX";
-    int descriptor = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int descriptor = CreateBeside(target, replacing ? 0600 : 0666, temporary);
     if (descriptor < 0)
         return SystemReason("cannot create a file there");
 
@@ -90,24 +124,14 @@ std::string ReplaceWhole(const std::string& target, std::string_view bytes)
         reason = SystemReason("writing failed");
     else if (::fsync(descriptor) != 0)
         reason = SystemReason("writing failed");
-    // The file keeps its permissions and, where the system allows it, its
-    // owner; a new one gets the permissions of any created file, not
-    // mkstemp's owner-only ones.
-    mode_t mode = 0;
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
+    if (replacing) {
         if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
             // Only the superuser may give a file away; anyone else's output
             // is theirs, as a file they wrote anew would be.
         }
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        if (reason.empty() && ::fchmod(descriptor, existing.st_mode & 07777) != 0)
+            reason = SystemReason("cannot set its permissions");
     }
-    if (reason.empty() && ::fchmod(descriptor, mode) != 0)
-        reason = SystemReason("cannot set its permissions");
     if (::close(descriptor) != 0 && reason.empty())
         reason = SystemReason("writing failed");
     if (reason.empty() && std::rename(temporary.c_str(), target.c_str()) != 0)

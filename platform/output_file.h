@@ -14,6 +14,9 @@
 //    to a temporary file in the same directory, flushed to the disk, which
 //    then takes the name in one step. On any failure the old file is left as
 //    it was and the temporary file is removed. The file keeps its permissions;
+//    a new one gets what the umask (or the folder's default access list)
+//    leaves of read and write for all, as any created file does. The process
+//    umask is never changed, so outputs may be written from many threads;
 //  - anything else (a device such as the null device, a named pipe) is opened
 //    and written in place: it is never removed or renamed over. A device that
 //    refuses the bytes (the full device) is a failure.

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -41,9 +42,29 @@ std::vector<std::filesystem::path> ModuleCandidates(const char* fileName)
     return {folder / fileName, folder.parent_path() / "lib" / "quanvex" / fileName};
 }
 
+// Whether the process has the module at path mapped, by the loader's own
+// list of what it loaded. dlopen with RTLD_NOLOAD would tell too, but it
+// looks for the file of a module not open first, which LD_DEBUG reports as
+// if the module were loaded.
+bool Mapped(const std::filesystem::path& path)
+{
+    struct Search {
+        const char* path;
+        bool found = false;
+    } search{path.c_str()};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            Search& search = *static_cast<Search*>(data);
+            search.found = info->dlpi_name != nullptr && std::strcmp(info->dlpi_name, search.path) == 0;
+            return search.found ? 1 : 0;
+        },
+        &search);
+    return search.found;
+}
+
 } // namespace
 
-OpenedModule OpenProgramModule(const ProgramModule& wanted)
+OpenedModule OpenProgramModule(const ProgramModule& wanted, ModuleLoading loading)
 {
     const std::vector<std::filesystem::path> candidates = ModuleCandidates(wanted.fileName);
     void* module = nullptr;
@@ -52,15 +73,20 @@ OpenedModule OpenProgramModule(const ProgramModule& wanted)
         std::error_code error;
         if (!std::filesystem::exists(candidate, error))
             continue;
+        if (loading == ModuleLoading::IfOpened && !Mapped(candidate))
+            continue;
         // A closed module stays mapped: the libraries it brings in (fontconfig,
         // OpenMP, the display's) keep state and threads that outlive a close,
         // and a leak checker still sees what their data points to.
-        module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        const int onlyIfOpen = loading == ModuleLoading::IfOpened ? RTLD_NOLOAD : 0;
+        module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE | onlyIfOpen);
         if (module != nullptr)
             break;
         const char* reason = ::dlerror();
         loadError = candidate.string() + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason");
     }
+    if (module == nullptr && loading == ModuleLoading::IfOpened)
+        return {nullptr, nullptr, std::string("the ") + wanted.kind + " is not open"};
     if (module == nullptr) {
         if (loadError.find("cannot be loaded") == std::string::npos && !candidates.empty())
         {

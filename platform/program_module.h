@@ -11,6 +11,10 @@
 //   ModuleTable<PictureWriters> writers = OpenModuleTable<PictureWriters>({...});
 //   if (writers.table) writers.table->writeGlb(solid, path);
 //
+//   // Only if this process has opened it already: a run that never loaded
+//   // the module does not load it now (to tidy up at the end of a run, say).
+//   auto opened = OpenModuleTable<PictureWriters>({...}, ModuleLoading::IfOpened);
+//
 // A module is looked for beside the program first, then in ../lib/quanvex/
 // relative to it (where an installation puts it). Where this code is linked
 // into a shared object rather than the program (the Python module), the
@@ -37,7 +41,12 @@ struct OpenedModule {
     std::string error;       // when entry is nullptr: what went wrong, in one line
 };
 
-OpenedModule OpenProgramModule(const ProgramModule& wanted);
+enum class ModuleLoading {
+    Load,       // opened now if it is not open yet
+    IfOpened,   // only a module this process has opened already: loads nothing
+};
+
+OpenedModule OpenProgramModule(const ProgramModule& wanted, ModuleLoading loading = ModuleLoading::Load);
 
 template <typename Table>
 struct ModuleTable {
@@ -47,9 +56,9 @@ struct ModuleTable {
 };
 
 template <typename Table>
-ModuleTable<Table> OpenModuleTable(const ProgramModule& wanted)
+ModuleTable<Table> OpenModuleTable(const ProgramModule& wanted, ModuleLoading loading = ModuleLoading::Load)
 {
-    const OpenedModule opened = OpenProgramModule(wanted);
+    const OpenedModule opened = OpenProgramModule(wanted, loading);
     if (opened.entry == nullptr)
         return {nullptr, opened.error};
     const Table* table = reinterpret_cast<const Table* (*)()>(opened.entry)();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "analysis/exact_planes.h"
+#include "model/text_stream.h"
 
 namespace quanvex {
 
@@ -40,11 +41,8 @@ Vec3 UnitTimesReciprocal(const Vec3& v)
 std::string IndexText(const std::array<double, 3>& indices)
 {
     std::string text;
-    for (double index : indices) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%g", index);
-        text += (text.empty() ? "" : " ") + std::string(number);
-    }
+    for (double index : indices)
+        text += (text.empty() ? "" : " ") + GeneralNumber(index);
     return text;
 }
 
@@ -107,9 +105,7 @@ std::string DescribeOperation(const TwinOperation& operation)
         std::snprintf(text, sizeof text, "%d", static_cast<int>(std::round(order)));
         return "the " + std::string(text) + "-fold axis [" + indices + "]";
     }
-    char angle[32];
-    std::snprintf(angle, sizeof angle, "%g", operation.angle);
-    return "the turn of " + std::string(angle) + " degrees about [" + indices + "]";
+    return "the turn of " + GeneralNumber(operation.angle) + " degrees about [" + indices + "]";
 }
 
 bool LatticeAllows(const TwinOperation& operation, const Cell& cell)

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <numeric>
 #include <utility>
 
 #include "analysis/exact_planes.h"
+#include "model/text_stream.h"
 
 namespace quanvex {
 
@@ -20,16 +20,9 @@ constexpr double ToleranceOfScale = 1.0e-9;
 // Unit normals whose dot product is this close to 1 lie along one line.
 constexpr double ParallelSlack = 1.0e-12;
 
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 std::string PlaneText(const std::array<double, 3>& hkl)
 {
-    return "(" + Number(hkl[0]) + " " + Number(hkl[1]) + " " + Number(hkl[2]) + ")";
+    return "(" + GeneralNumber(hkl[0]) + " " + GeneralNumber(hkl[1]) + " " + GeneralNumber(hkl[2]) + ")";
 }
 
 // The two parts of a convex polygon on either side of a plane, each with the
@@ -311,7 +304,7 @@ TwinResult BuildTwin(const CrystalModel& model, const TwinRequest& request)
         const double least = 1.0e-9 * whole;
         if (inside.Empty() || outside.Empty() || PolytopeVolume(inside) <= least ||
             PolytopeVolume(outside) <= least || PolytopeVolume(inside) >= whole - least) {
-            result.problem = "the composition plane " + PlaneText(plane.hkl) + " at " + Number(plane.distance) +
+            result.problem = "the composition plane " + PlaneText(plane.hkl) + " at " + GeneralNumber(plane.distance) +
                              " misses the crystal";
             return result;
         }

@@ -7,10 +7,12 @@
 #include "analysis/measures_json.h"
 #include "analysis/measures_report.h"
 #include "tests/analysis/measured_crystal.h"
+#include "tests/model/comma_locale.h"
 
 namespace quanvex {
 namespace {
 
+using testing::CommaLocale;
 using testing::FaceLine;
 using testing::MeasuredCrystal;
 
@@ -77,6 +79,21 @@ TEST(MeasuresReport, AlignedTablesOfFormsFacesAndEdges)
                              "    2     (-1 0 0)         1       3        4     8        never\n";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_NE(text.find("  edges\n    faces  length  angle\n    1 3         4     90\n"), std::string::npos) << text;
+}
+
+// The report's and the line's numbers are the same where the locale writes
+// a decimal comma ("0,767663").
+TEST(MeasuresReport, ACommaLocaleChangesNoCharacter)
+{
+    const MeasuredCrystal crystal("1 1 1 90 90 90", Cuboid);
+    const std::string text = MeasuresReport("BOX.IND", crystal.measures(), {.faces = true, .edges = true});
+    const std::string line = MeasuresJsonLine("BOX.IND", crystal.measures());
+    ASSERT_NE(text.find("0.767663"), std::string::npos);
+    CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << comma.why();
+    EXPECT_EQ(MeasuresReport("BOX.IND", crystal.measures(), {.faces = true, .edges = true}), text);
+    EXPECT_EQ(MeasuresJsonLine("BOX.IND", crystal.measures()), line);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "crystallography/form_expansion.h"
+#include "crystallography/structure_symmetry.h"
 #include "model/text_stream.h"
+#include "tests/model/comma_locale.h"
 
 namespace quanvex {
 namespace {
@@ -28,6 +31,28 @@ TEST(CellTexts, EveryCellNumberReadsBackAsItWas)
         EXPECT_EQ(in.error(), 0) << texts.lengths;
         EXPECT_EQ(TrimBlanks(texts.lengths.substr(0, texts.lengths.find(' ', 1))), c.text);
     }
+}
+
+// A structure file's cell, and the cell a Python caller gives, are read with
+// a decimal point even where the locale writes a comma.
+TEST(CellTexts, CellFromTextsReadsThePointWhateverTheLocale)
+{
+    const std::array<std::string, 3> lengths{"5.640200", "5.640200", "1.25e1"};
+    const std::array<std::string, 3> angles{"90", "90", "119.75"};
+    const Cell expected{5.6402f, 5.6402f, 12.5f, 90, 90, 119.75f};
+    const auto expectCell = [&] {
+        Cell cell{};
+        EXPECT_EQ(CellFromTexts(lengths, angles, cell), "");
+        EXPECT_EQ(cell.a, expected.a);
+        EXPECT_EQ(cell.c, expected.c);
+        EXPECT_EQ(cell.gamma, expected.gamma);
+        EXPECT_NE(CellFromTexts({"5,6402", "1", "1"}, angles, cell), "");
+    };
+    expectCell();
+    testing::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << comma.why();
+    expectCell();
 }
 
 } // namespace

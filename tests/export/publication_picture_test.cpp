@@ -20,6 +20,7 @@
 #include "model/miller_label.h"
 #include "tests/export/flat_geometry.h"
 #include "tests/export/run_tool.h"
+#include "tests/export/shown_example.h"
 #include "tests/model/scratch_directory.h"
 #include "view/view_choice.h"
 
@@ -27,36 +28,14 @@ namespace quanvex {
 namespace {
 
 using testing::BoxesApart;
+using testing::Clinographic;
 using testing::InsideConvex;
 using testing::OutsideConvex;
 using testing::RunTool;
 using testing::SpanOf;
 using testing::ScratchDirectory;
-
-struct Shown {
-    std::unique_ptr<CrystalModel> model = std::make_unique<CrystalModel>();
-    ViewSettings view;
-};
-
-Shown Show(const std::string& example, const ViewChoice& choice)
-{
-    ScratchDirectory here;
-    Shown shown;
-    const LoadResult result = BuildCrystalAt(
-        *shown.model, (std::filesystem::path(QUANVEX_SOURCE_DIR) / "examples/SHAPE" / example).string());
-    EXPECT_TRUE(result.ok()) << result.error.Message();
-    shown.view = ApplyViewChoice(*shown.model, ViewSettings{}, choice);
-    return shown;
-}
-
-ViewChoice Clinographic(RenderMode mode, bool labels = false)
-{
-    ViewChoice choice;
-    choice.clinographic = true;
-    choice.mode = mode;
-    choice.labels = labels;
-    return choice;
-}
+using testing::Show;
+using testing::Shown;
 
 // The faces the viewer would fill: present and turned to it (nx below 0).
 int FacesTurnedToTheViewer(const CrystalModel& model)

@@ -175,8 +175,11 @@ TEST(ReadReal, TokensByTheRealGrammar)
 
 TEST(ReadReal, KeepsTheSignOfNegativeZero)
 {
-    TextStream in = TextStream::FromMemory("-0");
+    TextStream in = TextStream::FromMemory("-0 -1e-50");
     EXPECT_TRUE(std::signbit(ReadReal(in)));
+    // Too small for a float: the negative zero strtof gives it.
+    EXPECT_TRUE(std::signbit(ReadReal(in)));
+    EXPECT_EQ(in.error(), 0);
 }
 
 struct ReadIntegerCase {

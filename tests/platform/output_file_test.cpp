@@ -7,12 +7,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/platform/special_files.h"
 
@@ -156,6 +159,55 @@ TEST_F(OutputFile, NamesThatCannotTakeAnOutputAreLeftAlone)
     EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
     EXPECT_TRUE(fs::is_socket(folder_ / "socket"));
     EXPECT_EQ(Names(), (std::set<std::string>{"folder", "socket"}));
+}
+
+// Threads writing outputs at once: every new file gets the permissions the
+// umask leaves of read and write for all, and the umask is never changed.
+TEST_F(OutputFile, ThreadsWritingAtOnceGetThePermissionsTheUmaskLeaves)
+{
+    // A mask of the test's own, so that neither 0666 nor 0644 passes by chance.
+    const mode_t before = ::umask(027);
+    constexpr int Threads = 8;
+    constexpr int FilesEach = 40;
+    std::vector<std::string> problems(Threads);
+    // The umask as the system shows it, watched all the while: a writer that
+    // set it for a moment to read it shows.
+    std::atomic<bool> writing = true;
+    std::set<std::string> masksSeen;
+    std::thread watcher([&] {
+        while (writing) {
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("Umask:", 0) == 0)
+                    masksSeen.insert(line.substr(line.find_first_not_of(" \t", 6)));
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < FilesEach; ++i) {
+                const std::string name = "t" + std::to_string(t) + "_" + std::to_string(i) + ".svg";
+                for (const fs::path& path : {folder_ / name, folder_ / "shared.svg"})
+                    if (const std::string reason = WriteOutputFile(path.string(), NewText); !reason.empty())
+                        problems[static_cast<std::size_t>(t)] = path.string() + ": " + reason;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    writing = false;
+    watcher.join();
+    EXPECT_EQ(::umask(before), 027);
+    EXPECT_TRUE(masksSeen.empty() || masksSeen == std::set<std::string>{"0027"}) << *masksSeen.begin();
+    for (const std::string& problem : problems)
+        EXPECT_EQ(problem, "");
+    const std::set<std::string> names = Names();
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(Threads * FilesEach + 1)) << "temporary files left behind";
+    for (const std::string& name : names) {
+        struct stat status {};
+        ASSERT_EQ(::stat((folder_ / name).c_str(), &status), 0) << name;
+        EXPECT_EQ(status.st_mode & 07777, 0640u) << name;
+        EXPECT_EQ(Read(folder_ / name), NewText) << name;
+    }
 }
 
 } // namespace
