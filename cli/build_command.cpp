@@ -144,7 +144,7 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
     const LoadResult result =
         shapeFile ? ReadShapeFileAt(*model, request.path)
                   : BuildPrepared(*model, request.path, prepared,
-                                  request.dumps ? ScratchFiles::WorkingFolder : ScratchFiles::Private);
+                                  request.dumps ? ScratchFiles::WorkingFolder : ScratchFiles::None);
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", result.error.Message().c_str());
         return ExitBadInput;
@@ -189,8 +189,8 @@ Subcommand AddBuildCommand(CLI::App& program)
         "With --class or --space-group each face line of the description stands for its form, expanded as\n"
         "`quanvex forms` writes it; --bfdh N adds the forms the lattice predicts. PATH may be a structure\n"
         "file (.cif, .mmcif) with --bfdh N: its cell and symmetry give the habit (see `quanvex forms --help`).\n"
-        "Nothing else is written: the construction's scratch files stay in a private temporary folder\n"
-        "unless --dumps asks for them.\n"
+        "Nothing else is written: the construction keeps its corners in memory unless --dumps asks for\n"
+        "its files.\n"
         "Every output is tried; each that cannot be written is named in one line.\n"
         "Exit codes: 0 done; 1 an output could not be written; 2 a usage error, PATH cannot be read, or a model\n"
         "was asked of a crystal that does not close.");

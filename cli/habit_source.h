@@ -8,7 +8,7 @@
 //
 //   PreparedSource source = PrepareCommandSource("build", path, resolvedSymmetry, *habit);
 //   if (!source.ok()) return ExitCodeOf(source.problem);   // one line printed
-//   LoadResult built = BuildPrepared(model, path, source, ScratchFiles::Private);
+//   LoadResult built = BuildPrepared(model, path, source, ScratchFiles::None);
 //
 // Where a structure file's symmetry came from, and the block read when the
 // file has several, are told in one line each on standard error.

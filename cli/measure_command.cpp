@@ -53,7 +53,7 @@ bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry
     }
     const std::optional<SymmetryChoice>& choice = prepared.choice;
     const LoadResult loaded =
-        shapeFile ? ReadShapeFileAt(model, path) : BuildPrepared(model, path, prepared, ScratchFiles::Private);
+        shapeFile ? ReadShapeFileAt(model, path) : BuildPrepared(model, path, prepared, ScratchFiles::None);
     if (!loaded.ok()) {
         std::fprintf(stderr, "%s\n", loaded.error.Message().c_str());
         return false;
