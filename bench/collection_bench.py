@@ -15,20 +15,17 @@ import time
 import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python", "examples"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import measure_collection  # noqa: E402
+from python_bench import random_crystal  # noqa: E402
 import quanvex  # noqa: E402
 
 
 def write_collection(folder, count):
     rng = random.Random(11)
     for n in range(count):
-        rows = [(1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)]
-        rows = [(*hkl, 1.0) for hkl in rows]
-        while len(rows) < 26:
-            hkl = tuple(rng.randint(-3, 3) for _ in range(3))
-            if hkl != (0, 0, 0) and hkl not in [r[:3] for r in rows]:
-                rows.append((*hkl, rng.uniform(0.9, 1.5)))
+        rows = random_crystal(rng)
         with open(os.path.join(folder, "c%05d.ind" % n), "w") as out:
             out.write("4.0 4.0 4.0 90 90 90\n%d\n" % len(rows))
             out.writelines("%d %d %d %.6f 10\n" % row for row in rows)

@@ -22,6 +22,17 @@ import quanvex
 CELL = (4.0, 4.0, 4.0, 90, 90, 90)
 
 
+def random_crystal(rng):
+    """Faces of a cubic crystal: the cube and 20 more planes, each at its own distance."""
+    faces = [(1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)]
+    rows = [(*f, 1.0) for f in faces]
+    while len(rows) < 26:
+        hkl = tuple(rng.randint(-3, 3) for _ in range(3))
+        if hkl != (0, 0, 0) and hkl not in [r[:3] for r in rows]:
+            rows.append((*hkl, rng.uniform(0.9, 1.5)))
+    return rows
+
+
 def random_forms(rng):
     """The cube and two to eight more forms {hkl} (h >= k >= l >= 0), each with its distance."""
     forms = {(1, 0, 0): 1.0}
