@@ -16,7 +16,6 @@ import os
 import sys
 import warnings
 
-import dask.bag
 from dask.distributed import Client, LocalCluster
 
 import quanvex
@@ -25,33 +24,51 @@ SOURCES = (".ind", ".shp", ".cif", ".mmcif")
 
 
 def measure(path, forms=None):
-    """(path, the JSON line) or (path, None, why not), on a worker."""
+    """(the JSON line, None) or (None, why not)."""
+    try:
+        crystal = quanvex.read(path, forms=forms if path.lower().endswith((".cif", ".mmcif")) else None)
+        return crystal.measure_json(), None
+    except (ValueError, OSError) as problem:
+        return None, str(problem)
+
+
+def measure_chunk(paths, forms=None):
+    """On a worker: the JSON lines of paths joined in one text, and the
+    (path, problem) of those that could not be measured. One text per chunk
+    crosses to the client far faster than a list of thousands of lines."""
+    lines, problems = [], []
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")
-        try:
-            crystal = quanvex.read(path, forms=forms if path.lower().endswith((".cif", ".mmcif")) else None)
-            return path, crystal.measure_json(), None
-        except (ValueError, OSError) as problem:
-            return path, None, str(problem)
+        for path in paths:
+            line, problem = measure(path, forms)
+            if line is None:
+                problems.append((path, problem))
+            else:
+                lines.append(line + "\n")
+    return "".join(lines), problems
 
 
 def sources_in(folder):
     return sorted(os.path.join(folder, name) for name in os.listdir(folder) if name.lower().endswith(SOURCES))
 
 
-def measure_collection(folder, output, client, forms=None, partitions=None):
-    """Measures every source in folder on the client's cluster into output;
-    gives the (path, problem) of those that could not be measured."""
+def measure_collection(folder, output, client, forms=None, chunks=None):
+    """Measures every source in folder on the client's cluster into output,
+    in the order of their names; gives the (path, problem) of those that
+    could not be measured."""
     paths = sources_in(folder)
-    bag = dask.bag.from_sequence(paths, npartitions=partitions or max(1, min(len(paths), 64)))
-    results = client.compute(bag.map(measure, forms=forms)).result()
+    workers = max(1, len(client.scheduler_info().get("workers", {})))
+    count = max(1, min(len(paths), chunks or 4 * workers))
+    size = -(-len(paths) // count) if paths else 1
+    futures = client.map(measure_chunk, [paths[at:at + size] for at in range(0, len(paths), size)],
+                         forms=forms, pure=False)
     problems = []
     with open(output, "w", encoding="utf-8") as out:
-        for path, line, problem in results:
-            if line is None:
-                problems.append((path, problem))
-            else:
-                out.write(line + "\n")
+        for future in futures:
+            text, chunk_problems = future.result()
+            out.write(text)
+            problems.extend(chunk_problems)
+            future.release()
     return problems
 
 

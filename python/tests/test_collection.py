@@ -23,7 +23,7 @@ def test_collection_lines_are_the_programs(folder):
     run_program("build", data / "QUARTZ.IND", "--shp", data / "quartz.shp", cwd=folder)
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None,
                                   worker_dashboard_address=None) as cluster, distributed.Client(cluster) as client:
-        problems = measure_collection.measure_collection(str(data), str(folder / "all.jsonl"), client, partitions=3)
+        problems = measure_collection.measure_collection(str(data), str(folder / "all.jsonl"), client, chunks=3)
     assert [p for p, _ in problems] == [str(data / "open.ind")]
     lines = (folder / "all.jsonl").read_text().splitlines()
     expected = [run_program("measure", "--json", path, cwd=folder).rstrip("\n")
