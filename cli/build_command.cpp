@@ -172,7 +172,11 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
     source.rotations = prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr;
     source.name = std::filesystem::path(request.path).stem().string();
     // Every output is tried; the exit code is the gravest of their failures.
-    return TellNotWritten("build", WriteOutputs(source, CrystalOutputs(request, choice.choice), ReadStartUp()));
+    // The settings are read only for outputs that use them.
+    const std::vector<OutputRequest> outputs = CrystalOutputs(request, choice.choice);
+    if (outputs.empty())
+        return ExitDone;
+    return TellNotWritten("build", WriteOutputs(source, outputs, ReadStartUp()));
 }
 
 } // namespace

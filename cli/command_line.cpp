@@ -91,10 +91,22 @@ int ParseAndRun(int argc, char** argv)
     program.add_option("FILE", viewer.file, "a crystal description or shape file to open at start")
         ->check(NotEmpty());
 
+    // A line that starts with a command's name needs that command's options
+    // only; any other line (help, the viewer, a mistyped word) gets them all.
+    struct CommandMaker {
+        const char* name;
+        Subcommand (*add)(CLI::App&);
+    };
+    static constexpr CommandMaker Makers[] = {
+        {"build", AddBuildCommand}, {"forms", AddFormsCommand}, {"measure", AddMeasureCommand}};
+    const std::string first = argc > 1 ? argv[1] : "";
+    bool named = false;
+    for (const CommandMaker& maker : Makers)
+        named = named || first == maker.name;
     std::vector<Subcommand> commands;
-    commands.push_back(AddBuildCommand(program));
-    commands.push_back(AddFormsCommand(program));
-    commands.push_back(AddMeasureCommand(program));
+    for (const CommandMaker& maker : Makers)
+        if (!named || first == maker.name)
+            commands.push_back(maker.add(program));
     for (Subcommand& command : commands)
         command.app->allow_extras();
 
