@@ -15,6 +15,7 @@
 #include "export/solid.h"
 #include "export/stl_writer.h"
 #include "export/twin_model.h"
+#include "model/crystal_closure.h"
 #include "model/shape_file.h"
 #include "postscript/ps_picture.h"
 #include "postscript/settings_file.h"
@@ -350,7 +351,13 @@ std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<
             continue;
         }
         switch (output.kind) {
-        case OutputKind::Image: Keep(failed, NotWritten(WriteImage(crystal, output, startUp, module))); break;
+        case OutputKind::Image:
+            // A picture of faces that enclose nothing would be blank or cut off.
+            if (const std::optional<std::string> open = OpenCrystalWarning(crystal.model))
+                failed.push_back(BadInputProblem(*open + "; no picture written"));
+            else
+                Keep(failed, NotWritten(WriteImage(crystal, output, startUp, module)));
+            break;
         case OutputKind::Stereogram:
             Keep(failed, NotWritten(WriteStereogram(crystal.model, output, crystal.rotations, nullptr, module)));
             break;

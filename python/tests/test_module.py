@@ -121,6 +121,7 @@ def test_bad_descriptions_raise_the_readers_line(folder, text, words):
     (lambda d: quanvex.habit(d / "rocksalt.cif", forms=3, block="other"), ValueError, "other"),
     (lambda d: quanvex.read(d / "open.ind").measure(), ValueError, "open.ind"),
     (lambda d: quanvex.read(d / "open.ind").write(d / "open.stl"), ValueError, "no model written"),
+    (lambda d: quanvex.read(d / "open.ind").write(d / "open.png"), ValueError, "towards .*no picture written"),
     (lambda d: quanvex.read(d / "cube.ind").write(d / "cube.txt"), ValueError, "kind="),
     (lambda d: quanvex.read(d / "cube.ind").write(d / "cube.txt", kind="net3d"), ValueError, "kind"),
     (lambda d: quanvex.read(d / "cube.ind").write(d / "cube.svg", mode="wire"), ValueError, "outline"),

@@ -92,16 +92,24 @@ TEST_F(BuildExports, WritesEveryOutputItCanAndNamesTheOneItCannot)
         EXPECT_TRUE(run.Exists(written)) << written;
 }
 
-TEST_F(BuildExports, AnOpenCrystalGetsNoModelAndExit2)
+// Models and pictures of faces that enclose nothing are refused; the
+// viewer's own screen shows what the viewer would show.
+TEST_F(BuildExports, AnOpenCrystalGetsNoModelNorPictureAndExit2)
 {
     run.WriteFile("open.ind", "1 1 1 90 90 90\r\n3\r\n1 0 0 1 1\r\n0 1 0 1 2\r\n0 0 1 1 3\r\n");
-    const Outcome outcome = Build(run, "open.ind --stl open.stl --glb open.glb --image open.svg");
-    EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_EQ(outcome.err,
-              "open.ind: warning: the faces do not close the crystal towards [0 0 -1]\n"
-              "quanvex build: the faces do not close the crystal towards [0 0 -1]; no model written\n");
-    EXPECT_FALSE(run.Exists("open.stl"));
-    EXPECT_FALSE(run.Exists("open.glb"));
+    for (const char* picture : {"open.svg", "open.png", "open.pdf"}) {
+        const Outcome outcome =
+            Build(run, std::string("open.ind --stl open.stl --glb open.glb --png screen.png --image ") + picture);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err,
+                  "open.ind: warning: the faces do not close the crystal towards [0 0 -1]\n"
+                  "quanvex build: the faces do not close the crystal towards [0 0 -1]; no picture written\n"
+                  "quanvex build: the faces do not close the crystal towards [0 0 -1]; no model written\n");
+        EXPECT_FALSE(run.Exists(picture)) << picture;
+        EXPECT_FALSE(run.Exists("open.stl"));
+        EXPECT_FALSE(run.Exists("open.glb"));
+        EXPECT_TRUE(run.Exists("screen.png"));
+    }
 }
 
 TEST_F(BuildExports, ModelsPicturesAndOptionsTheCommandLineGives)
