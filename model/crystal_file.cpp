@@ -138,12 +138,15 @@ DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLab
         DescriptionParts::Face face;
         float* const fields[4] = {&face.face.h, &face.face.k, &face.face.l, &face.face.distance};
         const char* const names[4] = {"h", "k", "l", "the distance"};
+        int firstLine = 0;
         for (int f = 0; f < 4; ++f) {
             if (!reader.Real(*fields[f], names[f])) {
                 parts.partFace = face;
                 parts.partFields = f;
                 return stop(DescriptionParts::Stage::Face);
             }
+            if (f == 0)
+                firstLine = reader.line();
         }
         std::int32_t colour = 0;
         if (!reader.Integer(colour, "colour")) {
@@ -151,6 +154,12 @@ DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLab
             parts.partFields = 4;
             return stop(DescriptionParts::Stage::Face);
         }
+        if (reader.line() != firstLine && parts.faceOverLines.reason.empty())
+            parts.faceOverLines = LoadError{fileLabel, firstLine,
+                                            "the face " + std::to_string(i) +
+                                                " has fewer than five numbers (h k l, distance, colour) "
+                                                "on its line; the rest are read from line " +
+                                                std::to_string(reader.line())};
         face.colour = StoredColour(colour);
         if (!FitsSixteenBits(colour) && wideColours++ == 0)
             parts.wideColour = LoadError{fileLabel, reader.line(),
@@ -160,6 +169,21 @@ DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLab
         parts.faces.push_back(face);
         ReadLineEnd(in);
     }
+    // Blank lines may follow the faces; anything else is not read.
+    while (!AtEndOfFile(in)) {
+        const int line = in.line();
+        const std::string text = ReadText(in);
+        if (in.error() != 0)
+            break;
+        if (text.find_first_not_of(" \t\x1a") != std::string::npos) {
+            parts.linesAfterFaces = LoadError{fileLabel, line,
+                                              "the file declares " + std::to_string(parts.count) +
+                                                  (parts.count == 1 ? " face" : " faces") +
+                                                  "; this line and those after it are not read"};
+            break;
+        }
+        ReadLineEnd(in);
+    }
     // One warning names the first such line; the others are counted.
     if (wideColours > 1)
         parts.wideColour.reason += " (and " + std::to_string(wideColours - 1) + " later colour" +
@@ -167,7 +191,8 @@ DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLab
     return parts;
 }
 
-LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std::string& fileLabel)
+LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std::string& fileLabel,
+                                  LayoutWarnings layout)
 {
     model.Clear();
     if (in.error() != 0)
@@ -198,6 +223,10 @@ LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std
         FacePlaneFromMiller(model, i);
     if (!parts.wideColour.reason.empty())
         result.warnings.push_back(parts.wideColour.Message());
+    if (layout == LayoutWarnings::Told)
+        for (const LoadError* told : {&parts.faceOverLines, &parts.linesAfterFaces})
+            if (!told->reason.empty())
+                result.warnings.push_back(told->Message());
     return result;
 }
 
@@ -217,7 +246,7 @@ LoadResult ReadCrystalFile(CrystalModel& model, std::string_view name, std::stri
     if (!IsBareName(name))
         return Refuse(model, LoadResult::Failure(path, 0, "a crystal description is named without a directory"));
     TextStream in = TextStream::OpenRead(path);
-    return ReadCrystalDescription(model, in, path);
+    return ReadCrystalDescription(model, in, path, LayoutWarnings::Unsaid);
 }
 
 LoadResult ReadCrystalFileAt(CrystalModel& model, std::string_view path)

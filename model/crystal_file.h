@@ -74,6 +74,11 @@ struct DescriptionParts {
     Face partFace;                  // the face the reading stopped in,
     int partFields = 0;             // with its first partFields fields (h, k, l, distance) read
     LoadError wideColour;           // the first colour beyond 16 bits, reason empty if none
+    // The numbers are read one after another whatever the lines: a face line
+    // short of its colour takes the next line's first number, and lines after
+    // the last face are not read. Both are told here, the first of each kind.
+    LoadError faceOverLines;        // the first face whose numbers run over its line
+    LoadError linesAfterFaces;      // text after the declared faces
 };
 DescriptionParts ReadDescriptionParts(TextStream& in, const std::string& fileLabel);
 
@@ -90,7 +95,11 @@ LoadResult ReadCrystalFileAt(CrystalModel& model, std::string_view path);
 // Reads a description from an open stream; fileLabel names it in messages.
 // Fills cell, cell texts, axes, faces, colours and planes; leaves the vertex
 // table, the corner lists and the presence flags to the construction.
-LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std::string& fileLabel);
+// The layout warnings (a face over two lines, lines after the last face) are
+// for the commands; the viewer reads such a file as it always has, silently.
+enum class LayoutWarnings : std::uint8_t { Told, Unsaid };
+LoadResult ReadCrystalDescription(CrystalModel& model, TextStream& in, const std::string& fileLabel,
+                                  LayoutWarnings layout = LayoutWarnings::Told);
 
 // The first line as the editor writes it: the lengths text, a blank, the angles text.
 std::string CellLine(std::string_view lengthsText, std::string_view anglesText);

@@ -163,6 +163,48 @@ INSTANTIATE_TEST_SUITE_P(
                 "the file ends where colour was expected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The numbers are read one after another whatever the lines, as ever; the
+// commands are told where a face ran over its line and where text follows
+// the last face. The viewer reads such files silently.
+TEST(ReadCrystal, FacesOverTheirLinesAndLinesAfterTheFacesAreToldToTheCommands)
+{
+    struct Case {
+        const char* faces;      // after "1 1 1 90 90 90\r\n2\r\n"
+        float secondDistance;   // what the reading makes of the second face
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"1 0 0 1 3\r\n-1 0 0 2 4\r\n", 2, {}},
+        {"1 0 0 1 3\r\n-1 0 0 2 4\r\n\r\n  \r\n\x1a", 2, {}},
+        {"1 0 0 1 3\n-1 0 0 2 4", 2, {}},
+        {"1 0 0 1\r\n3\r\n-1 0 0 2 4\r\n", 2,
+         {"SHAPE\\TEST.IND, line 3: the face 1 has fewer than five numbers (h k l, distance, colour) on its line; "
+          "the rest are read from line 4"}},
+        {"1 0 0 1 3\r\n-1 0\r\n0 2 4\r\n0 0 1 1 1\r\n", 2,
+         {"SHAPE\\TEST.IND, line 4: the face 2 has fewer than five numbers (h k l, distance, colour) on its line; "
+          "the rest are read from line 5",
+          "SHAPE\\TEST.IND, line 6: the file declares 2 faces; this line and those after it are not read"}},
+        {"1 0 0 1 3\r\n-1 0 0 2 4\r\n\r\n0 0 1 1 5\r\n", 2,
+         {"SHAPE\\TEST.IND, line 6: the file declares 2 faces; this line and those after it are not read"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("1 1 1 90 90 90\r\n2\r\n") + c.faces;
+        LoadResult result;
+        auto model = ReadText(text, result);
+        ASSERT_TRUE(result.ok()) << result.error.Message();
+        EXPECT_EQ(model->faceList[2].distance, c.secondDistance) << c.faces;
+        EXPECT_EQ(result.warnings, c.warnings) << c.faces;
+
+        ScratchDirectory folder;
+        folder.Write("SHAPE/TEST.IND", text);
+        const auto viewer = std::make_unique<CrystalModel>();
+        const LoadResult silent = ReadCrystalFile(*viewer, "TEST.IND");
+        ASSERT_TRUE(silent.ok()) << silent.error.Message();
+        EXPECT_TRUE(silent.warnings.empty()) << c.faces;
+        EXPECT_EQ(viewer->faceList[2].distance, c.secondDistance) << c.faces;
+    }
+}
+
 // A colour is stored in 16 bits: any whole number is taken with its low 16
 // bits, and one warning names the first line that held a wider one.
 TEST(ReadCrystal, ColourBeyondSixteenBitsKeepsItsLowBitsWithOneWarning)
