@@ -14,7 +14,7 @@ packages=(
   libcairo2-dev libtinygltf-dev libqhull-dev
   gemmi-dev tao-pegtl-dev libstb-dev
   admesh assimp-utils librsvg2-bin
-  dpkg-dev file
+  dpkg-dev file man-db groff-base
   pybind11-dev python3-dev python3-numpy python3-pytest python3-dask python3-distributed python3-scipy
   hyperfine
 )
