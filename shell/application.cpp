@@ -17,7 +17,7 @@ Application::Application(Platform& platform)
         hooks.beep = [this] { toolkit.Beep(); };
         PsPageResult result = WritePostScriptPicture(m, v, postScript, pan, hooks);
         if (!result.ok())
-            toolkit.ShowMessageWait(result.Message());
+            toolkit.ShowLongMessageWait(result.Message());
     };
 }
 

@@ -253,7 +253,7 @@ void CrystalEditor::AskFileName()
     // is refused and the old name stays.
     if (!IsBareFileName(typed)) {
         toolkit_.Beep();
-        toolkit_.ShowMessageWait(NotABareNameMessage);
+        toolkit_.ShowLongMessageWait(NotABareNameMessage);
     } else {
         name_ = typed;
         if (name_.find(".IND") == std::string::npos)

@@ -94,7 +94,7 @@ bool AskPageFileName(Application& app, std::string_view kind)
     if (SetPageFileName(ps, typed))
         return true;
     app.toolkit.Beep();
-    app.toolkit.ShowMessageWait(NotABareNameMessage);
+    app.toolkit.ShowLongMessageWait(NotABareNameMessage);
     return false;
 }
 
@@ -105,11 +105,8 @@ bool WriteOpenShapeFile(Application& app)
     const LoadResult result = WriteShapeFile(app.model, app.shapeFolder);
     app.toolkit.Beep();
     if (!result.ok()) {
-        // The refusals without a file are short enough for one box.
-        if (result.error.file.empty())
-            app.toolkit.ShowMessageWait(result.error.reason);
-        else
-            ShowProblem(app, result.error.Message());
+        // A refusal without a file is said without one.
+        ShowProblem(app, result.error.file.empty() ? result.error.reason : result.error.Message());
         return false;
     }
     return true;

@@ -407,15 +407,27 @@ void Toolkit::CloseMessage()
     RestoreBackground(115, 295, DialogSlot);
 }
 
-// The key that ends the wait is not read: it is put aside for the next input
-// field, with any other typed while the box was up. Keys put aside before,
-// for an earlier box, do not end this one.
-void Toolkit::WaitForButtonOrKey()
+// The key that ends the wait of a box that keeps it is not read: it is put
+// aside for the next input field, with any other typed while the box was up.
+// Keys put aside before, for an earlier box, do not end this one. A box that
+// takes its key drops it and the others typed while it was up.
+void Toolkit::WaitForButtonOrKey(ClosingKey closing)
 {
     while (mouse().GetButtonPress(LeftButton).buttons == 0 && !platform_.KeyPressed()) {
     }
-    while (platform_.KeyWaiting())
-        keysForNextField_.push_back(platform_.ReadKey());
+    if (closing == ClosingKey::Taken)
+        platform_.DropWaitingKeys();
+    else
+        KeepWaitingKeys();
+}
+
+void Toolkit::KeepWaitingKeys()
+{
+    while (platform_.KeyWaiting()) {
+        const int key = platform_.ReadKey();
+        if (keysForNextField_.size() < KeptKeysLimit)
+            keysForNextField_.push_back(key);
+    }
 }
 
 // A field reads the keys put aside by message boxes before those typed since.
@@ -437,7 +449,7 @@ void Toolkit::ShowMessageWait(std::string_view text)
 {
     ShowMessage(text);
     Pause();
-    WaitForButtonOrKey();
+    WaitForButtonOrKey(ClosingKey::KeptForNextField);
     CloseMessage();
     Pause();
 }
@@ -464,7 +476,11 @@ std::vector<std::string> Toolkit::MessageLines(std::string_view text)
 void Toolkit::ShowLongMessageWait(std::string_view text)
 {
     if (text.size() <= MessageCharacters) {
-        ShowMessageWait(text);
+        ShowMessage(text);
+        Pause();
+        WaitForButtonOrKey(ClosingKey::Taken);
+        CloseMessage();
+        Pause();
         return;
     }
     // The box of ShowMessage, 12 pixels taller for every further line.
@@ -475,7 +491,7 @@ void Toolkit::ShowLongMessageWait(std::string_view text)
     for (std::size_t i = 0; i < lines.size(); ++i)
         DrawCentredText(120, 520, 315 + 12 * static_cast<int>(i), LightCyan, lines[i]);
     Pause();
-    WaitForButtonOrKey();
+    WaitForButtonOrKey(ClosingKey::Taken);
     CloseMessage();
     Pause();
 }
@@ -492,7 +508,7 @@ Click Toolkit::WaitForClick()
     int buttons = 0;
     do {
         buttons = mouse().GetButtonPress(LeftButton).buttons;
-        platform_.DropWaitingKeys();
+        KeepWaitingKeys();
     } while (buttons <= 0);
     MouseState state = mouse().GetMouseState();
     return Click{state.x, state.y, buttons};
@@ -512,18 +528,26 @@ Click Toolkit::WaitForClickOrEscape()
     }
 }
 
-// Keys typed after Escape went to the pop-up that Escape closes, and go with it.
+// Keys typed before Escape are kept for the next input field; Escape and the
+// keys typed after it went to the pop-up that Escape closes, and go with it.
 bool Toolkit::TakeEscape()
 {
-    bool escape = false;
     while (platform_.KeyWaiting()) {
         const int key = platform_.ReadKey();
-        if (key == Key::Escape)
-            escape = true;
-        if (key == 0 && platform_.KeyWaiting())
-            platform_.ReadKey();   // the scan code of an extended key
+        if (key == Key::Escape) {
+            platform_.DropWaitingKeys();
+            return true;
+        }
+        if (keysForNextField_.size() < KeptKeysLimit)
+            keysForNextField_.push_back(key);
+        // The scan code of an extended key goes with its 0, even as a 27.
+        if (key == 0 && platform_.KeyWaiting()) {
+            const int scanCode = platform_.ReadKey();
+            if (keysForNextField_.size() < KeptKeysLimit)
+                keysForNextField_.push_back(scanCode);
+        }
     }
-    return escape;
+    return false;
 }
 
 void Toolkit::MouseFullScreen()

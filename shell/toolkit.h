@@ -146,19 +146,22 @@ public:
     // no screen in between sees them.
     void ShowMessageWait(std::string_view text);
     void ShowDone();
-    // A text too long for one box line, broken at blanks into up to
-    // MessageBoxLines lines of one taller box; waits like ShowMessageWait.
+    // The program's own problems and warnings: a text too long for one box
+    // line is broken at blanks into up to MessageBoxLines lines of one taller
+    // box. Waits like ShowMessageWait, but takes the key that closes it (and
+    // any other typed while it was up), so no later dialog reads it.
     void ShowLongMessageWait(std::string_view text);
     static std::vector<std::string> MessageLines(std::string_view text);
 
-    // The mouse. A click wait takes no keys: those typed until the click is
-    // seen are dropped, so that they never act later on another screen.
+    // The mouse. A click wait reads no keys: those typed until the click is
+    // seen are kept for the next input field, as message boxes keep theirs,
+    // and act on no screen in between.
     Click WaitForClick();
-    // The same, but Escape ends the wait too (escaped set, no position). Other
-    // keys typed meanwhile are dropped: pop-ups that wait for a click take none.
+    // The same, but Escape ends the wait too (escaped set, no position).
     Click WaitForClickOrEscape();
-    // Whether Escape is among the keys waiting; all of them are dropped.
-    // Takes in nothing new (the caller's own queries poll).
+    // Whether Escape is among the keys waiting. Those before it are kept for
+    // the next input field; Escape and those after it are dropped. Takes in
+    // nothing new (the caller's own queries poll).
     bool TakeEscape();
     void MouseFullScreen();
     void SetMouseWindow(int x1, int x2, int y1, int y2);   // screen coordinates
@@ -178,7 +181,11 @@ public:
     void DeleteScreenFiles(std::string_view base);
 
 private:
-    void WaitForButtonOrKey();
+    enum class ClosingKey : std::uint8_t { KeptForNextField, Taken };
+    // More keys put aside than a field could take are not kept.
+    static constexpr std::size_t KeptKeysLimit = 256;
+    void WaitForButtonOrKey(ClosingKey closing);
+    void KeepWaitingKeys();
     bool FieldKeyWaiting();
     int ReadFieldKey();
     void DrawShadowedBox(int x, int y, int w, int h, int frameColour, int fillColour, int outerColour);

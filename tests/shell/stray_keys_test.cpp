@@ -1,8 +1,9 @@
 // Keys typed where nothing takes them, played headless through the whole
-// program. A screen or pop-up that has no use for a key drops it: keys typed
-// in the crystal editor never act later on the menu or the main screen. The
-// one exception is a message box: the key that closes it is left for the next
-// input field, wherever that opens, and no screen in between takes it.
+// program. Keys typed in the crystal editor never act later on the menu or
+// the main screen. Keys typed while a click is awaited, and the key that
+// closes a message box, are left for the next input field, wherever that
+// opens, and no screen in between takes them. The program's own notices
+// (problems, warnings) take the key that closes them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,9 +106,9 @@ TEST(StrayKeys, TheKeyThatClosesAMessageIsReadByTheNextInputField)
     const std::vector<Case> cases = {
         {"closed by a key", OpenOptions + Editor + "type 5\nwait 900\n" + Perspective, perspectivePrompt, "5"},
         {"closed by a click, a key typed in the menu", OpenOptions + Editor + Click(340, 380) +
-             "type 5\nwait 900\n" + Perspective, perspectivePrompt, ""},
+             "type 5\nwait 900\n" + Perspective, perspectivePrompt, "5"},
         {"a key typed in the menu after the closing one",
-         OpenOptions + Editor + "type 5\nwait 900\ntype 6\nwait 900\n" + Perspective, perspectivePrompt, "5"},
+         OpenOptions + Editor + "type 5\nwait 900\ntype 6\nwait 900\n" + Perspective, perspectivePrompt, "56"},
         // The key kept from the first box does not close the second.
         {"two boxes, each closed by its own key",
          OpenOptions + Editor + "type 5\nwait 900\n" + Editor + "wait 2000\ntype 6\nwait 900\n" + Perspective,
@@ -126,6 +127,21 @@ TEST(StrayKeys, TheKeyThatClosesAMessageIsReadByTheNextInputField)
         else
             EXPECT_TRUE(TextShown(dialog, FieldX(c.prompt), 237 + Top, LightCyan, c.field)) << c.name;
     }
+}
+
+// Opening a crystal that does not close shows a warning; the Enter that
+// closes it must not end the perspective dialog opened later.
+TEST(StrayKeys, TheKeyThatClosesAWarningEndsNoLaterDialog)
+{
+    const std::string prompt = "perspective factor (3.0 ): ";
+    ProgramRun run;
+    run.WriteFile("SHAPE/OPEN.IND", "1 1 1 90 90 90\r\n3\r\n1 0 0 1 1\r\n0 1 0 1 2\r\n0 0 1 1 3\r\n");
+    EXPECT_EQ(run.Play("click 60 98\nwait 900\nkey enter\nwait 900\n" + OpenOptions + Perspective +
+                       "shot dialog.png\n"),
+              0);
+    const Framebuffer dialog = run.Shot("dialog.png");
+    EXPECT_TRUE(TextShown(dialog, 130, 237 + Top, LightMagenta, prompt));
+    EXPECT_TRUE(FieldEmpty(dialog, prompt));
 }
 
 } // namespace

@@ -174,9 +174,11 @@ TEST_F(ToolkitTest, MessageWaitLeavesItsKeyForTheNextField)
     EXPECT_EQ(typed, "Q");
 }
 
-// A click wait takes no keys and drops them; the key that closed a message
-// box is not among them, and it closes no other box.
-TEST_F(ToolkitTest, ClickWaitsDropTheirKeysButNotTheOneThatClosedAMessage)
+// A click wait reads no keys: they stay for the next input field, as the key
+// that closed a message box does, and that key closes no other box. Escape
+// ends a wait that takes it, with the keys after it; the program's own
+// notices take the key that closes them.
+TEST_F(ToolkitTest, KeysTypedDuringClickWaitsAndBoxesReachTheNextField)
 {
     struct Case {
         const char* name;
@@ -185,16 +187,20 @@ TEST_F(ToolkitTest, ClickWaitsDropTheirKeysButNotTheOneThatClosedAMessage)
         std::string typed;
     };
     const std::vector<Case> cases = {
-        {"click wait", "type 5\nclick 300 300\nkey enter\n", [](Toolkit& tk) { tk.WaitForClick(); }, "DEF"},
+        {"click wait", "type 5\nclick 300 300\nkey enter\n", [](Toolkit& tk) { tk.WaitForClick(); }, "5"},
         {"click or Escape", "type 5\nclick 300 300\nkey enter\n",
-         [](Toolkit& tk) { tk.WaitForClickOrEscape(); }, "DEF"},
+         [](Toolkit& tk) { tk.WaitForClickOrEscape(); }, "5"},
+        {"the keys before Escape stay", "type 5\nkey escape\nwait 100\ntype 7\nkey enter\n",
+         [](Toolkit& tk) { EXPECT_TRUE(tk.WaitForClickOrEscape().escaped); }, "57"},
+        {"an extended key's scan code is no Escape", "key up\nclick 300 300\nkey enter\n",
+         [](Toolkit& tk) { EXPECT_FALSE(tk.WaitForClickOrEscape().escaped); }, "H"},
         {"message, then a click wait", "type 5\nwait 900\ntype 6\nclick 300 300\nkey enter\n",
          [](Toolkit& tk) {
              tk.ShowMessageWait("hello");
              tk.WaitForClick();
          },
-         "5"},
-        // Had the second box closed on the first's key, 6 would reach the click wait.
+         "56"},
+        // Had the second box closed on the first's key, 6 would close nothing.
         {"two messages", "type 5\nwait 2000\ntype 6\nclick 300 300\nkey enter\n",
          [](Toolkit& tk) {
              tk.ShowMessageWait("first");
@@ -202,6 +208,10 @@ TEST_F(ToolkitTest, ClickWaitsDropTheirKeysButNotTheOneThatClosedAMessage)
              tk.WaitForClick();
          },
          "56"},
+        {"a notice takes its key", "key enter\nwait 900\ntype 6\nkey enter\n",
+         [](Toolkit& tk) { tk.ShowLongMessageWait("problem"); }, "6"},
+        {"a long notice takes its key", "key enter\nwait 900\ntype 6\nkey enter\n",
+         [](Toolkit& tk) { tk.ShowLongMessageWait(std::string(120, 'x')); }, "6"},
     };
     for (const Case& c : cases) {
         std::string typed;
