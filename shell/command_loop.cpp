@@ -12,6 +12,7 @@
 #include "shell/main_screen_input.h"
 #include "shell/menus.h"
 #include "shell/picture_gestures.h"
+#include "shell/start_file.h"
 
 namespace quanvex {
 
@@ -46,12 +47,15 @@ void AskZoomFactor(Application& app)
         app.toolkit.Beep();
 }
 
+// Without a choice the open description is read and built again, as a
+// choice of it would; a shape file open (or none) is left as it is shown.
 void OpenDescription(Application& app)
 {
     std::optional<std::string> chosen = ChosenFileName(app, app.shapeFolder + std::string(DescriptionMask));
-    if (!chosen)
+    if (!chosen && (app.model.currentFileName.empty() || IsShapeFileName(app.model.currentFileName)))
         return;
-    app.model.currentFileName = std::move(*chosen);
+    if (chosen)
+        app.model.currentFileName = std::move(*chosen);
     ShowFileTitle(app, app.model.currentFileName);
     app.view.vertexTableScaled = false;
     BuildCurrentDescription(app);

@@ -1,5 +1,6 @@
 // The three pop-up menus of the menu bar and the commands that read and write
 // shape files.
+#include "shell/start_file.h"
 #include "shell/menus.h"
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "shell/crystal_editor.h"
 #include "shell/main_screen.h"
 #include "shell/menu_layout.h"
+#include "shell/start_file.h"
 
 namespace quanvex {
 
@@ -235,11 +237,13 @@ void RunPostScriptMenu(Application& app)
 void OpenShapeFile(Application& app)
 {
     CrystalModel& model = app.model;
-    // No choice: the open crystal stays as it is shown, nothing is read again.
+    // Without a choice the open shape file is read again, as a choice of it
+    // would; a description open (or none) stays as it is shown.
     std::optional<std::string> chosen = ChosenFileName(app, app.shapeFolder + std::string(ShapeFileMask));
-    if (!chosen)
+    if (!chosen && !IsShapeFileName(model.currentFileName))
         return;
-    model.currentFileName = std::move(*chosen);
+    if (chosen)
+        model.currentFileName = std::move(*chosen);
     ShowFileTitle(app, model.currentFileName);
     if (LoadResult result = ReadShapeFile(model, model.currentFileName, app.shapeFolder); !result.ok())
         ShowProblem(app, result.error.Message());

@@ -182,27 +182,41 @@ TEST(NothingLost, OkayWithoutAChangeLeavesTheFileAsItWas)
     EXPECT_EQ(ReadFileIn(run, "SHAPE/QUARTZ.IND"), expected);
 }
 
-// A chooser closed without a choice leaves the crystal, its title and its
-// picture as they were: nothing is read again and nothing is said.
-TEST(NothingLost, AChooserClosedWithoutAChoiceChangesNothing)
+// A chooser closed without a choice reads the open file again when it is of
+// the chooser's kind (the crystal comes back as opened, its turn undone, as a
+// choice of the same name would give); a file of the other kind stays as it
+// is shown: nothing is read and nothing is said.
+TEST(NothingLost, AChooserClosedWithoutAChoiceReadsAgainOnlyAFileOfItsKind)
 {
     ProgramRun run;
     run.WriteFile("SHAPE/QUARTZ.IND", ReadExample("QUARTZ.IND"));
     const std::string turn = Click(40, 65);
     const std::string shapeChooser = Click(95, 460), descriptionChooser = Click(150, 460);
-    // The "*.shp" list holds "0 files"; in the "*.ind" list of one name the
-    // second column is an empty place.
-    const std::string script = ChooseFirst + turn + "shot before.png\n" + shapeChooser + Click(300, 98) +
-                               "shot afterShape.png\n" + descriptionChooser + Click(250, 98) +
-                               "shot afterDescription.png\n" + turn + "shot turned.png\n";
+    const std::string writeShapeFile = Click(340, 462) + Click(340, 395) + Click(340, 440);
+    // The "*.shp" list holds "0 files"; in a list of one name the second
+    // column is an empty place.
+    const std::string script = ChooseFirst + "shot opened.png\n" + turn + "shot before.png\n" + shapeChooser +
+                               Click(300, 98) + "shot afterShape.png\n" + descriptionChooser + Click(250, 98) +
+                               "shot afterDescription.png\n" + turn + "shot turned.png\n" + writeShapeFile +
+                               shapeChooser + ChooseFirst + "shot shapeOpened.png\n" + turn +
+                               "shot shapeTurned.png\n" + descriptionChooser + Click(250, 98) +
+                               "shot shapeAfterDescription.png\n" + shapeChooser + Click(250, 98) +
+                               "shot shapeAfterShape.png\n";
     ASSERT_EQ(run.Play(script), 0) << run.out();
-    const Framebuffer before = run.Shot("before.png");
+    const Framebuffer opened = run.Shot("opened.png"), before = run.Shot("before.png");
+    EXPECT_GT(Different(opened, before), 1000);
     EXPECT_EQ(Different(before, run.Shot("afterShape.png")), 0);
-    EXPECT_EQ(Different(before, run.Shot("afterDescription.png")), 0);
+    EXPECT_EQ(Different(opened, run.Shot("afterDescription.png")), 0);
     EXPECT_TRUE(TextAnywhere(before, "Viewing Crystal Shape of File: QUARTZ.IND"));
     // The crystal is still there to be turned.
-    EXPECT_GT(Different(before, run.Shot("turned.png")), 1000);
-    EXPECT_EQ(run.Beeps(), 0);
+    EXPECT_GT(Different(opened, run.Shot("turned.png")), 1000);
+
+    const Framebuffer shapeOpened = run.Shot("shapeOpened.png"), shapeTurned = run.Shot("shapeTurned.png");
+    EXPECT_TRUE(TextAnywhere(shapeOpened, "Viewing Crystal Shape of File: QUARTZ.SHP"));
+    EXPECT_GT(Different(shapeOpened, shapeTurned), 1000);
+    EXPECT_EQ(Different(shapeTurned, run.Shot("shapeAfterDescription.png")), 0);
+    EXPECT_EQ(Different(shapeOpened, run.Shot("shapeAfterShape.png")), 0);
+    EXPECT_EQ(run.Beeps(), 1);   // the one of "write *.shp"
 }
 
 // A colour beyond 16 bits keeps its low 16 bits (65548 is 12, light red),
