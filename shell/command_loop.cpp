@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "crystallography/structure_file.h"
 #include "model/crystal_builder.h"
 #include "model/text_stream.h"
+#include "platform/file_system.h"
 #include "shell/application.h"
 #include "shell/file_chooser.h"
 #include "shell/main_screen.h"
@@ -62,6 +64,18 @@ void OpenDescription(Application& app)
     app.UpdateView(AxisRedraw, PanNone, 0);
 }
 
+// A structure file opened as a description fails on its first number; the
+// user is told what it is and how to make a description of its habit.
+std::optional<std::string> StructureFileProblem(const std::string& folder, const std::string& name)
+{
+    if (!IsStructureFile(HostPath(folder + name)))
+        return std::nullopt;
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    return folder + name + " is a structure file (CIF), not a crystal description: make a description of its " +
+           "habit with  quanvex forms " + name + " --bfdh 8 -o " + stem + ".ind  and open that";
+}
+
 } // namespace
 
 std::optional<std::string> ChosenFileName(Application& app, std::string_view mask)
@@ -91,7 +105,8 @@ bool BuildCurrentDescription(Application& app)
     LoadResult result = BuildCrystal(app.model, app.model.currentFileName, app.shapeFolder);
     if (!result.ok()) {
         app.model.Clear();
-        ShowProblem(app, result.error.Message());
+        ShowProblem(app, StructureFileProblem(app.shapeFolder, app.model.currentFileName)
+                             .value_or(result.error.Message()));
         return false;
     }
     for (const std::string& warning : result.warnings)

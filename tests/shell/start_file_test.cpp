@@ -20,6 +20,7 @@ namespace {
 
 using testing::CubeDescription;
 using testing::ProgramRun;
+using testing::TextAnywhere;
 using testing::TextShown;
 
 constexpr int Top = 25;   // the drawing window starts at screen row 25
@@ -171,6 +172,30 @@ TEST(StartFile, AFileThatCannotBeReadIsSaidAndTheChooserFollows)
             << run.out();
         EXPECT_TRUE(MessageNames(run.Shot("message.png"), c.named));
         EXPECT_TRUE(TextShown(run.Shot("list.png"), 50, 52 + Top, Yellow, c.listed));
+    }
+}
+
+// A structure file is no description: the message says what it is and the
+// command that makes a description of its habit, whatever its name.
+TEST(StartFile, AStructureFileIsNamedAsOneWithTheCommandThatMakesADescription)
+{
+    const std::string cif = "data_urea\n_cell_length_a 5.565\n_cell_length_b 5.565\n_cell_length_c 4.684\n"
+                            "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                            "_symmetry_space_group_name_H-M 'P -4 21 m'\n";
+    for (const char* name : {"UREA.CIF", "UREA.IND"}) {
+        SCOPED_TRACE(name);
+        ProgramRun run;
+        run.WriteFile(std::string("SHAPE/") + name, cif);
+        ASSERT_EQ(run.Play("wait 10\nshot message.png\nclick 300 300\nwait 900\n", std::string("SHAPE/") + name),
+                  0)
+            << run.out();
+        const std::string expected = std::string("SHAPE\\") + name +
+                                     " is a structure file (CIF), not a crystal description: make a description "
+                                     "of its habit with  quanvex forms " + name + " --bfdh 8 -o UREA.ind  and open that";
+        const Framebuffer message = run.Shot("message.png");
+        for (const std::string& line : Toolkit::MessageLines(expected))
+            EXPECT_TRUE(TextAnywhere(message, line)) << line;
+        EXPECT_FALSE(TextAnywhere(message, "must be a number"));
     }
 }
 
