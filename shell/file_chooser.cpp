@@ -6,6 +6,7 @@
 
 #include "model/text_stream.h"
 #include "platform/file_system.h"
+#include "platform/screen_text.h"
 #include "shell/toolkit.h"
 
 namespace quanvex {
@@ -37,7 +38,7 @@ void DrawEntry(Toolkit& toolkit, const std::vector<std::string>& names, int entr
     Graphics& g = toolkit.graphics();
     g.SetColor(colour);
     g.OutTextXY(50 + 150 * (place.column - 1), 60 + 10 * place.line,
-                name.substr(0, ChooserColumnCharacters));
+                ScreenText(name).substr(0, ChooserColumnCharacters));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_text.h"
 #include "shell/application.h"
 
 namespace quanvex {
@@ -269,7 +270,7 @@ void ShowFileTitle(Application& app, std::string_view name)
     Toolkit& tk = app.toolkit;
     tk.FillBackground(25, 5, 622, 18);
     tk.DrawSunkenBevel(25, 5, 597, 13, 1);
-    tk.DrawCentredText(0, 639, 8, LightGray, std::string(FileTitleText) + std::string(name));
+    tk.DrawCentredText(0, 639, 8, LightGray, std::string(FileTitleText) + ScreenText(name));
     app.platform.host().NameOpenFile(name);
 }
 

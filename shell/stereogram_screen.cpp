@@ -79,10 +79,16 @@ void DrawStereogram(Application& app)
         if (pole.at.upper)
             Disc(graphics, x, y, 2, colour);
     }
+    // Labels of the poles facing the viewer first, then of those below, as the
+    // stereogram pictures place them; a face not on the crystal in grey.
     const bool four = UsesFourIndices(app.model.cell);
-    for (const StereoPole& pole : stereogram.poles) {
-        if (!pole.at.upper || !pole.present)
-            continue;
+    std::vector<const StereoPole*> labelOrder;
+    for (const bool upper : {true, false})
+        for (const StereoPole& pole : stereogram.poles)
+            if (pole.labelled && pole.at.upper == upper)
+                labelOrder.push_back(&pole);
+    for (const StereoPole* labelled : labelOrder) {
+        const StereoPole& pole = *labelled;
         const std::string text = LabelText(MillerLabel(app.model.faceList[pole.face], four));
         const int width = GlyphSize * static_cast<int>(text.size());
         const auto [x, y] = at(pole.at);
@@ -96,7 +102,7 @@ void DrawStereogram(Application& app)
             if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return t.Overlaps(box); }))
                 continue;
             taken.push_back(box);
-            graphics.SetColor(LightGray);
+            graphics.SetColor(pole.present ? LightGray : DarkGray);
             graphics.OutTextXY(box.left, box.top, text);
             break;
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/crystal_builder.h"
+#include "model/miller_label.h"
 #include "model/shape_file.h"
 #include "program_run.h"
 #include "screen_text.h"
@@ -28,6 +29,7 @@ namespace {
 
 using testing::ProgramRun;
 using testing::SameScreen;
+using testing::TextAnywhere;
 using testing::TextShown;
 using testing::ReadSource;
 
@@ -261,6 +263,25 @@ TEST_F(Gestures, TheStereogramComesAndGoesWithoutATrace)
     for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{radius, 0}, {-radius, 0}, {0, radius}, {0, -radius}})
         EXPECT_EQ(shots[1].Pixel(centreX + dx, centreY + dy), LightGreen) << dx << " " << dy;
     EXPECT_TRUE(TextShown(shots[1], 45, 35 + 25, Yellow, "Stereogram of the faces' poles, as the crystal stands"));
+}
+
+// The poles below the crystal are labelled too, after those above, as in the
+// stereogram pictures: quartz shows all 18 faces, the six of its lower
+// rhombohedron among them.
+TEST_F(Gestures, TheStereogramLabelsThePolesBelowAsWell)
+{
+    Use("QUARTZ.IND");
+    const std::vector<Framebuffer> shots = PlayShots({"wait 500\nkey g\n"});
+    auto quartz = std::make_unique<CrystalModel>();
+    BuildHere(*quartz, "QUARTZ.IND");
+    ASSERT_EQ(quartz->faceCount, 18);
+    int below = 0;
+    for (int f = 1; f <= quartz->faceCount; ++f) {
+        const std::string label = LabelText(MillerLabel(quartz->faceList[f], UsesFourIndices(quartz->cell)));
+        EXPECT_TRUE(TextAnywhere(shots[0], label)) << label;
+        below += quartz->faceList[f].l < 0 ? 1 : 0;
+    }
+    EXPECT_EQ(below, 6);
 }
 
 // Escape leaves a chooser as a click beside its list does, and each menu as

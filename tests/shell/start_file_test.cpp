@@ -199,5 +199,19 @@ TEST(StartFile, AStructureFileIsNamedAsOneWithTheCommandThatMakesADescription)
     }
 }
 
+// A name in UTF-8 is drawn in the screen's own characters: "KÄSE" with the
+// font's Ä, not with one glyph for each of its two bytes.
+TEST(StartFile, ANameWithLettersBeyondASCIIIsDrawnWithTheFontsOwnLetters)
+{
+    ProgramRun run;
+    run.WriteFile("SHAPE/K\xC3\x84SE.IND", CubeDescription);
+    ASSERT_EQ(run.Play(std::string(ShotAtStart) + "click 150 460\nwait 900\nshot list.png\n",
+                       "SHAPE/K\xC3\x84SE.IND"),
+              0)
+        << run.out();
+    EXPECT_TRUE(TextAnywhere(run.Shot("start.png"), "Viewing Crystal Shape of File: K\x8ESE.IND"));
+    EXPECT_TRUE(TextAnywhere(run.Shot("list.png"), "K\x8ESE.IND"));
+}
+
 } // namespace
 } // namespace quanvex
