@@ -352,16 +352,6 @@ Ink FaceInk(int colour, bool plain)
     return {1 - Tint + Tint * rgb.r / 255.0, 1 - Tint + Tint * rgb.g / 255.0, 1 - Tint + Tint * rgb.b / 255.0};
 }
 
-// Where the edge from -> to runs on a face: its corner numbers in the net.
-std::array<Point2, 2> EdgeOn(const NetFace& face, std::uint32_t from, std::uint32_t to)
-{
-    const std::size_t n = face.corners.size();
-    for (std::size_t k = 0; k < n; ++k)
-        if (face.corners[k] == from && face.corners[(k + 1) % n] == to)
-            return {face.at[k], face.at[(k + 1) % n]};
-    return {face.at[0], face.at[0]};
-}
-
 std::string TitleLine(const NetPictureOptions& options, const LaidOutNet& laid, int page)
 {
     std::string line = options.name + ", largest width " + GeneralNumber(laid.modelSize) +
@@ -394,8 +384,11 @@ void DrawNet(Canvas& canvas, const CrystalModel& model, const LaidOutNet& laid, 
         std::vector<std::array<Point2, 2>> folds, cuts;
         // A number inside the other copy of each cut edge, by face.
         std::multimap<int, const NetCut*> numbersOn;
-        for (const NetCut& cut : net.cuts)
+        for (const NetCut& cut : net.cuts) {
             numbersOn.emplace(cut.otherFace, &cut);
+            if (!cut.hasTab)   // the number on both copies of an edge without a tab
+                numbersOn.emplace(cut.tabFace, &cut);
+        }
         for (std::size_t f = 0; f < net.faces.size(); ++f) {
             const NetFace& face = net.faces[f];
             if (pageOf(static_cast<int>(f)) != page)
@@ -407,7 +400,8 @@ void DrawNet(Canvas& canvas, const CrystalModel& model, const LaidOutNet& laid, 
             const Point2 centre = Centroid(face.at);
             for (auto [at, end] = numbersOn.equal_range(static_cast<int>(f)); at != end; ++at) {
                 const NetCut& cut = *at->second;
-                const auto [p, q] = EdgeOn(face, cut.to, cut.from);
+                const auto [p, q] = cut.otherFace == static_cast<int>(f) ? EdgeOf(face, cut.to, cut.from)
+                                                                           : EdgeOf(face, cut.from, cut.to);
                 const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
                 const double size = std::min(NumberLargest, 0.5 * length);
                 const double mx = (p[0] + q[0]) / 2, my = (p[1] + q[1]) / 2;
@@ -422,7 +416,7 @@ void DrawNet(Canvas& canvas, const CrystalModel& model, const LaidOutNet& laid, 
             canvas.Close();
         }
         for (const NetCut& cut : net.cuts) {
-            if (pageOf(cut.tabFace) != page)
+            if (pageOf(cut.tabFace) != page || !cut.hasTab)
                 continue;
             canvas.Open("tab " + std::to_string(cut.number) + " of (" + LabelText(labelOf(cut.tabFace)) +
                         "), glued under (" + LabelText(labelOf(cut.otherFace)) + ")");
@@ -440,7 +434,7 @@ void DrawNet(Canvas& canvas, const CrystalModel& model, const LaidOutNet& laid, 
         }
         for (const NetFold& fold : net.folds)
             if (pageOf(fold.parent) == page)
-                folds.push_back(EdgeOn(net.faces[static_cast<std::size_t>(fold.parent)], fold.from, fold.to));
+                folds.push_back(EdgeOf(net.faces[static_cast<std::size_t>(fold.parent)], fold.from, fold.to));
         canvas.Open("fold lines");
         canvas.Stroke(folds, FoldWidth, true);
         canvas.Close();

@@ -730,8 +730,9 @@ PYBIND11_MODULE(quanvex, module)
              "as the program applies the one in its working folder (default: none, the program's defaults).\n"
              "A net's title line names the crystal by its file's name without folder and ending ('crystal'\n"
              "when made from numbers), as the program does.\n"
+             "A net larger than the page as unfolded is cut into pieces that fit, on as many pages as it takes.\n"
              "Raises ValueError for bad options or a model or net of an open crystal, OSError when the file\n"
-             "cannot be written (a net piece larger than the page at model_size is one, its line naming the\n"
+             "cannot be written (a net face larger than the page at model_size is one, its line naming the\n"
              "largest size that fits).")
         .def("twin", &Twinned, "composition"_a = py::none(),
              "twin(*operations, composition=None) -> Twin\n\n"

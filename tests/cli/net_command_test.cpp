@@ -2,6 +2,8 @@
 // rsvg-convert, its title line and elements, --net DEG still the stereogram's,
 // and the refusals.
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,59 @@ TEST(NetCommand, OneNetOptionForBothNetsAndItsRefusals)
     EXPECT_TRUE(std::filesystem::exists(here.path() / "s.svg"));
     EXPECT_FALSE(std::filesystem::exists(here.path() / "n.pdf"));
     EXPECT_FALSE(std::filesystem::exists(here.path() / "n.svg"));
+}
+
+// The whole words of Ghostscript's text of a net below its title lines: runs
+// of characters without spaces.
+std::multiset<std::string> Words(const std::string& text)
+{
+    std::multiset<std::string> words;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("largest") != std::string::npos)
+            continue;
+        std::istringstream in(line);
+        for (std::string word; in >> word;)
+            words.insert(word);
+    }
+    return words;
+}
+
+// A cube 80 mm along its edges (139 mm corner to corner) does not fit an A4
+// page as one piece: it is cut into pieces on two pages, the program says so,
+// and every edge number stands on both sides of its edge across the pieces.
+TEST(NetCommand, ANetLargerThanThePageIsCutIntoPiecesAndThePagesCounted)
+{
+    ScratchDirectory here;
+    CommandOutcome run = RunCommand(here, {"build", ExamplePath("CUBE.IND"), "--net", "cube.pdf", "--model-size", "139"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("cube.pdf: 2 pages (the net cut into 3 pieces to fit)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -r10 -sDEVICE=png16m -sOutputFile=page-%d.png cube.pdf").first, 0);
+    EXPECT_TRUE(std::filesystem::exists(here.path() / "page-2.png"));
+    EXPECT_FALSE(std::filesystem::exists(here.path() / "page-3.png"));
+    const auto [gs, text] = RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- cube.pdf");
+    ASSERT_EQ(gs, 0) << text;
+    EXPECT_NE(text.find("CUBE, largest width 139 mm"), std::string::npos) << text;
+    EXPECT_NE(text.find("(page 2 of 2)"), std::string::npos) << text;
+    // A cube has 12 edges; 5 stay folded in the unfolding, 2 of them cut to fit: 9 numbers, each twice.
+    const std::multiset<std::string> words = Words(text);
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_EQ(words.count(std::to_string(number)), 2u) << number << "\n" << text;
+    EXPECT_EQ(words.count("10"), 0u);
+
+    // An SVG holds both pages, one under the other; the program says so too.
+    run = RunCommand(here, {"build", ExamplePath("CUBE.IND"), "--net", "cube.svg", "--model-size", "139"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("cube.svg: 2 pages (the net cut into 3 pieces to fit)\n"), std::string::npos) << run.out;
+    const std::string svg = here.Read("cube.svg");
+    EXPECT_NE(svg.find("<g id=\"page-2\""), std::string::npos);
+    EXPECT_EQ(RunTool("rsvg-convert -o cube-svg.png cube.svg").first, 0);
+    EXPECT_NE(RunTool("file cube-svg.png").second.find("PNG image"), std::string::npos);
+
+    // One page as unfolded, said as well.
+    run = RunCommand(here, {"build", ExamplePath("CUBE.IND"), "--net", "small.pdf", "--model-size", "80"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("small.pdf: 1 page\n"), std::string::npos) << run.out;
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // the crystal's face at the net's scale and seen from outside (not
 // mirrored), every fold turns its face by the angle between the two faces'
 // normals onto the crystal's face, no two faces or tabs of a page overlap,
-// every edge is folded or cut once, and each cut carries one tab and one
-// number. Over the bundled examples and seeded random crystals of every kind.
+// every edge is folded or cut once, and each cut carries one number and one
+// tab at least NetTabLowest deep, or none. Over the bundled examples and seeded random crystals of every kind.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -94,19 +94,19 @@ struct Checked {
     int pages = 0;
 };
 
-// The net of the solid laid out on A4 at size (0: the largest), folded back.
-void FoldBack(const Solid& unitSolid, double size, const std::string& name, Checked& checked)
+// The net of the solid laid out on the paper (A4 unless named) at size (0: the largest), folded back.
+void FoldBack(const Solid& unitSolid, double size, const std::string& name, Checked& checked, const char* paper = "a4")
 {
     const PaperNet net = UnfoldSolid(unitSolid);
     if (!net.ok()) {
         checked.refused = net.problem;
         return;
     }
-    const LaidOutNet laid = LayOutNet(net, *PaperNamed("a4"), size);
+    const LaidOutNet laid = LayOutNet(net, *PaperNamed(paper), size);
     EXPECT_TRUE(laid.ok()) << name << ": " << laid.problem;
     if (!laid.ok())
         return;
-    checked.pieces = net.pieces;
+    checked.pieces = laid.net.pieces;
     checked.pages = laid.pages;
     const double scale = laid.modelSize / net.width;
     const auto corner = [&](std::uint32_t v) { return Scaled(unitSolid.vertices[v], scale); };
@@ -234,8 +234,14 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
             EXPECT_LE(along, length + 1e-6) << name;
         }
         EXPECT_GT((q[0] - p[0]) * (c.tab[1][0] - c.tab[0][0]) + (q[1] - p[1]) * (c.tab[1][1] - c.tab[0][1]), 0) << name;
-        EXPECT_GT(TabHeight(c), 0.0) << name;
-        EXPECT_LE(TabHeight(c), NetTabHighest + 1e-9) << name;
+        // A tab deep enough to glue, or none: the edge's copy on the tab's face then cut.
+        if (c.hasTab) {
+            EXPECT_GE(TabHeight(c), NetTabLowest - 1e-9) << name;
+            EXPECT_LE(TabHeight(c), NetTabHighest + 1e-9) << name;
+        } else {
+            EXPECT_EQ(TabHeight(c), 0.0) << name;
+            EXPECT_NEAR(std::hypot(c.tab[1][0] - c.tab[0][0], c.tab[1][1] - c.tab[0][1]), length, 1e-6) << name;
+        }
     }
     EXPECT_EQ(cut.size() + folds.size(), edges.size()) << name;
     EXPECT_EQ(numbers.empty() ? 0 : *numbers.rbegin(), static_cast<int>(numbers.size())) << name;
@@ -245,7 +251,8 @@ void FoldBack(const Solid& unitSolid, double size, const std::string& name, Chec
     for (const NetFace& face : laid.net.faces)
         onPage[static_cast<std::size_t>(laid.pageOfPiece[static_cast<std::size_t>(face.piece)])].push_back(face.at);
     for (const NetCut& c : laid.net.cuts)
-        onPage[static_cast<std::size_t>(
+        if (c.hasTab)
+            onPage[static_cast<std::size_t>(
                    laid.pageOfPiece[static_cast<std::size_t>(laid.net.faces[static_cast<std::size_t>(c.tabFace)].piece)])]
             .push_back({c.tab.begin(), c.tab.end()});
     for (const auto& polygons : onPage)
@@ -369,26 +376,56 @@ TEST(PaperNet, ManyFacedCrystalsUnfoldInFewPieces)
     }
 }
 
-TEST(PaperNet, ASizeLargerThanThePageIsRefusedWithTheLargestThatFits)
+// A net larger than the page as it was unfolded is cut apart along folds into
+// pieces that each fit a page; it is refused only where a face with its tabs
+// does not fit, naming the largest size that does.
+TEST(PaperNet, ANetLargerThanThePageIsCutIntoPiecesThatFit)
 {
     ScratchDirectory here;
     const std::unique_ptr<CrystalModel> model = Built(std::string(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/CUBE.IND");
     ASSERT_TRUE(model);
-    const PaperNet net = UnfoldSolid(MakeSolid(*model, false, 0.0).solid);
+    const Solid solid = MakeSolid(*model, false, 0.0).solid;
+    const PaperNet net = UnfoldSolid(solid);
     ASSERT_EQ(net.pieces, 1);
     for (const char* paper : {"a4", "letter", "a3"}) {
+        SCOPED_TRACE(paper);
         const LaidOutNet largest = LayOutNet(net, *PaperNamed(paper), 0);
         ASSERT_TRUE(largest.ok()) << largest.problem;
-        // Six faces laid edge to edge reach at least three widths across and two along the page.
+        EXPECT_EQ(largest.net.pieces, 1);
+        EXPECT_EQ(largest.cutApart, 0);
+        // The size is the cube's diagonal, its edge times root 3; six faces
+        // laid edge to edge reach at least three edges across and two along the page.
+        const double edge = largest.modelSize / std::sqrt(3.0);
         const double across = largest.paper.height - 2 * NetMargin - NetTitleBand;
-        EXPECT_LE(largest.modelSize, across / 3) << paper;
-        EXPECT_LE(largest.modelSize, (largest.paper.width - 2 * NetMargin) / 2) << paper;
-        const LaidOutNet tooLarge = LayOutNet(net, *PaperNamed(paper), largest.modelSize + 1);
+        EXPECT_LE(edge, across / 3);
+        EXPECT_LE(edge, (largest.paper.width - 2 * NetMargin) / 2);
+
+        // A millimetre larger it is cut apart, and folds back whole.
+        Checked split;
+        FoldBack(solid, largest.modelSize + 1, std::string(paper) + " one larger", split, paper);
+        if (HasFatalFailure())
+            return;
+        EXPECT_GT(split.pieces, 1);
+        const LaidOutNet larger = LayOutNet(net, *PaperNamed(paper), largest.modelSize + 1);
+        EXPECT_EQ(larger.cutApart, larger.net.pieces - 1);
+
+        // Too large for a face: refused, naming the largest that fits, which is laid out.
+        const LaidOutNet tooLarge = LayOutNet(net, *PaperNamed(paper), 1000);
         EXPECT_FALSE(tooLarge.ok());
-        char largestText[32];
-        std::snprintf(largestText, sizeof largestText, "%g mm", largest.modelSize);
-        EXPECT_NE(tooLarge.problem.find(std::string("the largest model that fits is ") + largestText), std::string::npos)
-            << tooLarge.problem;
+        const std::string named = "the largest model that fits is ";
+        const std::size_t at = tooLarge.problem.find(named);
+        ASSERT_NE(at, std::string::npos) << tooLarge.problem;
+        const double fits = std::stod(tooLarge.problem.substr(at + named.size()));
+        EXPECT_GT(fits, largest.modelSize + 1);
+        Checked most;
+        FoldBack(solid, fits, std::string(paper) + " at the largest", most, paper);
+        if (HasFatalFailure())
+            return;
+        // A face is as wide as an edge, its tabs at most NetTabHighest on each side.
+        EXPECT_GT(fits / std::sqrt(3.0) + 2 * NetTabHighest + 1, largest.paper.width - 2 * NetMargin);
+        EXPECT_FALSE(LayOutNet(net, *PaperNamed(paper), fits + 2).ok());
+        std::printf("%s: largest %g mm as unfolded, %g mm in %d pieces; one larger: %d pieces on %d pages\n", paper,
+                    largest.modelSize, fits, most.pieces, split.pieces, split.pages);
     }
     EXPECT_FALSE(PaperNamed("b5"));
 }
