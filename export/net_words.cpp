@@ -229,19 +229,19 @@ std::optional<Point2> InsideSpot(const Shaped& shaped, const std::vector<Point2>
     for (const Box& word : page.words)
         if (BoxesMeet(word, bounds, NetWordSpacing))
             near.push_back(word);
-    const FlatPolygon flat = Flat(polygon);
+    const ConvexInside inside(Flat(polygon));
     const double step = std::max({roomX, roomY, 1e-3}) / MostCandidatesAcross;
     const double halfW = shaped.Width() / 2, halfH = shaped.Height() / 2;
     // Box middles that keep the box inside the polygon's box.
     std::vector<std::pair<double, Point2>> middles;
     for (double x = bounds[0] + NetWordGap + halfW; x <= bounds[2] - NetWordGap - halfW + 1e-9; x += step)
         for (double y = bounds[1] + NetWordGap + halfH; y <= bounds[3] - NetWordGap - halfH + 1e-9; y += step)
-            middles.push_back({std::hypot(x - preferred[0], y - preferred[1]), Point2{x, y}});
+            middles.push_back({(x - preferred[0]) * (x - preferred[0]) + (y - preferred[1]) * (y - preferred[1]), Point2{x, y}});
     middles.push_back({0, preferred});
     std::stable_sort(middles.begin(), middles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, middle] : middles) {
+    for (const auto& [farness, middle] : middles) {
         const Box box = {middle[0] - halfW, middle[1] - halfH, middle[0] + halfW, middle[1] + halfH};
-        if (ConvexContains(flat, BoxPolygon(box), NetWordGap) &&
+        if (inside.Contains(BoxPolygon(box), NetWordGap) &&
             std::none_of(near.begin(), near.end(), [&](const Box& word) { return BoxesMeet(word, box, NetWordSpacing); }))
             return Point2{box[0] - shaped.box[0], box[1] - shaped.box[1]};
     }
