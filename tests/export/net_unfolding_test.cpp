@@ -378,6 +378,30 @@ TEST(PaperNet, ManyFacedCrystalsUnfoldInFewPieces)
     }
 }
 
+// The net's size is the folded model's largest distance between two corners:
+// on a triclinic crystal, whose farthest corners lie along none of its axes,
+// the faces laid out at 60 mm fold back (FoldBack) into a model 60 mm across,
+// wider than its box along x, y and z.
+TEST(PaperNet, ItsSizeIsTheLargestDistanceBetweenTwoCornersOfTheFoldedModel)
+{
+    ScratchDirectory here;
+    here.Write("SHAPE/TRICLINIC.IND", "8.1 12.8 7.2 94.3 116.6 87.7\n10\n0 1 0 0.6 1\n0 -1 0 0.6 1\n0 0 1 0.9 2\n"
+                                      "0 0 -1 0.9 2\n1 1 0 1 3\n-1 -1 0 1 3\n1 -1 0 1 4\n-1 1 0 1 4\n-1 0 1 1 5\n1 0 -1 1 5\n");
+    const std::unique_ptr<CrystalModel> model = Built("SHAPE/TRICLINIC.IND");
+    ASSERT_TRUE(model);
+    const Solid solid = MakeSolid(*model, false, 0.0).solid;
+    const PaperNet net = UnfoldSolid(solid);
+    ASSERT_TRUE(net.ok()) << net.problem;
+    EXPECT_NEAR(net.width, Diameter(solid), 1e-12);
+    const LaidOutNet laid = LayOutNet(net, *PaperNamed("a4"), 60);
+    ASSERT_TRUE(laid.ok()) << laid.problem;
+    const double scale = laid.modelSize / net.width;
+    EXPECT_NEAR(Diameter(solid) * scale, 60, 1e-9);
+    EXPECT_LT(LargestWidth(solid) * scale, 57);
+    Checked checked;
+    FoldBack(solid, 60, "triclinic at 60 mm", checked);
+}
+
 // A net larger than the page as it was unfolded is cut apart along folds into
 // pieces that each fit a page; it is refused only where a face with its tabs
 // does not fit, naming the largest size that does.
