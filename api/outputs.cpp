@@ -187,7 +187,8 @@ std::string WriteStereogram(const CrystalModel& model, const OutputRequest& outp
 }
 
 
-Problem WriteNet(const CrystalOutputSource& crystal, const OutputRequest& output, PictureModule& module)
+Problem WriteNet(const CrystalOutputSource& crystal, const OutputRequest& output, PictureModule& module,
+                 std::vector<std::string>* notes)
 {
     if (PictureFormat format = PictureFormat::Png; !PictureFormatFor(output.path, format) || format == PictureFormat::Png)
         return UsageProblem(output.path + ": a paper net's name must end in .pdf or .svg");
@@ -210,7 +211,14 @@ Problem WriteNet(const CrystalOutputSource& crystal, const OutputRequest& output
     NetPictureOptions options;
     options.name = crystal.name;
     options.plain = output.net.plain;
-    return NotWritten(writers->writeNet(crystal.model, laid, options, output.path));
+    const Problem written = NotWritten(writers->writeNet(crystal.model, laid, options, output.path));
+    if (written.ok() && notes != nullptr) {
+        std::string note = output.path + ": " + std::to_string(laid.pages) + (laid.pages == 1 ? " page" : " pages");
+        if (laid.cutApart > 0)
+            note += " (the net cut into " + std::to_string(laid.net.pieces) + " pieces to fit)";
+        notes->push_back(std::move(note));
+    }
+    return written;
 }
 
 // The models of a batch share one solid, made when the first is written.
@@ -325,7 +333,7 @@ bool TurnsTheView(const ViewChoice& view)
 }
 
 std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<const OutputRequest> outputs,
-                                  const ViewerStartUp& startUp)
+                                  const ViewerStartUp& startUp, std::vector<std::string>* notes)
 {
     std::vector<Problem> failed;
     PictureModule module;
@@ -364,7 +372,7 @@ std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<
         case OutputKind::Screen: Keep(failed, NotWritten(WriteScreen(crystal, output, startUp))); break;
         case OutputKind::Page: Keep(failed, NotWritten(WritePage(crystal, output, startUp))); break;
         case OutputKind::Shape: Keep(failed, NotWritten(WriteShape(crystal, output))); break;
-        case OutputKind::Net: Keep(failed, WriteNet(crystal, output, module)); break;
+        case OutputKind::Net: Keep(failed, WriteNet(crystal, output, module, notes)); break;
         default: break;
         }
     }

@@ -136,9 +136,11 @@ struct CrystalOutputSource {
     std::string name;                                    // the paper net's title
 };
 
-// The failures, in order; empty when every output was written.
+// The failures, in order; empty when every output was written. notes, when
+// given, gets a line for each written output a user should be told about:
+// "quartz-net.pdf: 2 pages (the net cut into 3 pieces to fit)" for a paper net.
 std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<const OutputRequest> outputs,
-                                  const ViewerStartUp& startUp);
+                                  const ViewerStartUp& startUp, std::vector<std::string>* notes = nullptr);
 
 // A twin of a built crystal: its picture (seen as the view turns the crystal;
 // perspective and stereo are for one crystal), its models and the stereogram

@@ -176,7 +176,11 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
     const std::vector<OutputRequest> outputs = CrystalOutputs(request, choice.choice);
     if (outputs.empty())
         return ExitDone;
-    return TellNotWritten("build", WriteOutputs(source, outputs, ReadStartUp()));
+    std::vector<std::string> notes;
+    const std::vector<Problem> failed = WriteOutputs(source, outputs, ReadStartUp(), &notes);
+    for (const std::string& note : notes)
+        std::printf("%s\n", note.c_str());
+    return TellNotWritten("build", failed);
 }
 
 } // namespace
@@ -187,9 +191,10 @@ Subcommand AddBuildCommand(CLI::App& program)
     CLI::App* build = program.add_subcommand(
         "build", "build the crystal of a description (or read a shape file), print its counts, write its outputs");
     build->footer(
-        "Prints \"N faces, P present, V vertices\". PATH may be anywhere; a name ending in .shp is read as a\n"
-        "shape file. Pictures and pages show the crystal as the viewer does right after opening it, with the\n"
-        "settings of quanvex.cfg in the current folder, unless the view options turn it or change its look.\n"
+        "Prints \"N faces, P present, V vertices\" (and \"FILE: N pages\" for a paper net). PATH may be\n"
+        "anywhere; a name ending in .shp is read as a shape file. Pictures and pages show the crystal as the\n"
+        "viewer does right after opening it, with the settings of quanvex.cfg in the current folder, unless\n"
+        "the view options turn it or change its look.\n"
         "With --class or --space-group each face line of the description stands for its form, expanded as\n"
         "`quanvex forms` writes it; --bfdh N adds the forms the lattice predicts. PATH may be a structure\n"
         "file (.cif, .mmcif) with --bfdh N: its cell and symmetry give the habit (see `quanvex forms --help`).\n"

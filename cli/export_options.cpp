@@ -108,8 +108,9 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                            ->check(NotEmpty())
                            ->group(models);
     build.add_option("--model-size", request.modelSize,
-                     "scale the model so that its largest width is L (e.g. millimetres); with --net FILE and no 3D "
-                     "model, the folded paper net's largest width in mm")
+                     "scale the model so that its largest width is L (e.g. millimetres): its largest extent in any "
+                     "direction, the largest distance between two corners, however its axes lie; with --net FILE and "
+                     "no 3D model, the folded paper net's largest width in mm")
         ->option_text("L")
         ->group(models);
 }

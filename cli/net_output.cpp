@@ -35,7 +35,8 @@ void AddNetOptions(CLI::App& build, NetOutputRequest& request, StereogramOutputR
                      "a number DEG: draw a Wulff net (a Schmidt net with equal-area) every DEG degrees on the "
                      "stereogram; FILE.pdf or FILE.svg: write the crystal unfolded into a paper net to print, cut, "
                      "fold and glue, at true scale (--model-size MM is then the folded model's largest width in "
-                     "millimetres, default the largest that fits the page)")
+                     "millimetres, the largest distance between two corners; default the largest that fits the page as "
+                     "unfolded; a larger net is cut into pieces that fit, on as many pages as it takes)")
         ->option_text("DEG|FILE")
         ->check(NotEmpty())
         ->each([&request, &stereogram, &exports](const std::string& value) {

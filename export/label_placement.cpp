@@ -367,12 +367,24 @@ bool ConvexOverlap(const FlatPolygon& a, const FlatPolygon& b, double margin)
 
 bool ConvexContains(const FlatPolygon& outer, const FlatPolygon& inner, double inset)
 {
-    const std::vector<HalfPlane> edges = Edges(outer);
-    if (edges.empty())
+    return ConvexInside(outer).Contains(inner, inset);
+}
+
+ConvexInside::ConvexInside(const FlatPolygon& outer)
+{
+    for (const HalfPlane& edge : Edges(outer)) {
+        normals_.push_back(edge.normal);
+        offsets_.push_back(edge.offset);
+    }
+}
+
+bool ConvexInside::Contains(const FlatPolygon& inner, double inset) const
+{
+    if (normals_.empty())
         return false;
     for (const FlatPoint& p : inner)
-        for (const HalfPlane& edge : edges)
-            if (Dot(edge.normal, p) - edge.offset < inset)
+        for (std::size_t k = 0; k < normals_.size(); ++k)
+            if (Dot(normals_[k], p) - offsets_[k] < inset)
                 return false;
     return true;
 }

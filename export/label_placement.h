@@ -68,4 +68,16 @@ bool ConvexOverlap(const FlatPolygon& a, const FlatPolygon& b, double margin = 0
 // inset from its edges.
 bool ConvexContains(const FlatPolygon& outer, const FlatPolygon& inner, double inset = 0);
 
+// A convex polygon made ready to test many polygons against, as
+// ConvexContains does, without working out its edges each time.
+class ConvexInside {
+public:
+    explicit ConvexInside(const FlatPolygon& outer);
+    bool Contains(const FlatPolygon& inner, double inset = 0) const;
+
+private:
+    std::vector<FlatPoint> normals_;   // of its edges, unit, inwards
+    std::vector<double> offsets_;      // normal . q on each edge
+};
+
 } // namespace quanvex

@@ -13,15 +13,8 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr int SearchSteps = 50;
-
-// A piece's outline points: its faces' corners and its tabs, the tabs as
-// base and top so they can be kept to NetTabHighest at any scale.
-struct PieceShape {
-    std::vector<Point2> corners;
-    std::vector<std::array<Point2, 4>> tabs;
-    std::vector<double> tabHeights;
-    std::vector<double> angles;   // the turns worth trying
-};
+// The free ends tried, as a part of the edge, for a tab raised to NetTabLowest.
+constexpr double RaisedFreeEnds[] = {0.0, 0.12, 0.25};
 
 struct Turned {
     double angle = 0;
@@ -33,21 +26,64 @@ struct Area {
     double width = 0, height = 0;
 };
 
-// The points at scale (mm per unit), tabs kept low.
-std::vector<Point2> ScaledPoints(const PieceShape& shape, double scale)
+std::size_t PieceOf(const PaperNet& net, int face) { return static_cast<std::size_t>(net.faces[static_cast<std::size_t>(face)].piece); }
+
+// Each cut's tab as it is printed at scale (mm per unit of the net): one
+// higher than NetTabHighest made lower (its sides kept, so it stays inside
+// the higher one); one lower than NetTabLowest raised to it on its copy of
+// the edge where it has room and a base of NetTabShortestBase, else left out.
+std::vector<NetCut> CutsAtScale(const PaperNet& net, double scale)
 {
-    std::vector<Point2> points;
-    points.reserve(shape.corners.size() + 2 * shape.tabs.size());
-    for (const Point2& p : shape.corners)
-        points.push_back({p[0] * scale, p[1] * scale});
-    for (std::size_t t = 0; t < shape.tabs.size(); ++t) {
-        const double part = std::min(1.0, NetTabHighest / (shape.tabHeights[t] * scale));
-        for (std::size_t k : {std::size_t{2}, std::size_t{3}}) {
-            const Point2& base = shape.tabs[t][k == 2 ? 1 : 0];
-            const Point2& top = shape.tabs[t][k];
-            points.push_back({scale * (base[0] + part * (top[0] - base[0])), scale * (base[1] + part * (top[1] - base[1]))});
+    std::vector<NetCut> cuts = net.cuts;
+    const double tolerance = 1e-7 * net.width;
+    std::vector<std::vector<std::vector<Point2>>> obstacles(static_cast<std::size_t>(net.pieces));
+    for (const NetFace& face : net.faces)
+        obstacles[static_cast<std::size_t>(face.piece)].push_back(face.at);
+    std::vector<std::size_t> low;
+    for (std::size_t c = 0; c < cuts.size(); ++c) {
+        NetCut& cut = cuts[c];
+        if (cut.hasTab && TabHeight(cut) * scale >= NetTabLowest * (1 - 1e-9)) {
+            LowerTab(cut, NetTabHighest / scale);
+            obstacles[PieceOf(net, cut.tabFace)].push_back({cut.tab.begin(), cut.tab.end()});
+        } else {
+            low.push_back(c);
         }
     }
+    for (std::size_t c : low) {
+        NetCut& cut = cuts[c];
+        const auto [p, q] = EdgeOf(net.faces[static_cast<std::size_t>(cut.tabFace)], cut.from, cut.to);
+        std::vector<std::vector<Point2>>& near = obstacles[PieceOf(net, cut.tabFace)];
+        cut.hasTab = false;
+        cut.tab = {p, q, q, p};
+        const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
+        for (double freeEnds : RaisedFreeEnds) {
+            if ((1 - 2 * freeEnds) * length * scale < NetTabShortestBase)
+                break;
+            const std::array<Point2, 4> tab = TabAlong(p, q, NetTabLowest / scale, freeEnds);
+            std::vector<Point2> outline(tab.begin(), tab.end());
+            if (std::none_of(near.begin(), near.end(), [&](const std::vector<Point2>& other) {
+                    return ConvexPolygonsOverlap(other, outline, tolerance);
+                })) {
+                cut.tab = tab;
+                cut.hasTab = true;
+                near.push_back(std::move(outline));
+                break;
+            }
+        }
+    }
+    return cuts;
+}
+
+// The points of each piece as printed: its faces' corners and its tabs, in the net's units.
+std::vector<std::vector<Point2>> PiecePoints(const PaperNet& net, const std::vector<NetCut>& cuts)
+{
+    std::vector<std::vector<Point2>> points(static_cast<std::size_t>(net.pieces));
+    for (const NetFace& face : net.faces)
+        points[static_cast<std::size_t>(face.piece)].insert(points[static_cast<std::size_t>(face.piece)].end(),
+                                                            face.at.begin(), face.at.end());
+    for (const NetCut& cut : cuts)
+        if (cut.hasTab)
+            points[PieceOf(net, cut.tabFace)].insert(points[PieceOf(net, cut.tabFace)].end(), cut.tab.begin(), cut.tab.end());
     return points;
 }
 
@@ -65,27 +101,9 @@ std::array<double, 4> TurnedBox(const std::vector<Point2>& points, double angle)
     return {left, bottom, right, top};
 }
 
-// The turn that fits the area with the least box, or the one that comes nearest when none fits.
-Turned BestTurn(const PieceShape& shape, double scale, const Area& area)
-{
-    const std::vector<Point2> points = ScaledPoints(shape, scale);
-    Turned best;
-    double bestMeasure = INFINITY;
-    for (double angle : shape.angles) {
-        const auto [left, bottom, right, top] = TurnedBox(points, angle);
-        const double w = right - left, h = top - bottom;
-        const bool fits = w <= area.width && h <= area.height;
-        // Among turns that fit the least box; else the least overreach.
-        const double measure = fits ? w * h : std::max(w / area.width, h / area.height);
-        if ((fits && !best.fits) || (fits == best.fits && measure < bestMeasure)) {
-            best = {angle, w, h, fits};
-            bestMeasure = measure;
-        }
-    }
-    return best;
-}
-
-// The angles of the edges of the points' convex hull, and a turn every 5 degrees.
+// The turns worth trying: one every 5 degrees (those a face alone is judged
+// by, LargestSplit), and those that lay an edge of the points' convex hull
+// along x.
 std::vector<double> TurnsWorthTrying(std::vector<Point2> points)
 {
     std::vector<double> angles;
@@ -120,54 +138,182 @@ std::vector<double> TurnsWorthTrying(std::vector<Point2> points)
     return angles;
 }
 
-std::vector<PieceShape> ShapesOf(const PaperNet& net)
+// The turn that fits the area with the least box, or the one that comes
+// nearest when none fits; points in the net's units.
+Turned BestTurn(const std::vector<Point2>& points, double scale, const Area& area)
 {
-    std::vector<PieceShape> shapes(static_cast<std::size_t>(net.pieces));
-    for (const NetFace& face : net.faces)
-        for (const Point2& p : face.at)
-            shapes[static_cast<std::size_t>(face.piece)].corners.push_back(p);
-    for (const NetCut& cut : net.cuts) {
-        PieceShape& shape = shapes[static_cast<std::size_t>(net.faces[static_cast<std::size_t>(cut.tabFace)].piece)];
-        shape.tabs.push_back(cut.tab);
-        shape.tabHeights.push_back(TabHeight(cut));
+    std::vector<Point2> scaled;
+    scaled.reserve(points.size());
+    for (const Point2& p : points)
+        scaled.push_back({p[0] * scale, p[1] * scale});
+    Turned best;
+    double bestMeasure = INFINITY;
+    for (double angle : TurnsWorthTrying(scaled)) {
+        const auto [left, bottom, right, top] = TurnedBox(scaled, angle);
+        const double w = right - left, h = top - bottom;
+        const bool fits = w <= area.width && h <= area.height;
+        // Among turns that fit the least box; else the least overreach.
+        const double measure = fits ? w * h : std::max(w / area.width, h / area.height);
+        if ((fits && !best.fits) || (fits == best.fits && measure < bestMeasure)) {
+            best = {angle, w, h, fits};
+            bestMeasure = measure;
+        }
     }
-    for (PieceShape& shape : shapes) {
-        std::vector<Point2> all = shape.corners;
-        for (const auto& tab : shape.tabs)
-            all.insert(all.end(), tab.begin(), tab.end());
-        shape.angles = TurnsWorthTrying(std::move(all));
-    }
-    return shapes;
+    return best;
 }
 
-bool AllFit(const std::vector<PieceShape>& shapes, double scale, const Area& area)
+bool AllFit(const PaperNet& net, double scale, const Area& area)
 {
-    return std::all_of(shapes.begin(), shapes.end(),
-                       [&](const PieceShape& shape) { return BestTurn(shape, scale, area).fits; });
+    const std::vector<std::vector<Point2>> points = PiecePoints(net, CutsAtScale(net, scale));
+    return std::all_of(points.begin(), points.end(),
+                       [&](const std::vector<Point2>& piece) { return BestTurn(piece, scale, area).fits; });
 }
 
-// The largest model width, mm, at which every piece fits, rounded down.
-double LargestFit(const std::vector<PieceShape>& shapes, double width, const Area& area)
+double RoundedDown(double size) { return size >= 10 ? std::floor(size) : std::floor(size * 10) / 10; }
+
+// The largest model size, mm, at which every piece fits, rounded down.
+double LargestFit(const PaperNet& net, const Area& area)
 {
     // Tabs only add, so the pieces without them bound the scale from above.
+    std::vector<std::vector<Point2>> corners(static_cast<std::size_t>(net.pieces));
+    for (const NetFace& face : net.faces)
+        corners[static_cast<std::size_t>(face.piece)].insert(corners[static_cast<std::size_t>(face.piece)].end(),
+                                                             face.at.begin(), face.at.end());
     double high = INFINITY;
-    for (const PieceShape& shape : shapes) {
-        double piece = 0;
-        for (double angle : shape.angles) {
-            const auto [left, bottom, right, top] = TurnedBox(shape.corners, angle);
-            piece = std::max(piece, std::min(area.width / (right - left), area.height / (top - bottom)));
+    for (const std::vector<Point2>& piece : corners) {
+        double most = 0;
+        for (double angle : TurnsWorthTrying(piece)) {
+            const auto [left, bottom, right, top] = TurnedBox(piece, angle);
+            most = std::max(most, std::min(area.width / (right - left), area.height / (top - bottom)));
         }
-        high = std::min(high, piece);
+        high = std::min(high, most);
     }
     double low = 0;
-    if (AllFit(shapes, high, area))
+    if (AllFit(net, high, area))
         low = high;
     for (int step = 0; step < SearchSteps && low < high; ++step) {
         const double middle = (low + high) / 2;
-        (AllFit(shapes, middle, area) ? low : high) = middle;
+        (AllFit(net, middle, area) ? low : high) = middle;
     }
-    const double size = low * width;
-    return size >= 10 ? std::floor(size) : std::floor(size * 10) / 10;
+    return RoundedDown(low * net.width);
+}
+
+// The largest model size, mm, at which every face fits alone with tabs as
+// high as they are printed on all its edges, rounded down: the net can be cut
+// into pieces that fit up to this size.
+double LargestSplit(const PaperNet& net, const Area& area)
+{
+    double scale = INFINITY;
+    for (const NetFace& face : net.faces) {
+        double most = 0;
+        for (int d = 0; d < 180; d += 5) {
+            const auto [left, bottom, right, top] = TurnedBox(face.at, d * Pi / 180);
+            most = std::max(most, std::min((area.width - 2 * NetTabHighest) / (right - left),
+                                           (area.height - 2 * NetTabHighest) / (top - bottom)));
+        }
+        scale = std::min(scale, most);
+    }
+    return RoundedDown(scale * net.width);
+}
+
+// The net with each piece that does not fit at scale cut into pieces that
+// do: each grown from its largest face left, along the piece's folds, by
+// every face with which it still fits with tabs as high as they are printed
+// on the folds it would cut. Pieces cut apart get new tabs, which may not
+// have been foreseen where a tab finds room only on a lower shape; such a
+// piece is cut again. Faces that do not fit alone are left alone.
+PaperNet SplitToFit(const PaperNet& net, double scale, const Area& area)
+{
+    PaperNet current = net;
+    for (int round = 0; round < 8; ++round) {
+        const std::vector<NetCut> cuts = CutsAtScale(current, scale);
+        const std::vector<std::vector<Point2>> points = PiecePoints(current, cuts);
+        const std::size_t count = current.faces.size();
+        std::vector<std::vector<std::pair<int, std::size_t>>> foldsAt(count);   // (neighbour, fold)
+        for (std::size_t k = 0; k < current.folds.size(); ++k) {
+            foldsAt[static_cast<std::size_t>(current.folds[k].parent)].emplace_back(current.folds[k].child, k);
+            foldsAt[static_cast<std::size_t>(current.folds[k].child)].emplace_back(current.folds[k].parent, k);
+        }
+        const auto area2 = [&](const NetFace& face) {
+            double twice = 0;
+            for (std::size_t k = 0; k < face.at.size(); ++k) {
+                const Point2& p = face.at[k];
+                const Point2& q = face.at[(k + 1) % face.at.size()];
+                twice += p[0] * q[1] - q[0] * p[1];
+            }
+            return twice;
+        };
+        std::vector<std::size_t> largestFirst(count);
+        std::iota(largestFirst.begin(), largestFirst.end(), 0);
+        std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                         [&](std::size_t a, std::size_t b) { return area2(current.faces[a]) > area2(current.faces[b]); });
+        std::vector<int> group(count, -1);
+        int groups = 0;
+        bool split = false;
+        for (int piece = 0; piece < current.pieces; ++piece) {
+            std::vector<std::size_t> faces;
+            for (std::size_t f : largestFirst)
+                if (current.faces[f].piece == piece)
+                    faces.push_back(f);
+            if (BestTurn(points[static_cast<std::size_t>(piece)], scale, area).fits) {
+                for (std::size_t f : faces)
+                    group[f] = groups;
+                ++groups;
+                continue;
+            }
+            split = true;
+            // Whether the faces marked in fits fit as one piece.
+            std::vector<bool> member(count, false);
+            const auto fits = [&]() {
+                std::vector<Point2> shape;
+                for (std::size_t f : faces)
+                    if (member[f])
+                        shape.insert(shape.end(), current.faces[f].at.begin(), current.faces[f].at.end());
+                for (const NetCut& cut : cuts)
+                    if (cut.hasTab && member[static_cast<std::size_t>(cut.tabFace)])
+                        shape.insert(shape.end(), cut.tab.begin(), cut.tab.end());
+                for (std::size_t f : faces)
+                    for (const auto& [neighbour, k] : foldsAt[f])
+                        if (member[f] && !member[static_cast<std::size_t>(neighbour)]) {
+                            const NetFold& fold = current.folds[k];
+                            const bool parent = fold.parent == static_cast<int>(f);
+                            const auto [p, q] = EdgeOf(current.faces[f], parent ? fold.from : fold.to, parent ? fold.to : fold.from);
+                            const std::array<Point2, 4> tab = TabAlong(p, q, NetTabHighest / scale, 0);
+                            shape.insert(shape.end(), tab.begin(), tab.end());
+                        }
+                return BestTurn(shape, scale, area).fits;
+            };
+            for (std::size_t seed : faces) {
+                if (group[seed] >= 0)
+                    continue;
+                const int g = groups++;
+                group[seed] = g;
+                member[seed] = true;
+                std::vector<bool> tried(count, false);
+                std::vector<std::size_t> queue{seed};
+                for (std::size_t next = 0; next < queue.size(); ++next)
+                    for (const auto& [neighbour, k] : foldsAt[queue[next]]) {
+                        const std::size_t n = static_cast<std::size_t>(neighbour);
+                        if (group[n] >= 0 || tried[n])
+                            continue;
+                        tried[n] = true;
+                        member[n] = true;
+                        if (fits()) {
+                            group[n] = g;
+                            queue.push_back(n);
+                        } else {
+                            member[n] = false;
+                        }
+                    }
+                for (std::size_t f : queue)
+                    member[f] = false;
+            }
+        }
+        if (!split)
+            break;
+        current = CutApart(current, group);
+    }
+    return current;
 }
 
 std::string Millimetres(double size)
@@ -246,18 +392,24 @@ LaidOutNet LayOutNet(const PaperNet& net, const NetPaper& paper, double modelSiz
         return laid;
     }
     const Area area{paper.width - 2 * NetMargin, paper.height - 2 * NetMargin - NetTitleBand};
-    const std::vector<PieceShape> shapes = ShapesOf(net);
-    laid.largestSize = LargestFit(shapes, net.width, area);
+    laid.largestSize = LargestFit(net, area);
     laid.modelSize = modelSize > 0 ? modelSize : laid.largestSize;
     const double scale = laid.modelSize / net.width;
+    PaperNet fitted = net;
+    if (laid.modelSize > 0 && !AllFit(net, scale, area)) {
+        fitted = SplitToFit(net, scale, area);
+        laid.cutApart = fitted.pieces - net.pieces;
+    }
+    std::vector<NetCut> cuts = CutsAtScale(fitted, scale);
     std::vector<Turned> turns;
-    for (const PieceShape& shape : shapes)
-        turns.push_back(BestTurn(shape, scale, area));
+    for (const std::vector<Point2>& points : PiecePoints(fitted, cuts))
+        turns.push_back(BestTurn(points, scale, area));
     if (!(laid.modelSize > 0) ||
         std::any_of(turns.begin(), turns.end(), [](const Turned& t) { return !t.fits; })) {
         laid.problem = "at " + Millimetres(laid.modelSize) + " a piece of the net is larger than " +
                        (paper.name == "Letter" ? "a Letter" : "an " + paper.name) +
-                       " page; the largest model that fits is " + Millimetres(laid.largestSize);
+                       " page; the largest model that fits is " +
+                       Millimetres(std::max(laid.largestSize, LargestSplit(net, area)));
         return laid;
     }
     const std::vector<Placement> placements = Pack(turns, area, laid.pages);
@@ -271,8 +423,11 @@ LaidOutNet LayOutNet(const PaperNet& net, const NetPaper& paper, double modelSiz
     }
     // Where a point of piece p lands: turned, scaled, its box moved to its place, y down the page.
     std::vector<std::array<double, 4>> boxes;
-    for (std::size_t p = 0; p < shapes.size(); ++p)
-        boxes.push_back(TurnedBox(ScaledPoints(shapes[p], scale), turns[p].angle));
+    for (std::vector<Point2>& points : PiecePoints(fitted, cuts)) {
+        for (Point2& p : points)
+            p = {p[0] * scale, p[1] * scale};
+        boxes.push_back(TurnedBox(points, turns[boxes.size()].angle));
+    }
     const auto land = [&](int piece, const Point2& at) {
         const std::size_t p = static_cast<std::size_t>(piece);
         const double c = std::cos(turns[p].angle), s = std::sin(turns[p].angle);
@@ -282,16 +437,15 @@ LaidOutNet LayOutNet(const PaperNet& net, const NetPaper& paper, double modelSiz
         const double shiftY = NetMargin + NetTitleBand + (area.height - (u[3] - u[1])) / 2 - u[1];
         return Point2{shiftX + placements[p].x + (x - boxes[p][0]), shiftY + placements[p].y + (boxes[p][3] - y)};
     };
-    laid.net = net;
+    laid.net = std::move(fitted);
+    laid.net.cuts = std::move(cuts);
     for (NetFace& face : laid.net.faces)
         for (Point2& p : face.at)
             p = land(face.piece, p);
-    for (NetCut& cut : laid.net.cuts) {
+    for (NetCut& cut : laid.net.cuts)
         for (Point2& p : cut.tab)
-            p = land(net.faces[static_cast<std::size_t>(cut.tabFace)].piece, p);
-        LowerTab(cut, NetTabHighest);
-    }
-    for (int piece = 0; piece < net.pieces; ++piece)
+            p = land(laid.net.faces[static_cast<std::size_t>(cut.tabFace)].piece, p);
+    for (int piece = 0; piece < laid.net.pieces; ++piece)
         laid.pageOfPiece.push_back(placements[static_cast<std::size_t>(piece)].page);
 
     // Numbers in reading order of the tabs: page by page, in bands of 10 mm down, left to right.

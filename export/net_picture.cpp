@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "export/cairo_document.h"
+#include "export/net_words.h"
 #include "model/miller_label.h"
 #include "model/text_stream.h"
 #include "platform/graphics.h"
@@ -21,112 +20,11 @@ constexpr double PointsPerMillimetre = 72.0 / 25.4;
 constexpr double CutWidth = 0.3;        // mm
 constexpr double FoldWidth = 0.25;
 constexpr double DashOn = 2.0, DashOff = 1.2;
-constexpr double LabelLargest = 4.5;    // mm, the height of a face label's font
-constexpr double LabelSmallest = 1.6;
-constexpr double NumberLargest = 2.8;
-constexpr double TitleSize = 3.5;
+constexpr double LeaderWidth = 0.12;
 
 struct Ink {
     double r = 0, g = 0, b = 0;
 };
-
-// Text set as pieces at their places, with bars: what both formats draw.
-struct SetText {
-    struct Piece {
-        std::string text;
-        double x = 0;
-    };
-    std::vector<Piece> pieces;
-    std::vector<std::array<double, 3>> bars;   // x from, x to, y
-    double baseline = 0;
-    double size = 0;
-    double width = 0, height = 0;
-};
-
-// Measures text with cairo's sans-serif, as the PDF draws it and near enough
-// to what an SVG viewer sets with its sans-serif.
-class Measure {
-public:
-    Measure()
-    {
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cr_ = cairo_create(surface_);
-        cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    }
-    ~Measure()
-    {
-        cairo_destroy(cr_);
-        cairo_surface_destroy(surface_);
-    }
-    Measure(const Measure&) = delete;
-    Measure& operator=(const Measure&) = delete;
-    double Advance(const std::string& text, double size)
-    {
-        cairo_set_font_size(cr_, size);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr_, text.c_str(), &extents);
-        return extents.x_advance;
-    }
-    double DigitHeight(double size)
-    {
-        cairo_set_font_size(cr_, size);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr_, "0", &extents);
-        return -extents.y_bearing;
-    }
-
-private:
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
-};
-
-// The label "(hkl)" of a face set at size with its centre at (x, y).
-SetText SetLabel(Measure& measure, const std::vector<LabelIndex>& indices, double size, double x, double y)
-{
-    SetText set;
-    set.size = size;
-    const double gap = Separated(indices) ? 0.25 * size : 0.0;
-    const double digit = measure.DigitHeight(size);
-    double pen = 0;
-    set.pieces.push_back({"(", pen});
-    pen += measure.Advance("(", size);
-    for (std::size_t n = 0; n < indices.size(); ++n) {
-        const double start = pen;
-        set.pieces.push_back({indices[n].digits, pen});
-        pen += measure.Advance(indices[n].digits, size);
-        if (indices[n].overbar)
-            set.bars.push_back({start + 0.08 * (pen - start), start + 0.92 * (pen - start), -digit - 0.12 * size});
-        if (n + 1 < indices.size())
-            pen += gap;
-    }
-    set.pieces.push_back({")", pen});
-    pen += measure.Advance(")", size);
-    set.width = pen;
-    set.height = digit + 0.25 * size;
-    // Centred: the box from the bars' top to the baseline.
-    const double left = x - pen / 2;
-    set.baseline = y + set.height / 2;
-    for (auto& piece : set.pieces)
-        piece.x += left;
-    for (auto& bar : set.bars) {
-        bar[0] += left;
-        bar[1] += left;
-        bar[2] += set.baseline;
-    }
-    return set;
-}
-
-SetText SetNumber(Measure& measure, int number, double size, double x, double y)
-{
-    SetText set;
-    set.size = size;
-    const std::string text = std::to_string(number);
-    set.width = measure.Advance(text, size);
-    set.height = measure.DigitHeight(size);
-    set.baseline = y + set.height / 2;
-    set.pieces.push_back({text, x - set.width / 2});
-    return set;
-}
 
 // What a page is drawn on.
 class Canvas {
@@ -297,52 +195,6 @@ private:
     std::string svg_;
 };
 
-bool Inside(const std::vector<Point2>& polygon, double x, double y)
-{
-    int sign = 0;
-    for (std::size_t k = 0; k < polygon.size(); ++k) {
-        const Point2& p = polygon[k];
-        const Point2& q = polygon[(k + 1) % polygon.size()];
-        const double cross = (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0]);
-        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (s != 0 && sign != 0 && s != sign)
-            return false;
-        if (s != 0)
-            sign = s;
-    }
-    return true;
-}
-
-Point2 Centroid(const std::vector<Point2>& polygon)
-{
-    double area = 0, x = 0, y = 0;
-    for (std::size_t k = 0; k < polygon.size(); ++k) {
-        const Point2& p = polygon[k];
-        const Point2& q = polygon[(k + 1) % polygon.size()];
-        const double cross = p[0] * q[1] - q[0] * p[1];
-        area += cross;
-        x += (p[0] + q[0]) * cross;
-        y += (p[1] + q[1]) * cross;
-    }
-    return {x / (3 * area), y / (3 * area)};
-}
-
-// The face's label as large as fits inside it, down to the smallest size.
-SetText FittedLabel(Measure& measure, const std::vector<LabelIndex>& indices, const std::vector<Point2>& face)
-{
-    const Point2 centre = Centroid(face);
-    SetText set;
-    for (double size = LabelLargest; size >= LabelSmallest; size *= 0.85) {
-        set = SetLabel(measure, indices, size, centre[0], centre[1]);
-        const double margin = 0.15 * size;
-        const double left = centre[0] - set.width / 2 - margin, right = centre[0] + set.width / 2 + margin;
-        const double top = centre[1] - set.height / 2 - margin, bottom = centre[1] + set.height / 2 + margin;
-        if (Inside(face, left, top) && Inside(face, right, top) && Inside(face, left, bottom) && Inside(face, right, bottom))
-            return set;
-    }
-    return set;
-}
-
 Ink FaceInk(int colour, bool plain)
 {
     if (plain)
@@ -352,86 +204,59 @@ Ink FaceInk(int colour, bool plain)
     return {1 - Tint + Tint * rgb.r / 255.0, 1 - Tint + Tint * rgb.g / 255.0, 1 - Tint + Tint * rgb.b / 255.0};
 }
 
-// Where the edge from -> to runs on a face: its corner numbers in the net.
-std::array<Point2, 2> EdgeOn(const NetFace& face, std::uint32_t from, std::uint32_t to)
-{
-    const std::size_t n = face.corners.size();
-    for (std::size_t k = 0; k < n; ++k)
-        if (face.corners[k] == from && face.corners[(k + 1) % n] == to)
-            return {face.at[k], face.at[(k + 1) % n]};
-    return {face.at[0], face.at[0]};
-}
-
-std::string TitleLine(const NetPictureOptions& options, const LaidOutNet& laid, int page)
-{
-    std::string line = options.name + ", largest width " + GeneralNumber(laid.modelSize) +
-                       " mm: cut along solid lines, fold along dashed lines";
-    if (laid.pages > 1)
-        line += " (page " + std::to_string(page + 1) + " of " + std::to_string(laid.pages) + ")";
-    return line;
-}
-
 void DrawNet(Canvas& canvas, const CrystalModel& model, const LaidOutNet& laid, const NetPictureOptions& options)
 {
-    Measure measure;
     const PaperNet& net = laid.net;
+    const NetWords words = ArrangeNetWords(model, laid, options.name);
     const bool four = UsesFourIndices(model.cell);
     const auto pageOf = [&](int face) {
         return laid.pageOfPiece[static_cast<std::size_t>(net.faces[static_cast<std::size_t>(face)].piece)];
     };
     const auto labelOf = [&](int face) {
         const int number = net.faces[static_cast<std::size_t>(face)].face;
-        return MillerLabel(model.faceList[static_cast<std::size_t>(number)], four);
+        return LabelText(MillerLabel(model.faceList[static_cast<std::size_t>(number)], four));
+    };
+    // A word, with its leader line when it stands beside its place.
+    const auto write = [&](const NetWord& word) {
+        if (word.leader)
+            canvas.Stroke({{Point2{word.leaderFrom[0], word.leaderFrom[1]}, Point2{word.leaderTo[0], word.leaderTo[1]}}},
+                          LeaderWidth, false);
+        canvas.Text(word.set);
     };
     for (int page = 0; page < laid.pages; ++page) {
         canvas.StartPage(page);
-        SetText title;
-        title.size = TitleSize;
-        title.baseline = NetMargin + TitleSize;
-        title.pieces.push_back({TitleLine(options, laid, page), NetMargin});
-        canvas.Text(title);
+        for (const NetWord& word : words.words)
+            if (word.page == page && word.kind == NetWordKind::Title)
+                write(word);
 
         std::vector<std::array<Point2, 2>> folds, cuts;
-        // A number inside the other copy of each cut edge, by face.
-        std::multimap<int, const NetCut*> numbersOn;
-        for (const NetCut& cut : net.cuts)
-            numbersOn.emplace(cut.otherFace, &cut);
         for (std::size_t f = 0; f < net.faces.size(); ++f) {
             const NetFace& face = net.faces[f];
             if (pageOf(static_cast<int>(f)) != page)
                 continue;
-            const std::vector<LabelIndex> label = labelOf(static_cast<int>(f));
-            canvas.Open("(" + LabelText(label) + ")");
+            canvas.Open("(" + labelOf(static_cast<int>(f)) + ")");
             canvas.Fill(face.at, FaceInk(face.colour, options.plain));
-            canvas.Text(FittedLabel(measure, label, face.at));
-            const Point2 centre = Centroid(face.at);
-            for (auto [at, end] = numbersOn.equal_range(static_cast<int>(f)); at != end; ++at) {
-                const NetCut& cut = *at->second;
-                const auto [p, q] = EdgeOn(face, cut.to, cut.from);
-                const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
-                const double size = std::min(NumberLargest, 0.5 * length);
-                const double mx = (p[0] + q[0]) / 2, my = (p[1] + q[1]) / 2;
-                double nx = -(q[1] - p[1]) / length, ny = (q[0] - p[0]) / length;
-                if (nx * (centre[0] - mx) + ny * (centre[1] - my) < 0) {
-                    nx = -nx;
-                    ny = -ny;
-                }
-                canvas.Text(SetNumber(measure, cut.number, size, mx + nx * size, my + ny * size));
-                cuts.push_back({p, q});
-            }
+            for (const NetWord& word : words.words)
+                if (word.face == static_cast<int>(f) && !word.onTab && word.kind != NetWordKind::Legend)
+                    write(word);
             canvas.Close();
         }
-        for (const NetCut& cut : net.cuts) {
+        for (std::size_t c = 0; c < net.cuts.size(); ++c) {
+            const NetCut& cut = net.cuts[c];
+            if (pageOf(cut.otherFace) == page)
+                cuts.push_back(EdgeOf(net.faces[static_cast<std::size_t>(cut.otherFace)], cut.to, cut.from));
             if (pageOf(cut.tabFace) != page)
                 continue;
-            canvas.Open("tab " + std::to_string(cut.number) + " of (" + LabelText(labelOf(cut.tabFace)) +
-                        "), glued under (" + LabelText(labelOf(cut.otherFace)) + ")");
-            const std::vector<Point2> outline(cut.tab.begin(), cut.tab.end());
-            canvas.Fill(outline, {0.9, 0.9, 0.9});
-            const double height = TabHeight(cut);
-            const Point2 middle = {(cut.tab[0][0] + cut.tab[1][0] + cut.tab[2][0] + cut.tab[3][0]) / 4,
-                                   (cut.tab[0][1] + cut.tab[1][1] + cut.tab[2][1] + cut.tab[3][1]) / 4};
-            canvas.Text(SetNumber(measure, cut.number, std::min(NumberLargest, 0.7 * height), middle[0], middle[1]));
+            if (!cut.hasTab) {
+                cuts.push_back({cut.tab[0], cut.tab[1]});
+                continue;
+            }
+            canvas.Open("tab " + std::to_string(cut.number) + " of (" + labelOf(cut.tabFace) + "), glued under (" +
+                        labelOf(cut.otherFace) + ")");
+            canvas.Fill({cut.tab.begin(), cut.tab.end()}, {0.9, 0.9, 0.9});
+            for (const NetWord& word : words.words)
+                if (word.onTab && word.cut == static_cast<int>(c))
+                    write(word);
             canvas.Close();
             folds.push_back({cut.tab[0], cut.tab[1]});
             cuts.push_back({cut.tab[1], cut.tab[2]});
@@ -440,7 +265,15 @@ void DrawNet(Canvas& canvas, const CrystalModel& model, const LaidOutNet& laid, 
         }
         for (const NetFold& fold : net.folds)
             if (pageOf(fold.parent) == page)
-                folds.push_back(EdgeOn(net.faces[static_cast<std::size_t>(fold.parent)], fold.from, fold.to));
+                folds.push_back(EdgeOf(net.faces[static_cast<std::size_t>(fold.parent)], fold.from, fold.to));
+        if (std::any_of(words.words.begin(), words.words.end(),
+                        [&](const NetWord& word) { return word.page == page && word.kind == NetWordKind::Legend; })) {
+            canvas.Open("legend");
+            for (const NetWord& word : words.words)
+                if (word.page == page && word.kind == NetWordKind::Legend)
+                    write(word);
+            canvas.Close();
+        }
         canvas.Open("fold lines");
         canvas.Stroke(folds, FoldWidth, true);
         canvas.Close();

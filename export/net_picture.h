@@ -8,13 +8,18 @@
 //
 // Cut lines are solid, fold lines dashed (a tab folds along its edge too);
 // each face is filled lightly in its form's palette colour (white with
-// plain) and labelled (hkl), bars over negative indices, hkil on hexagonal
-// axes, as large as fits the face; each tab is light grey with the number of
-// its edge, and the same number stands inside the other copy of the edge.
-// Each page starts with the line "NAME, largest width N mm: cut along solid
-// lines, fold along dashed lines". In SVG every face and every tab is an
-// element of its own (a group) whose title names the face's (hkl), so the net
-// can be edited in a drawing program; lengths are millimetres.
+// plain); each tab is light grey. The words go where export/net_words.h puts
+// them: each face's (hkl) (bars over negative indices, hkil on hexagonal
+// axes) inside it, as large as fits, or a letter and a legend line on its
+// page; each cut edge's number on its tab and inside the other copy of the
+// edge (inside both copies of an edge without a tab); a word with no room in
+// its place beside it on the free paper, with a thin line to it. Each page
+// starts with the line "NAME, largest width N mm: cut along solid lines, fold
+// along dashed lines" and one saying that the largest width is the largest
+// distance between two corners of the folded model. In SVG every face and
+// every tab is an element of its own (a group) whose title names the face's
+// (hkl), so the net can be edited in a drawing program; lengths are
+// millimetres.
 #pragma once
 
 #include <string>

@@ -164,7 +164,9 @@ struct Attempt {
     int pieces = 0;
 };
 
-std::array<Point2, 4> TabOn(const Point2& edgeFrom, const Point2& edgeTo, double height, double freeEnds)
+} // namespace
+
+std::array<Point2, 4> TabAlong(const Point2& edgeFrom, const Point2& edgeTo, double height, double freeEnds)
 {
     const Point2 p = {edgeFrom[0] + freeEnds * (edgeTo[0] - edgeFrom[0]), edgeFrom[1] + freeEnds * (edgeTo[1] - edgeFrom[1])};
     const Point2 q = {edgeTo[0] + freeEnds * (edgeFrom[0] - edgeTo[0]), edgeTo[1] + freeEnds * (edgeFrom[1] - edgeTo[1])};
@@ -175,6 +177,8 @@ std::array<Point2, 4> TabOn(const Point2& edgeFrom, const Point2& edgeTo, double
     return {p, q, Point2{q[0] - inset * tx + height * nx, q[1] - inset * ty + height * ny},
             Point2{p[0] + inset * tx + height * nx, p[1] + inset * ty + height * ny}};
 }
+
+namespace {
 
 double HighestTab(const FaceGraph& graph, const Edge& edge)
 {
@@ -243,7 +247,7 @@ Attempt Grow(const FaceGraph& graph, const std::vector<int>& seeds, const Weight
                     const int face = side == 0 ? other.a : other.b;
                     const std::size_t corner = side == 0 ? other.cornerA : other.cornerB;
                     const std::vector<Point2>& at = face == to ? placed : attempt.at[static_cast<std::size_t>(face)];
-                    const std::array<Point2, 4> tab = TabOn(at[corner], at[(corner + 1) % at.size()],
+                    const std::array<Point2, 4> tab = TabAlong(at[corner], at[(corner + 1) % at.size()],
                                                             HighestTab(graph, other) * least.height, least.freeEnds);
                     const std::vector<Point2> outline(tab.begin(), tab.end());
                     const Box2 tabBox = BoxOf(outline);
@@ -269,60 +273,90 @@ Attempt Grow(const FaceGraph& graph, const std::vector<int>& seeds, const Weight
 }
 
 
+// The faces and tabs of each piece, that a new tab must not overlap.
+class PieceObstacles {
+public:
+    PieceObstacles(int pieces, double tolerance)
+        : polygons_(static_cast<std::size_t>(pieces)), boxes_(static_cast<std::size_t>(pieces)), tolerance_(tolerance)
+    {
+    }
+    void Add(int piece, std::vector<Point2> polygon)
+    {
+        boxes_[static_cast<std::size_t>(piece)].push_back(BoxOf(polygon));
+        polygons_[static_cast<std::size_t>(piece)].push_back(std::move(polygon));
+    }
+    bool Free(int piece, const std::vector<Point2>& polygon) const
+    {
+        const Box2 box = BoxOf(polygon);
+        const std::size_t p = static_cast<std::size_t>(piece);
+        for (std::size_t k = 0; k < polygons_[p].size(); ++k)
+            if (boxes_[p][k].Meets(box, tolerance_) && ConvexPolygonsOverlap(polygons_[p][k], polygon, tolerance_))
+                return false;
+        return true;
+    }
+
+private:
+    std::vector<std::vector<std::vector<Point2>>> polygons_;
+    std::vector<std::vector<Box2>> boxes_;
+    double tolerance_;
+};
+
+// One copy of an edge: the face it lies on, its piece, and the edge's ends
+// there, counter-clockwise round the face.
+struct EdgeCopy {
+    int face = 0, piece = 0;
+    Point2 from{}, to{};
+};
+
+// A tab for the edge: the first of the tab shapes, tried on the one copy and
+// then on the other, that overlaps nothing of its piece; it is added to the
+// obstacles. The side it stands on (0 or 1), or -1 when none finds room.
+int PlaceTab(const std::array<EdgeCopy, 2>& copies, double height, PieceObstacles& obstacles, std::array<Point2, 4>& tab)
+{
+    for (const TabShape& shape : TabShapes)
+        for (int side = 0; side < 2; ++side) {
+            const EdgeCopy& copy = copies[static_cast<std::size_t>(side)];
+            tab = TabAlong(copy.from, copy.to, height * shape.height, shape.freeEnds);
+            std::vector<Point2> outline(tab.begin(), tab.end());
+            if (obstacles.Free(copy.piece, outline)) {
+                obstacles.Add(copy.piece, std::move(outline));
+                return side;
+            }
+        }
+    return -1;
+}
+
 // Tabs for every cut edge of the attempt, or false when one finds no place.
 bool PlaceTabs(const FaceGraph& graph, const Attempt& attempt, double tolerance, std::vector<NetCut>& cuts)
 {
     std::vector<bool> folded(graph.edges.size(), false);
     for (const auto& [e, parent] : attempt.folds)
         folded[static_cast<std::size_t>(e)] = true;
-    std::vector<std::vector<std::vector<Point2>>> tabsOfPiece(static_cast<std::size_t>(attempt.pieces));
-    std::vector<std::vector<Box2>> tabBoxes(static_cast<std::size_t>(attempt.pieces));
-    std::vector<std::vector<int>> facesOfPiece(static_cast<std::size_t>(attempt.pieces));
+    PieceObstacles obstacles(attempt.pieces, tolerance);
     for (std::size_t f = 0; f < attempt.piece.size(); ++f)
-        facesOfPiece[static_cast<std::size_t>(attempt.piece[f])].push_back(static_cast<int>(f));
+        obstacles.Add(attempt.piece[f], attempt.at[f]);
     cuts.clear();
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
         if (folded[e])
             continue;
         const Edge& edge = graph.edges[e];
-        const double height = HighestTab(graph, edge);
-        bool placed = false;
-        for (const TabShape& shape : TabShapes) {
-            for (int side = 0; side < 2 && !placed; ++side) {
-                const int face = side == 0 ? edge.a : edge.b;
-                const std::size_t corner = side == 0 ? edge.cornerA : edge.cornerB;
-                const std::vector<Point2>& at = attempt.at[static_cast<std::size_t>(face)];
-                const std::array<Point2, 4> tab = TabOn(at[corner], at[(corner + 1) % at.size()], height * shape.height,
-                                                     shape.freeEnds);
-                const std::vector<Point2> outline(tab.begin(), tab.end());
-                const Box2 box = BoxOf(outline);
-                const std::size_t piece = static_cast<std::size_t>(attempt.piece[static_cast<std::size_t>(face)]);
-                const auto meets = [&](const std::vector<Point2>& other, const Box2& otherBox) {
-                    return otherBox.Meets(box, tolerance) && ConvexPolygonsOverlap(other, outline, tolerance);
-                };
-                bool free = true;
-                for (int f : facesOfPiece[piece])
-                    free = free && !meets(attempt.at[static_cast<std::size_t>(f)], attempt.box[static_cast<std::size_t>(f)]);
-                for (std::size_t t = 0; free && t < tabsOfPiece[piece].size(); ++t)
-                    free = !meets(tabsOfPiece[piece][t], tabBoxes[piece][t]);
-                if (!free)
-                    continue;
-                NetCut cut;
-                cut.tabFace = face;
-                cut.otherFace = side == 0 ? edge.b : edge.a;
-                cut.from = side == 0 ? edge.from : edge.to;
-                cut.to = side == 0 ? edge.to : edge.from;
-                cut.tab = tab;
-                cuts.push_back(cut);
-                tabsOfPiece[piece].push_back(outline);
-                tabBoxes[piece].push_back(box);
-                placed = true;
-            }
-            if (placed)
-                break;
+        std::array<EdgeCopy, 2> copies;
+        for (int side = 0; side < 2; ++side) {
+            const int face = side == 0 ? edge.a : edge.b;
+            const std::size_t corner = side == 0 ? edge.cornerA : edge.cornerB;
+            const std::vector<Point2>& at = attempt.at[static_cast<std::size_t>(face)];
+            copies[static_cast<std::size_t>(side)] = {face, attempt.piece[static_cast<std::size_t>(face)], at[corner],
+                                                      at[(corner + 1) % at.size()]};
         }
-        if (!placed)
+        NetCut cut;
+        const int side = PlaceTab(copies, HighestTab(graph, edge), obstacles, cut.tab);
+        if (side < 0)
             return false;
+        cut.tabFace = side == 0 ? edge.a : edge.b;
+        cut.otherFace = side == 0 ? edge.b : edge.a;
+        cut.from = side == 0 ? edge.from : edge.to;
+        cut.to = side == 0 ? edge.to : edge.from;
+        cuts.push_back(cut);
     }
     for (std::size_t n = 0; n < cuts.size(); ++n)
         cuts[n].number = static_cast<int>(n + 1);
@@ -536,7 +570,7 @@ PaperNet NetOf(const Solid& solid, const FaceGraph& graph, const Attempt& attemp
 {
     PaperNet net;
     net.pieces = attempt.pieces;
-    net.width = graph.width;
+    net.width = Diameter(solid);
     for (std::size_t f = 0; f < solid.faces.size(); ++f) {
         NetFace face;
         face.face = solid.faces[f].face;
@@ -665,6 +699,8 @@ bool ConvexPolygonsOverlap(const std::vector<Point2>& a, const std::vector<Point
 
 double TabHeight(const NetCut& cut)
 {
+    if (!cut.hasTab)
+        return 0;
     const Point2 &p = cut.tab[0], &q = cut.tab[1], &r = cut.tab[3];
     const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
     return std::abs((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])) / length;
@@ -680,6 +716,59 @@ void LowerTab(NetCut& cut, double height)
         const Point2& base = cut.tab[k == 2 ? 1 : 0];
         cut.tab[k] = {base[0] + part * (cut.tab[k][0] - base[0]), base[1] + part * (cut.tab[k][1] - base[1])};
     }
+}
+
+std::array<Point2, 2> EdgeOf(const NetFace& face, std::uint32_t from, std::uint32_t to)
+{
+    const std::size_t n = face.corners.size();
+    for (std::size_t k = 0; k < n; ++k)
+        if (face.corners[k] == from && face.corners[(k + 1) % n] == to)
+            return {face.at[k], face.at[(k + 1) % n]};
+    return {face.at[0], face.at[0]};
+}
+
+PaperNet CutApart(const PaperNet& net, const std::vector<int>& pieceOfFace)
+{
+    PaperNet apart = net;
+    apart.pieces = 0;
+    for (std::size_t f = 0; f < net.faces.size(); ++f) {
+        apart.faces[f].piece = pieceOfFace[f];
+        apart.pieces = std::max(apart.pieces, pieceOfFace[f] + 1);
+    }
+    PieceObstacles obstacles(apart.pieces, 1e-7 * net.width);
+    for (const NetFace& face : apart.faces)
+        obstacles.Add(face.piece, face.at);
+    for (const NetCut& cut : apart.cuts)
+        if (cut.hasTab)
+            obstacles.Add(apart.faces[static_cast<std::size_t>(cut.tabFace)].piece, {cut.tab.begin(), cut.tab.end()});
+    apart.folds.clear();
+    for (const NetFold& fold : net.folds) {
+        const NetFace& parent = apart.faces[static_cast<std::size_t>(fold.parent)];
+        const NetFace& child = apart.faces[static_cast<std::size_t>(fold.child)];
+        if (parent.piece == child.piece) {
+            apart.folds.push_back(fold);
+            continue;
+        }
+        // The fold runs from -> to round the parent, to -> from round the child.
+        const auto [p, q] = EdgeOf(parent, fold.from, fold.to);
+        const std::array<EdgeCopy, 2> copies = {EdgeCopy{fold.parent, parent.piece, p, q},
+                                                EdgeCopy{fold.child, child.piece, q, p}};
+        const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
+        NetCut cut;
+        cut.number = static_cast<int>(apart.cuts.size()) + 1;
+        int side = PlaceTab(copies, std::min(TabPartOfEdge * length, TabPartOfWidth * net.width), obstacles, cut.tab);
+        if (side < 0) {
+            side = 0;
+            cut.hasTab = false;
+            cut.tab = {p, q, q, p};
+        }
+        cut.tabFace = side == 0 ? fold.parent : fold.child;
+        cut.otherFace = side == 0 ? fold.child : fold.parent;
+        cut.from = side == 0 ? fold.from : fold.to;
+        cut.to = side == 0 ? fold.to : fold.from;
+        apart.cuts.push_back(cut);
+    }
+    return apart;
 }
 
 PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options)

@@ -61,12 +61,15 @@ struct NetFold {
 };
 
 // An edge cut open: its two copies lie on tabFace and otherFace; the tab is
-// glued under otherFace's copy.
+// glued under otherFace's copy. A cut may have no tab where none finds room
+// (the paper net's layout leaves out tabs too low to glue): its two copies
+// are then glued edge to edge, held by the tabs beside them.
 struct NetCut {
     int number = 0;                 // 1-based, the same on both copies
     int tabFace = 0, otherFace = 0; // indices into PaperNet::faces
     std::uint32_t from = 0, to = 0; // solid vertices, in tabFace's counter-clockwise order
     std::array<Point2, 4> tab{};    // its base on tabFace's copy of the edge (towards from, towards to), then its top
+    bool hasTab = true;             // false: tab is the edge's copy on tabFace, top on base
 };
 
 struct PaperNet {
@@ -74,7 +77,7 @@ struct PaperNet {
     std::vector<NetFold> folds;
     std::vector<NetCut> cuts;
     int pieces = 0;
-    double width = 0;      // the crystal's largest width (of its box along x, y, z), in the solid's units
+    double width = 0;      // the crystal's size: its diameter, the largest distance between two corners, in the solid's units
     std::string problem;   // empty when unfolded
     bool ok() const { return problem.empty(); }
 };
@@ -91,8 +94,26 @@ PaperNet UnfoldSolid(const Solid& solid, const UnfoldOptions& options = {});
 // The tab made lower, to height (same units as the net), its sides kept.
 void LowerTab(NetCut& cut, double height);
 
-// The height of a tab above its edge.
+// The height of a tab above its edge; 0 for a cut without one.
 double TabHeight(const NetCut& cut);
+
+// A tab of height on the edge from -> to of a counter-clockwise face, on the
+// edge's outer side, leaving freeEnds (a part of the edge) free at each end:
+// its base (towards from, towards to), then its top. Its sides stand at 50
+// degrees to the edge, steeper on a short edge, so its top keeps a tenth of
+// the base.
+std::array<Point2, 4> TabAlong(const Point2& edgeFrom, const Point2& edgeTo, double height, double freeEnds);
+
+// Where the edge from -> to (solid vertices) lies on a face of the net.
+std::array<Point2, 2> EdgeOf(const NetFace& face, std::uint32_t from, std::uint32_t to);
+
+// The net cut into more pieces: pieceOfFace gives each face's new piece
+// (0-based, the faces of a new piece joined by folds of the net, within one
+// old piece). Every fold between two new pieces becomes a cut, numbered after
+// the net's cuts, with a tab placed as the unfolding places them (on either
+// copy, narrowed and lowered where room is short) or none where no tab finds
+// room. The faces stay where they lie; each new piece is laid out anew.
+PaperNet CutApart(const PaperNet& net, const std::vector<int>& pieceOfFace);
 
 // True when the interiors of two convex polygons (counter-clockwise) meet by
 // more than tolerance.

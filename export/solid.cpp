@@ -119,7 +119,7 @@ SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double 
         return result;
     }
     if (modelSize > 0.0)
-        ScaleToWidth(result.solid, modelSize);
+        ScaleToSize(result.solid, modelSize);
     return result;
 }
 

@@ -38,8 +38,9 @@ struct SolidResult {
 // The present faces with 3 to MaxCornersPerFace corners, in the crystal's
 // frame, with only the corners some face uses. vertexTableScaled says the
 // vertices are magnified (a shape file); they are divided back. modelSize
-// above 0 scales the solid so that its largest width (the longest side of its
-// box along x, y and z) is modelSize (ScaleToWidth). A crystal that is not closed,
+// above 0 scales the solid so that its largest extent in any direction, the
+// largest distance between two corners, is modelSize (ScaleToSize): the size
+// does not depend on how the crystal's axes lie. A crystal that is not closed,
 // has no faces or no corners gives no solid and says why.
 SolidResult MakeSolid(const CrystalModel& model, bool vertexTableScaled, double modelSize);
 

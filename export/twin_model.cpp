@@ -57,7 +57,7 @@ Solid TwinModelSolid(const TwinSolid& twin, const CrystalModel& model, double mo
         }
     }
     if (modelSize > 0.0)
-        ScaleToWidth(solid, modelSize);
+        ScaleToSize(solid, modelSize);
     return solid;
 }
 

@@ -10,8 +10,9 @@
 // in the middle of its edges, where a neighbour's corners meet it, is made a
 // fan of triangles about its middle, so that writers that fan from the first
 // corner never make a triangle without area. Faces of a composition plane
-// left on the outside are grey. modelSize above 0 scales the largest width
-// to it (ScaleToWidth), as MakeSolid does.
+// left on the outside are grey. modelSize above 0 scales the twin so that its
+// largest extent in any direction (its diameter) is modelSize (ScaleToSize),
+// as MakeSolid does.
 #pragma once
 
 #include "export/solid.h"

@@ -723,14 +723,16 @@ PYBIND11_MODULE(quanvex, module)
              "mode='outline'|'visible'|'shaded'|'colours', labels=True, perspective=F, stereo=True;\n"
              "size=PX, background='white'|'black'|'none', scale_bar=True (image, stereogram);\n"
              "model_size=L (models; for a net the folded model's largest width in mm, by default the largest\n"
-             "that fits the page); forms=True, zones=True, net=DEG (the Wulff net's step),\n"
+             "that fits the page; the largest width is the largest distance between two corners, the crystal's\n"
+             "extent in any direction, not along its axes); forms=True, zones=True, net=DEG (the Wulff net's step),\n"
              "projection='stereographic'|'equal-area' (stereogram); paper='a4'|'letter'|'a3', plain=True (net);\n"
              "colour=True, title='...' (page); settings='quanvex.cfg' applies a settings file\n"
              "as the program applies the one in its working folder (default: none, the program's defaults).\n"
              "A net's title line names the crystal by its file's name without folder and ending ('crystal'\n"
              "when made from numbers), as the program does.\n"
+             "A net larger than the page as unfolded is cut into pieces that fit, on as many pages as it takes.\n"
              "Raises ValueError for bad options or a model or net of an open crystal, OSError when the file\n"
-             "cannot be written (a net piece larger than the page at model_size is one, its line naming the\n"
+             "cannot be written (a net face larger than the page at model_size is one, its line naming the\n"
              "largest size that fits).")
         .def("twin", &Twinned, "composition"_a = py::none(),
              "twin(*operations, composition=None) -> Twin\n\n"

@@ -18,13 +18,22 @@ double LargestWidth(const Solid& solid)
     return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
 }
 
-void ScaleToWidth(Solid& solid, double width)
+double Diameter(const Solid& solid)
 {
-    const double now = LargestWidth(solid);
+    double largest = 0;
+    for (std::size_t v = 0; v < solid.vertices.size(); ++v)
+        for (std::size_t w = v + 1; w < solid.vertices.size(); ++w)
+            largest = std::max(largest, Length(Sub(solid.vertices[v], solid.vertices[w])));
+    return largest;
+}
+
+void ScaleToSize(Solid& solid, double size)
+{
+    const double now = Diameter(solid);
     if (now > 0.0)
         for (Vec3& p : solid.vertices)
             for (double& c : p)
-                c *= width / now;
+                c *= size / now;
 }
 
 void PutCornersOnEdges(Solid& solid, double tolerance)

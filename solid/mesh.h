@@ -6,7 +6,7 @@
 //   Solid solid = made.solid;
 //   for (const SolidFace& face : solid.faces) ... solid.vertices[face.corners[k]] ...
 //   PutCornersOnEdges(solid, 1e-9 * LargestWidth(solid));   // faces then meet edge to edge
-//   ScaleToWidth(solid, 40.0);                               // its largest width is 40
+//   ScaleToSize(solid, 40.0);                                // 40 from corner to farthest corner
 #pragma once
 
 #include <cstdint>
@@ -33,11 +33,17 @@ struct Solid {
 };
 
 // The longest side of the vertices' box along x, y and z; 0 without vertices.
+// A measure of the solid's size for tolerances, which turns with the solid.
 double LargestWidth(const Solid& solid);
 
-// The vertices scaled about the origin so that the largest width is width;
-// nothing changes when the solid has no width.
-void ScaleToWidth(Solid& solid, double width);
+// The solid's size as a model's and a net's size give it: its largest extent
+// in any direction, the largest distance between two of its vertices (its
+// diameter); it does not change as the solid turns. 0 without vertices.
+double Diameter(const Solid& solid);
+
+// The vertices scaled about the origin so that the diameter is size; nothing
+// changes when the solid has no size.
+void ScaleToSize(Solid& solid, double size);
 
 // Every corner of a face that lies inside an edge of another face (within
 // tolerance of the edge, farther than tolerance along it from its ends) put

@@ -3,6 +3,7 @@
 `quanvex build` writes them, the joined solid closed, and bad twin laws
 refused with the program's line."""
 import shutil
+import struct
 import warnings
 from collections import Counter
 
@@ -234,6 +235,32 @@ def test_bad_nets_raise(folder, file, output, keywords, error, words):
     with pytest.raises(error, match=words):
         crystal.write(folder / output, kind="net", **keywords)
     assert not (folder / output).exists()
+
+
+# An albite-like triclinic crystal: its corners farthest apart lie along none of the model's axes.
+ALBITE_LIKE = ((8.1, 12.8, 7.2, 94.3, 116.6, 87.7),
+               [(0, 1, 0, 0.6, 1), (0, -1, 0, 0.6, 1), (0, 0, 1, 0.9, 2), (0, 0, -1, 0.9, 2), (1, 1, 0, 1.0, 3),
+                (-1, -1, 0, 1.0, 3), (1, -1, 0, 1.0, 4), (-1, 1, 0, 1.0, 4), (-1, 0, 1, 1.0, 5), (1, 0, -1, 1.0, 5)])
+
+
+def stl_corners(path):
+    """The corners of a binary STL's triangles, each once."""
+    data = path.read_bytes()
+    (count,) = struct.unpack_from("<I", data, 80)
+    corners = [struct.unpack_from("<9f", data, 84 + 50 * t + 12) for t in range(count)]
+    return np.unique(np.asarray(corners).reshape(-1, 3), axis=0)
+
+
+def test_model_size_is_the_largest_distance_between_two_corners(folder):
+    crystal = quanvex.Crystal(*ALBITE_LIKE)
+    # The albite law: a mirror across (010), joined on it.
+    twin = crystal.twin(("plane", (0, 1, 0)), composition=(0, 1, 0))
+    for written, name in ((crystal, "crystal.stl"), (twin, "twin.stl")):
+        written.write(folder / name, model_size=60)
+        corners = stl_corners(folder / name)
+        apart = np.linalg.norm(corners[:, None, :] - corners[None, :, :], axis=-1)
+        assert apart.max() == pytest.approx(60, rel=1e-5), name
+        assert (corners.max(axis=0) - corners.min(axis=0)).max() < 59, name
 
 
 def test_twin_calls_say_what_they_do():

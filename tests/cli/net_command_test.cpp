@@ -1,7 +1,11 @@
 // `quanvex build --net FILE`: the paper net read back by Ghostscript and
 // rsvg-convert, its title line and elements, --net DEG still the stereogram's,
 // and the refusals.
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,111 @@ TEST(NetCommand, OneNetOptionForBothNetsAndItsRefusals)
     EXPECT_TRUE(std::filesystem::exists(here.path() / "s.svg"));
     EXPECT_FALSE(std::filesystem::exists(here.path() / "n.pdf"));
     EXPECT_FALSE(std::filesystem::exists(here.path() / "n.svg"));
+}
+
+// The sizes of the text spans Ghostscript reads from a PDF, in points.
+std::vector<double> SpanSizes(const std::string& xml)
+{
+    std::vector<double> sizes;
+    for (std::size_t at = xml.find("<span "); at != std::string::npos; at = xml.find("<span ", at + 1)) {
+        const std::size_t size = xml.find("size=\"", at);
+        if (size != std::string::npos)
+            sizes.push_back(std::stod(xml.substr(size + 6)));
+    }
+    return sizes;
+}
+
+// The whole words of Ghostscript's text of a net below its title lines: runs
+// of characters without spaces.
+std::multiset<std::string> Words(const std::string& text)
+{
+    std::multiset<std::string> words;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("largest") != std::string::npos)
+            continue;
+        std::istringstream in(line);
+        for (std::string word; in >> word;)
+            words.insert(word);
+    }
+    return words;
+}
+
+// A cube 80 mm along its edges (139 mm corner to corner) does not fit an A4
+// page as one piece: it is cut into pieces on two pages, the program says so,
+// and every edge number stands on both sides of its edge across the pieces.
+TEST(NetCommand, ANetLargerThanThePageIsCutIntoPiecesAndThePagesCounted)
+{
+    ScratchDirectory here;
+    CommandOutcome run = RunCommand(here, {"build", ExamplePath("CUBE.IND"), "--net", "cube.pdf", "--model-size", "139"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("cube.pdf: 2 pages (the net cut into 3 pieces to fit)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -r10 -sDEVICE=png16m -sOutputFile=page-%d.png cube.pdf").first, 0);
+    EXPECT_TRUE(std::filesystem::exists(here.path() / "page-2.png"));
+    EXPECT_FALSE(std::filesystem::exists(here.path() / "page-3.png"));
+    const auto [gs, text] = RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- cube.pdf");
+    ASSERT_EQ(gs, 0) << text;
+    EXPECT_NE(text.find("CUBE, largest width 139 mm"), std::string::npos) << text;
+    EXPECT_NE(text.find("(page 2 of 2)"), std::string::npos) << text;
+    EXPECT_NE(text.find("The largest width is the largest distance between two corners of the folded model."),
+              std::string::npos);
+    // A cube has 12 edges; 5 stay folded in the unfolding, 2 of them cut to fit: 9 numbers, each twice.
+    const std::multiset<std::string> words = Words(text);
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_EQ(words.count(std::to_string(number)), 2u) << number << "\n" << text;
+    EXPECT_EQ(words.count("10"), 0u);
+
+    // An SVG holds both pages, one under the other; the program says so too.
+    run = RunCommand(here, {"build", ExamplePath("CUBE.IND"), "--net", "cube.svg", "--model-size", "139"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("cube.svg: 2 pages (the net cut into 3 pieces to fit)\n"), std::string::npos) << run.out;
+    const std::string svg = here.Read("cube.svg");
+    EXPECT_NE(svg.find("<g id=\"page-2\""), std::string::npos);
+    EXPECT_EQ(RunTool("rsvg-convert -o cube-svg.png cube.svg").first, 0);
+    EXPECT_NE(RunTool("file cube-svg.png").second.find("PNG image"), std::string::npos);
+
+    // One page as unfolded, said as well.
+    run = RunCommand(here, {"build", ExamplePath("CUBE.IND"), "--net", "small.pdf", "--model-size", "80"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("small.pdf: 1 page\n"), std::string::npos) << run.out;
+}
+
+// A garnet ({110} and {211}) printed small: Ghostscript reads no word under
+// 6 points, and the faces too small for their (hkl) are named by letters in a
+// legend on the page.
+TEST(NetCommand, ASmallGarnetsNetHasNoWordUnderSixPointsAndALegend)
+{
+    ScratchDirectory here;
+    std::string lines;
+    int faces = 0;
+    for (const auto& [form, distance] : {std::pair{std::array{1, 1, 0}, 1.0}, std::pair{std::array{2, 1, 1}, 1.06}}) {
+        std::set<std::array<int, 3>> seen;
+        std::array<int, 3> p = form;
+        std::sort(p.begin(), p.end());
+        do
+            for (int signs = 0; signs < 8; ++signs) {
+                const std::array<int, 3> hkl = {signs & 1 ? -p[0] : p[0], signs & 2 ? -p[1] : p[1], signs & 4 ? -p[2] : p[2]};
+                if (seen.insert(hkl).second) {
+                    lines += std::to_string(hkl[0]) + " " + std::to_string(hkl[1]) + " " + std::to_string(hkl[2]) + " " +
+                             std::to_string(distance) + " 4\n";
+                    ++faces;
+                }
+            }
+        while (std::next_permutation(p.begin(), p.end()));
+    }
+    here.Write("garnet.ind", "12 12 12 90 90 90\n" + std::to_string(faces) + "\n" + lines);
+    const CommandOutcome run = RunCommand(here, {"build", "garnet.ind", "--net", "garnet.pdf", "--model-size", "35"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("36 faces, 36 present"), std::string::npos) << run.out;
+    const auto [gs, xml] =
+        RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile=- garnet.pdf");
+    ASSERT_EQ(gs, 0) << xml;
+    const std::vector<double> sizes = SpanSizes(xml);
+    ASSERT_GT(sizes.size(), 100u);
+    EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), 6.0 - 1e-3);
+    // The legend's first line: a letter, then its face.
+    const std::string text = RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- garnet.pdf").second;
+    EXPECT_EQ(Words(text).count("A"), 2u) << text;   // on its face and in the legend
 }
 
 } // namespace

@@ -165,9 +165,10 @@ TEST(Solid, IsInTheDescriptionsUnitAndScaledByTheModelSize)
     auto magnified = std::make_unique<CrystalModel>(*model);
     ViewSettings view;
     ScaleVertexTableOnce(*magnified, view);
+    // At a model size the cube's diagonal, from corner to opposite corner, is the size.
     for (const auto& [solid, size, edge] :
          {std::tuple{MakeSolid(*model, false, 0.0), 0.0, 2.0}, std::tuple{MakeSolid(*magnified, true, 0.0), 0.0, 2.0},
-          std::tuple{MakeSolid(*model, false, 50.0), 50.0, 50.0}}) {
+          std::tuple{MakeSolid(*model, false, 50.0), 50.0, 50.0 / std::sqrt(3.0)}}) {
         ASSERT_TRUE(solid.ok());
         EXPECT_EQ(solid.solid.vertices.size(), 8u);
         EXPECT_EQ(solid.solid.faces.size(), 6u);
@@ -308,9 +309,10 @@ Box ObjBox(const std::string& obj)
     return box;
 }
 
-Box GlbBox(const std::string& bytes)
+// The corners of a binary glTF's primitives, as tinygltf reads them.
+std::vector<Vec3> GlbCorners(const std::string& bytes)
 {
-    Box box;
+    std::vector<Vec3> corners;
     tinygltf::TinyGLTF loader;
     tinygltf::Model gltf;
     std::string error, warning;
@@ -324,9 +326,17 @@ Box GlbBox(const std::string& bytes)
         for (std::size_t i = 0; i < accessor.count; ++i) {
             float xyz[3];
             std::memcpy(xyz, data + 12 * i, sizeof xyz);
-            box.Take({xyz[0], xyz[1], xyz[2]});
+            corners.push_back({xyz[0], xyz[1], xyz[2]});
         }
     }
+    return corners;
+}
+
+Box GlbBox(const std::string& bytes)
+{
+    Box box;
+    for (const Vec3& corner : GlbCorners(bytes))
+        box.Take(corner);
     return box;
 }
 
@@ -380,6 +390,73 @@ TEST(ModelFiles, ATallCrystalStandsOnItsCAxisInEveryFormat)
             EXPECT_NEAR(AssimpPoint(info, "Minimum point")[i], low[i], 1e-5) << file << "\n" << info;
             EXPECT_NEAR(AssimpPoint(info, "Maximum point")[i], high[i], 1e-5) << file << "\n" << info;
         }
+    }
+}
+
+// The corners of a text file's lines that start with word ("vertex" in an
+// ASCII STL, "v" in an OBJ), each once.
+std::vector<Vec3> CornersOnLines(const std::string& text, const std::string& word)
+{
+    std::set<std::array<double, 3>> seen;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first;
+        std::array<double, 3> p{};
+        if (words >> first && first == word && words >> p[0] >> p[1] >> p[2])
+            seen.insert(p);
+    }
+    std::vector<Vec3> corners;
+    for (const auto& p : seen)
+        corners.push_back({p[0], p[1], p[2]});
+    return corners;
+}
+
+double LargestDistance(const std::vector<Vec3>& corners)
+{
+    double largest = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        for (std::size_t j = i + 1; j < corners.size(); ++j)
+            largest = std::max(largest, Length(Sub(corners[i], corners[j])));
+    return largest;
+}
+
+// --model-size is the crystal's largest extent in any direction: on a
+// triclinic crystal, whose widest corners lie along none of the model's axes,
+// the two corners farthest apart are the size apart, as admesh, assimp and
+// tinygltf read the files; its box along x, y and z is smaller.
+TEST(ModelFiles, TheModelSizeIsTheLargestDistanceBetweenTwoCorners)
+{
+    // An albite-like cell: no right angle between the axes.
+    const auto model = BuiltFrom("8.1 12.8 7.2 94.3 116.6 87.7\r\n10\r\n0 1 0 0.6 1\r\n0 -1 0 0.6 1\r\n"
+                                 "0 0 1 0.9 2\r\n0 0 -1 0.9 2\r\n1 1 0 1 3\r\n-1 -1 0 1 3\r\n1 -1 0 1 4\r\n"
+                                 "-1 1 0 1 4\r\n-1 0 1 1 5\r\n1 0 -1 1 5\r\n");
+    constexpr double Size = 60;
+    const SolidResult made = MakeSolid(*model, false, Size);
+    ASSERT_TRUE(made.ok()) << made.problem;
+    EXPECT_NEAR(Diameter(made.solid), Size, 1e-9);
+    EXPECT_LT(LargestWidth(made.solid), Size - 3) << "the fixture's widest corners lie along an axis";
+
+    ScratchDirectory here;
+    WriteEveryModel(made.solid, "triclinic");
+    const auto [admeshCode, admeshSaid] = RunTool("admesh --write-ascii-stl=admesh.stl triclinic.stl");
+    ASSERT_EQ(admeshCode, 0) << admeshSaid;
+    const auto [objCode, objSaid] = RunTool("assimp export triclinic.obj from-obj.obj");
+    ASSERT_EQ(objCode, 0) << objSaid;
+    const auto [glbCode, glbSaid] = RunTool("assimp export triclinic.glb from-glb.obj");
+    ASSERT_EQ(glbCode, 0) << glbSaid;
+    const struct {
+        const char* read;
+        std::vector<Vec3> corners;
+    } cases[] = {{"admesh's STL", CornersOnLines(here.Read("admesh.stl"), "vertex")},
+                 {"assimp's OBJ of the OBJ", CornersOnLines(here.Read("from-obj.obj"), "v")},
+                 {"assimp's OBJ of the glTF", CornersOnLines(here.Read("from-glb.obj"), "v")},
+                 {"tinygltf", GlbCorners(here.Read("triclinic.glb"))}};
+    for (const auto& [read, corners] : cases) {
+        EXPECT_GE(corners.size(), 16u) << read;
+        // The files hold single-precision numbers (admesh writes 6 figures).
+        EXPECT_NEAR(LargestDistance(corners), Size, 1e-4 * Size) << read;
     }
 }
 
