@@ -88,9 +88,10 @@ HeldResult BuildText(const std::string& text, const std::string& label, std::vec
 }
 
 // The habit of what PrepareSource would have made of a structure: cell and choice.
-HeldResult BuildHabit(PreparedSource prepared, int forms, Centring centring, const std::string& label)
+HeldResult BuildHabit(PreparedSource prepared, int forms, Centring centring, const std::string& label,
+                      FaceIndexing indexing)
 {
-    prepared = AddPredictedHabit(std::move(prepared), forms, centring, label);
+    prepared = AddPredictedHabit(std::move(prepared), forms, centring, label, indexing);
     if (!prepared.ok())
         return Refused(prepared.problem);
     HeldResult result = BuildText(prepared.text, label, prepared.warnings);
@@ -148,7 +149,7 @@ HeldResult ReadHeldCrystal(const ReadRequest& request)
             return Refused(symmetry.problem);
     }
     const PreparedSource prepared =
-        PrepareSource(path, symmetry, {request.forms, request.centring, request.block}, request.words);
+        PrepareSource(path, symmetry, {request.forms, request.centring, request.block, request.indexing}, request.words);
     if (!prepared.ok())
         return Refused(prepared.problem);
     const LoadResult built = BuildPrepared(*model, path, prepared, ScratchFiles::None);
@@ -202,7 +203,7 @@ HeldResult ExpandHeldCrystal(const HeldCrystal& crystal, const std::string& symb
 }
 
 HeldResult HabitOfCell(const std::array<double, 6>& cell, const std::string& symbol, const std::string& centring,
-                       int forms)
+                       int forms, FaceIndexing indexing)
 {
     if (Problem problem = FormsProblem(forms, true); !problem.ok())
         return Refused(problem);
@@ -223,10 +224,11 @@ HeldResult HabitOfCell(const std::array<double, 6>& cell, const std::string& sym
     PreparedSource prepared;
     if (std::optional<Problem> problem = CellAndChoice(cell, *lookup.choice, symbol, "cell", prepared))
         return Refused(*problem);
-    return BuildHabit(std::move(prepared), forms, lattice, "cell");
+    return BuildHabit(std::move(prepared), forms, lattice, "cell", indexing);
 }
 
-HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& symbol, int forms)
+HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& symbol, int forms,
+                            FaceIndexing indexing)
 {
     if (Problem problem = FormsProblem(forms, true); !problem.ok())
         return Refused(problem);
@@ -237,7 +239,7 @@ HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& 
             return Refused(lookup.problem);
         if (std::optional<Problem> problem = CellAndChoice(structure.cell, *lookup.choice, symbol, structure.label, prepared))
             return Refused(*problem);
-        return BuildHabit(std::move(prepared), forms, Centring::P, structure.label);
+        return BuildHabit(std::move(prepared), forms, Centring::P, structure.label, indexing);
     }
     const ModuleTable<StructureReader> reader = OpenStructureModule();
     if (!reader.table)
@@ -261,7 +263,7 @@ HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& 
     prepared.choice = std::move(source.choice);
     prepared.warnings = std::move(source.warnings);
     prepared.notes.push_back(source.origin);
-    return BuildHabit(std::move(prepared), forms, Centring::P, structure.label);
+    return BuildHabit(std::move(prepared), forms, Centring::P, structure.label, indexing);
 }
 
 MeasureLine MeasureHeld(const HeldCrystal& crystal)

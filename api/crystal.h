@@ -60,6 +60,7 @@ struct ReadRequest {
     std::string block;      // the data block of a structure file
     std::string centring;   // the lattice centring of the habit of a class
     SourceWords words;      // how messages name these
+    FaceIndexing indexing = FaceIndexing::Reflection;   // how predicted faces are written
 };
 
 // A description, a shape file or a structure file (with forms), as
@@ -83,8 +84,9 @@ struct StructureTexts {
 // The habit of a cell: with a space group or class symbol (and centring for
 // a class), or the symmetry of a structure when symbol is empty.
 HeldResult HabitOfCell(const std::array<double, 6>& cell, const std::string& symbol, const std::string& centring,
-                       int forms);
-HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& symbol, int forms);
+                       int forms, FaceIndexing indexing = FaceIndexing::Reflection);
+HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& symbol, int forms,
+                            FaceIndexing indexing = FaceIndexing::Reflection);
 
 struct MeasureLine {
     Problem problem;

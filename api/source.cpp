@@ -186,10 +186,11 @@ PreparedSource PrepareSource(const std::string& path, const SymmetryLookup& symm
         prepared.warnings = read.warnings;
         prepared.warnings.insert(prepared.warnings.end(), full.status.warnings.begin(), full.status.warnings.end());
     }
-    return AddPredictedHabit(std::move(prepared), habit.formCount, centring, path);
+    return AddPredictedHabit(std::move(prepared), habit.formCount, centring, path, habit.indexing);
 }
 
-PreparedSource AddPredictedHabit(PreparedSource prepared, int formCount, Centring centring, const std::string& label)
+PreparedSource AddPredictedHabit(PreparedSource prepared, int formCount, Centring centring, const std::string& label,
+                                 FaceIndexing indexing)
 {
     const SymmetryChoice& choice = *prepared.choice;
     if (formCount == 0) {
@@ -199,7 +200,7 @@ PreparedSource AddPredictedHabit(PreparedSource prepared, int formCount, Centrin
     const ReflectionConditions conditions =
         choice.spaceGroup ? SpaceGroupConditions(*choice.spaceGroup) : CentringConditions(centring);
     prepared.habit = PredictHabit(prepared.cell, choice.pointGroup, conditions, formCount);
-    const LoadResult added = AppendPredictedForms(prepared.rows, prepared.habit, label);
+    const LoadResult added = AppendPredictedForms(prepared.rows, prepared.habit, label, indexing);
     if (!added.ok())
         return Refused(added.error.Message(), prepared.notes);
     prepared.text = FormsDescriptionText(prepared.cell, prepared.rows);

@@ -68,6 +68,7 @@ struct HabitRequest {
     int formCount = 0;        // forms of the predicted habit to add; 0 for none
     std::string centring;     // the lattice centring of a class ("" for P)
     std::string block;        // the data block of a structure file ("" for the first with a cell)
+    FaceIndexing indexing = FaceIndexing::Reflection;   // how the predicted faces are written
 };
 
 struct PreparedSource {
@@ -99,7 +100,8 @@ PreparedSource PrepareSource(const std::string& path, const SymmetryLookup& symm
 // or a class with centring) and any faces in rows; formCount forms of the
 // habit are added to them and the full description made. label names the
 // source in messages.
-PreparedSource AddPredictedHabit(PreparedSource prepared, int formCount, Centring centring, const std::string& label);
+PreparedSource AddPredictedHabit(PreparedSource prepared, int formCount, Centring centring, const std::string& label,
+                                 FaceIndexing indexing = FaceIndexing::Reflection);
 
 // Builds what PrepareSource made of path.
 LoadResult BuildPrepared(CrystalModel& model, const std::string& path, const PreparedSource& source,

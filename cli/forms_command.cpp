@@ -41,7 +41,7 @@ int TellPrediction(const FormsRequest& request, const PreparedSource& prepared)
     const auto model = std::make_unique<CrystalModel>();
     std::vector<std::optional<double>> shares(prepared.habit.size());
     if (BuildPrepared(*model, request.source, prepared, ScratchFiles::None).ok())
-        shares = SurfaceShares(*model, prepared.habit);
+        shares = SurfaceShares(*model, prepared.habit, request.habit.Request().indexing);
     const std::string text = request.json
                                  ? HabitJsonLine(request.source, prepared.symmetryName, prepared.habit, shares) + "\n"
                                  : HabitTable(prepared.habit, shares);

@@ -19,6 +19,10 @@ void AddHabitOptions(CLI::App& command, HabitOptions& options, const SymmetryOpt
                                                  "cell if not given)")
         ->option_text("NAME")
         ->check(NotEmpty());
+    command.add_flag("--face-indices", options.faceIndices,
+                     "write the predicted faces by their coprime indices, (110) rather than the reflection (220) "
+                     "whose spacing placed them")
+        ->needs(options.bfdhOption);
 }
 
 SourceWords CommandLineWords()

@@ -27,9 +27,13 @@ struct HabitOptions {
     int formCount = 0;        // --bfdh: 0 for none
     std::string centring;     // --centring, with --class
     std::string block;        // --block, for structure files
+    bool faceIndices = false; // --face-indices: predicted faces by their coprime indices
     CLI::Option* bfdhOption = nullptr;
 
-    HabitRequest Request() const { return {formCount, centring, block}; }
+    HabitRequest Request() const
+    {
+        return {formCount, centring, block, faceIndices ? FaceIndexing::Coprime : FaceIndexing::Reflection};
+    }
 };
 
 void AddHabitOptions(CLI::App& command, HabitOptions& options, const SymmetryOptions& symmetry);

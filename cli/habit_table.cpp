@@ -44,7 +44,8 @@ std::string RightAligned(const std::string& text, std::size_t width)
 
 } // namespace
 
-std::vector<std::optional<double>> SurfaceShares(const CrystalModel& model, const std::vector<PredictedForm>& habit)
+std::vector<std::optional<double>> SurfaceShares(const CrystalModel& model, const std::vector<PredictedForm>& habit,
+                                                 FaceIndexing indexing)
 {
     std::vector<std::optional<double>> shares(habit.size());
     const MeasureResult measured = MeasureCrystal(model, FormsByDistanceAndColour(model));
@@ -55,7 +56,10 @@ std::vector<std::optional<double>> SurfaceShares(const CrystalModel& model, cons
         for (const FaceMeasures& face : measured.measures.faces) {
             const MillerIndex index = {static_cast<int>(face.hkl[0]), static_cast<int>(face.hkl[1]),
                                        static_cast<int>(face.hkl[2])};
-            if (std::find(habit[n].faces.begin(), habit[n].faces.end(), index) != habit[n].faces.end())
+            const bool ofForm = std::any_of(habit[n].faces.begin(), habit[n].faces.end(), [&](const MillerIndex& h) {
+                return (indexing == FaceIndexing::Coprime ? FormIndex(h) : h) == index;
+            });
+            if (ofForm)
                 area += face.area;
         }
         shares[n] = area / measured.measures.surfaceArea;

@@ -24,8 +24,10 @@
 
 namespace quanvex {
 
-// The model is built from a description holding the forms' faces.
-std::vector<std::optional<double>> SurfaceShares(const CrystalModel& model, const std::vector<PredictedForm>& habit);
+// The model is built from a description holding the forms' faces, written
+// as indexing says.
+std::vector<std::optional<double>> SurfaceShares(const CrystalModel& model, const std::vector<PredictedForm>& habit,
+                                                 FaceIndexing indexing = FaceIndexing::Reflection);
 
 std::string HabitTable(const std::vector<PredictedForm>& habit, const std::vector<std::optional<double>>& shares);
 

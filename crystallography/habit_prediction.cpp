@@ -108,11 +108,19 @@ std::vector<PredictedForm> PredictHabit(const Cell& cell, const PointGroup& grou
 }
 
 LoadResult AppendPredictedForms(std::vector<CrystalRow>& rows, const std::vector<PredictedForm>& forms,
-                                const std::string& fileLabel)
+                                const std::string& fileLabel, FaceIndexing indexing)
 {
     std::vector<CrystalRow> extended = rows;
-    for (const PredictedForm& form : forms)
-        AppendForm(extended, form.faces, form.distance, form.colour);
+    for (const PredictedForm& form : forms) {
+        std::vector<MillerIndex> faces = form.faces;
+        if (indexing == FaceIndexing::Coprime)
+            for (MillerIndex& face : faces) {
+                const int divisor = std::gcd(std::gcd(face[0], face[1]), face[2]);
+                for (int& index : face)
+                    index /= divisor;
+            }
+        AppendForm(extended, faces, form.distance, form.colour);
+    }
     if (extended.size() > static_cast<std::size_t>(MaxFaces))
         return LoadResult::Failure(fileLabel, 0,
                                    "the faces and the " + std::to_string(forms.size()) + " predicted forms give " +

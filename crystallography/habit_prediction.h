@@ -52,9 +52,14 @@ double InterplanarSpacing(const Cell& cell, const MillerIndex& h);
 std::vector<PredictedForm> PredictHabit(const Cell& cell, const PointGroup& group,
                                         const ReflectionConditions& conditions, int formCount);
 
+// How the faces of a predicted form are written: by the reflection whose
+// spacing placed them ((220), calcite's (0006)), or by their face indices,
+// the reflection's divided by their greatest common divisor ((110), (0001)).
+enum class FaceIndexing : std::uint8_t { Reflection, Coprime };
+
 // Adds the forms' faces after the rows (a face already there keeps its row).
 // More than MaxFaces faces in all is refused and leaves the rows as they were.
 LoadResult AppendPredictedForms(std::vector<CrystalRow>& rows, const std::vector<PredictedForm>& forms,
-                                const std::string& fileLabel);
+                                const std::string& fileLabel, FaceIndexing indexing = FaceIndexing::Reflection);
 
 } // namespace quanvex

@@ -105,6 +105,11 @@ int FormCount(const py::object& forms)
     return static_cast<int>(count);
 }
 
+FaceIndexing Indexing(bool faceIndices)
+{
+    return faceIndices ? FaceIndexing::Coprime : FaceIndexing::Reflection;
+}
+
 // Six numbers: a, b, c, alpha, beta, gamma.
 std::array<double, 6> CellOf(const py::handle& value)
 {
@@ -836,7 +841,7 @@ PYBIND11_MODULE(quanvex, module)
     module.def(
         "read",
         [](const py::object& path, const py::object& symmetry, const py::object& forms, const py::object& block,
-           const py::object& centring) {
+           const py::object& centring, bool faceIndices) {
             ReadRequest request;
             request.words = PythonWords();
             request.path = PathText(path);
@@ -844,6 +849,7 @@ PYBIND11_MODULE(quanvex, module)
             request.forms = FormCount(forms);
             request.block = OptionalText(block, "block");
             request.centring = OptionalText(centring, "centring");
+            request.indexing = Indexing(faceIndices);
             HeldResult read;
             {
                 py::gil_scoped_release unlocked;
@@ -852,46 +858,48 @@ PYBIND11_MODULE(quanvex, module)
             return Kept(std::move(read));
         },
         "path"_a, py::kw_only(), "symmetry"_a = py::none(), "forms"_a = py::none(), "block"_a = py::none(),
-        "centring"_a = py::none(),
-        "read(path, *, symmetry=None, forms=None, block=None, centring=None) -> Crystal\n\n"
+        "centring"_a = py::none(), "face_indices"_a = false,
+        "read(path, *, symmetry=None, forms=None, block=None, centring=None, face_indices=False) -> Crystal\n\n"
         "Reads and builds a crystal description, a shape file (.shp) or a structure file (.cif, .mmcif, with\n"
         "forms) as `quanvex build PATH` does. symmetry: a class or space group whose forms the face lines\n"
         "stand for (--class/--space-group); forms: add the N forms the lattice predicts (--bfdh N);\n"
-        "block: the data block of a structure file; centring: the lattice of a class's habit.\n"
+        "block: the data block of a structure file; centring: the lattice of a class's habit;\n"
+        "face_indices: write the predicted faces by their coprime indices, (110) not (220) (--face-indices).\n"
         "Raises OSError (FileNotFoundError, ...) for a file that cannot be read, ValueError for one that\n"
         "cannot be built, with the program's message.");
 
     module.def(
         "habit",
         [](const py::object& source, const py::object& spaceGroup, const py::object& forms, const py::object& block,
-           const py::object& centring) {
+           const py::object& centring, bool faceIndices) {
             const int count = FormCount(forms);
             if (count == 0)
                 throw py::value_error("habit() needs forms, the number of forms to predict (1 to 100)");
             const std::string symbol = OptionalText(spaceGroup, "space_group");
             HeldResult made;
             if (IsPath(source)) {
-                ReadRequest request{PathText(source), symbol, count, OptionalText(block, "block"),
-                                    OptionalText(centring, "centring"), PythonWords()};
+                ReadRequest request{PathText(source),    symbol,        count, OptionalText(block, "block"),
+                                    OptionalText(centring, "centring"), PythonWords(), Indexing(faceIndices)};
                 py::gil_scoped_release unlocked;
                 made = ReadHeldCrystal(request);
             } else if (py::hasattr(source, "lattice")) {
                 const StructureTexts structure = StructureOf(source);
                 py::gil_scoped_release unlocked;
-                made = HabitOfStructure(structure, symbol, count);
+                made = HabitOfStructure(structure, symbol, count, Indexing(faceIndices));
             } else {
                 const std::array<double, 6> cell = CellOf(source);
                 const std::string lattice = OptionalText(centring, "centring");
                 py::gil_scoped_release unlocked;
-                made = HabitOfCell(cell, symbol, lattice, count);
+                made = HabitOfCell(cell, symbol, lattice, count, Indexing(faceIndices));
             }
             return Kept(std::move(made));
         },
         "source"_a, "space_group"_a = py::none(), "forms"_a = py::none(), py::kw_only(), "block"_a = py::none(),
-        "centring"_a = py::none(),
-        "habit(source, space_group=None, forms=N, *, block=None, centring=None) -> Crystal\n\n"
+        "centring"_a = py::none(), "face_indices"_a = false,
+        "habit(source, space_group=None, forms=N, *, block=None, centring=None, face_indices=False) -> Crystal\n\n"
         "The habit of the N forms a lattice predicts (Bravais-Friedel, Donnay-Harker with a space group),\n"
-        "as `quanvex build --bfdh N` builds it. source is one of:\n"
+        "as `quanvex build --bfdh N` builds it, its faces named by the reflection whose spacing placed\n"
+        "them, {220} (face_indices=True: by their coprime indices, {110}, as --face-indices). source is one of:\n"
         "  a path to a structure file (CIF, mmCIF): its cell and symmetry (space_group overrides it);\n"
         "  a path to a crystal description, with space_group: its cell, its faces kept;\n"
         "  six numbers a, b, c, alpha, beta, gamma, with space_group (or a class with centring);\n"
