@@ -760,7 +760,9 @@ PYBIND11_MODULE(quanvex, module)
                     return py::none();
                 return py::str(crystal.symmetryName);
             },
-            "The class or space group the faces' forms come from ('P 1 21/n 1 (No. 14)', 'm-3m'), or None.")
+            "The class or space group the faces' forms come from, in the setting used: a structure file's\n"
+            "('P 1 21/n 1 (No. 14)'), the short symbol of the setting asked for ('P2_1/n' for 'P21/n',\n"
+            "'Fd-3m:2'), or the class ('m-3m'); None without one.")
         .def_property_readonly(
             "notes", [](const HeldCrystal& crystal) { return crystal.notes; },
             "What the program tells of a structure's source: the block read, where the symmetry came from.")
