@@ -112,7 +112,7 @@ bool WholeIndices(const MillerFace& face, MillerIndex& indices)
 
 std::string SymmetryNameOf(const SymmetryChoice& choice)
 {
-    return choice.spaceGroup ? choice.spaceGroup->symbol : choice.pointGroup.symbol;
+    return choice.spaceGroup ? choice.spaceGroup->settingSymbol : choice.pointGroup.symbol;
 }
 
 SymmetryLookup LookUpSymmetry(const SymmetrySymbols& symbols)

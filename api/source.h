@@ -61,7 +61,8 @@ SymmetryLookup LookUpSymmetry(const SymmetrySymbols& symbols);
 // One symbol that is either: the class when it names one, else the space group.
 SymmetryLookup LookUpSymbol(const std::string& symbol);
 
-// The name the choice goes by: the space group's symbol, else the class's.
+// The name the choice goes by: the short symbol of the space group's setting
+// ("P2_1/n", "Fd-3m:2", "R-3m:R"), else the class's symbol.
 std::string SymmetryNameOf(const SymmetryChoice& choice);
 
 struct HabitRequest {
@@ -80,7 +81,7 @@ struct PreparedSource {
     std::vector<CrystalRow> rows;              // the faces of text
     std::vector<PredictedForm> habit;          // the forms the prediction added
     std::optional<SymmetryChoice> choice;      // the symmetry of the faces' forms
-    std::string symmetryName;                  // "P 1 21/n 1 (No. 14)", "m-3m"
+    std::string symmetryName;                  // "P 1 21/n 1 (No. 14)" of a file, "P2_1/n", "m-3m"
     bool structure = false;                    // the source is a structure file
     std::vector<std::string> warnings;         // to be told after the source is read, one line each
     std::vector<std::string> notes;            // to be told at once, before a problem: the block read, the symmetry's origin

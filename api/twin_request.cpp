@@ -11,31 +11,21 @@ namespace {
 
 constexpr double LargestIndex = 1000;
 
-// A finite number, the whole text.
-bool ReadValue(std::string_view text, double& value)
-{
-    const std::optional<double> read = ParseFiniteDouble(text);
-    value = read.value_or(0.0);
-    return read.has_value();
-}
+// "1,-1,0" or "1,-1,0,1" and what follows a colon, if anything: read when
+// there is something after a colon.
+struct IndicesAndMore {
+    ParsedIndices indices;
+    std::string after;
+};
 
-// "1,-1,0" as three numbers, and what follows a colon, if anything.
-bool ReadIndices(const std::string& text, std::array<double, 3>& indices, std::string& after)
+IndicesAndMore ReadIndices(const std::string& text, IndexKind kind)
 {
     const std::size_t colon = text.find(':');
-    after = colon == std::string::npos ? "" : text.substr(colon + 1);
-    const std::string list = text.substr(0, colon);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::size_t comma = list.find(',', start);
-        if ((i < 2) == (comma == std::string::npos))
-            return false;
-        const std::string_view item = std::string_view(list).substr(start, i < 2 ? comma - start : std::string::npos);
-        if (!ReadValue(item, indices[i]))
-            return false;
-        start = comma + 1;
-    }
-    return colon == std::string::npos || !after.empty();
+    IndicesAndMore read{ParseIndices(std::string_view(text).substr(0, colon), kind),
+                        colon == std::string::npos ? "" : text.substr(colon + 1)};
+    if (colon != std::string::npos && read.after.empty())
+        read.indices.read = false;
+    return read;
 }
 
 bool WholeIndices(const std::array<double, 3>& indices)
@@ -64,7 +54,8 @@ std::string TripleText(const std::array<double, 3>& values)
 Problem IndicesProblem(TwinElement element, const std::string& found, const TwinWords& words)
 {
     return UsageProblem(element == TwinElement::Mirror
-                            ? words.plane + ": write three whole numbers such as 1,1,1; found " + found
+                            ? words.plane + ": write three whole numbers such as 1,1,1 (or h,k,i,l of hexagonal "
+                                            "axes); found " + found
                             : words.axis + ": write three whole numbers and an angle such as 0,0,1:120; found " + found);
 }
 
@@ -75,8 +66,8 @@ Problem AngleProblem(const std::string& found, const TwinWords& words)
 
 Problem CompositionProblem(const std::string& found, const TwinWords& words)
 {
-    return UsageProblem(words.composition + ": write three whole numbers and a distance such as 1,1,1:0.5; found " +
-                        found);
+    return UsageProblem(words.composition + ": write three whole numbers (or h,k,i,l of hexagonal axes) and a "
+                                            "distance such as 1,1,1:0.5; found " + found);
 }
 
 // The checks both readers share once the numbers are known.
@@ -102,22 +93,33 @@ TwinOperationRead ReadTwinOperation(const TwinOperationText& text, const TwinWor
 {
     TwinOperationRead read;
     read.operation.element = text.element;
-    std::string after;
-    if (!ReadIndices(text.text, read.operation.indices, after) || !WholeIndices(read.operation.indices) ||
-        (text.element == TwinElement::Mirror && !after.empty()))
+    const bool mirror = text.element == TwinElement::Mirror;
+    const IndicesAndMore given = ReadIndices(text.text, mirror ? IndexKind::Plane : IndexKind::Direction);
+    read.operation.indices = given.indices.values;
+    const std::optional<double> angle = ParseFiniteDouble(given.after);
+    if (given.indices.read && !given.indices.problem.empty())
+        read.problem = UsageProblem((mirror ? words.plane : words.axis) + ": " + given.indices.problem);
+    else if (!given.indices.read || !WholeIndices(read.operation.indices) || (mirror && !given.after.empty()))
         read.problem = IndicesProblem(text.element, text.text, words);
-    else if (!after.empty() && (!ReadValue(after, read.operation.angle) || !AngleAccepted(read.operation.angle)))
-        read.problem = AngleProblem(after, words);
+    else if (!given.after.empty() && (!angle || !AngleAccepted(*angle)))
+        read.problem = AngleProblem(given.after, words);
+    else if (angle)
+        read.operation.angle = *angle;
     return read;
 }
 
 CompositionRead ReadComposition(const std::string& text, const TwinWords& words)
 {
     CompositionRead read;
-    std::string after;
-    if (!ReadIndices(text, read.plane.hkl, after) || !WholeIndices(read.plane.hkl) ||
-        (!after.empty() && !ReadValue(after, read.plane.distance)))
+    const IndicesAndMore given = ReadIndices(text, IndexKind::Plane);
+    read.plane.hkl = given.indices.values;
+    const std::optional<double> distance = ParseFiniteDouble(given.after);
+    if (given.indices.read && !given.indices.problem.empty())
+        read.problem = UsageProblem(words.composition + ": " + given.indices.problem);
+    else if (!given.indices.read || !WholeIndices(read.plane.hkl) || (!given.after.empty() && !distance))
         read.problem = CompositionProblem(text, words);
+    else if (distance)
+        read.plane.distance = *distance;
     return read;
 }
 

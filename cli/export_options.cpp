@@ -12,30 +12,6 @@ namespace {
 constexpr int SmallestPictureSize = 16;
 constexpr int LargestPictureSize = 16384;
 
-// A finite decimal number, the whole text.
-bool ReadNumber(std::string_view text, double& value)
-{
-    const std::optional<double> read = ParseFiniteDouble(text);
-    value = read.value_or(0.0);
-    return read.has_value();
-}
-
-// "1,0,-1" as three numbers.
-bool ReadTriple(const std::string& text, std::array<double, 3>& triple)
-{
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::size_t comma = text.find(',', start);
-        if ((i < 2) == (comma == std::string::npos))
-            return false;
-        const std::string_view item = std::string_view(text).substr(start, i < 2 ? comma - start : std::string::npos);
-        if (!ReadNumber(item, triple[i]))
-            return false;
-        start = comma + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 void AddExportOptions(CLI::App& build, ExportRequest& request)
@@ -51,7 +27,8 @@ void AddExportOptions(CLI::App& build, ExportRequest& request)
                                           "look down the lattice direction [uvw] (it points at the viewer)")
                              ->option_text("U,V,W")
                              ->group(views);
-    CLI::Option* front = build.add_option("--front", request.front, "turn the face (hkl) to the viewer")
+    CLI::Option* front = build.add_option("--front", request.front,
+                                          "turn the face (hkl) to the viewer; h,k,i,l of hexagonal axes also")
                              ->option_text("H,K,L")
                              ->group(views);
     along->excludes(front);
@@ -127,28 +104,34 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request)
         }
         choice.turns = turns.steps;
     }
-    for (const auto& [text, target, name] :
-         {std::tuple{&request.along, &choice.along, "--along U,V,W"}, std::tuple{&request.front, &choice.front, "--front H,K,L"}}) {
+    for (const auto& [text, target, name, kind] :
+         {std::tuple{&request.along, &choice.along, "--along U,V,W", IndexKind::Direction},
+          std::tuple{&request.front, &choice.front, "--front H,K,L", IndexKind::Plane}}) {
         if (text->empty())
             continue;
-        std::array<double, 3> triple{};
-        if (!ReadTriple(*text, triple) || (triple[0] == 0 && triple[1] == 0 && triple[2] == 0)) {
-            result.problem = std::string(name) + ": write three numbers, not all 0, such as 1,0,-1; found " + *text;
+        const ParsedIndices read = ParseIndices(*text, kind);
+        if (!read.problem.empty()) {
+            result.problem = std::string(name) + ": " + read.problem;
             return result;
         }
-        *target = triple;
+        if (!read.read || read.values == std::array<double, 3>{}) {
+            result.problem = std::string(name) + ": write three numbers, not all 0, such as 1,0,-1" +
+                             (kind == IndexKind::Plane ? " (or h,k,i,l of hexagonal axes)" : "") + "; found " + *text;
+            return result;
+        }
+        *target = read.values;
     }
     choice.clinographic = request.clinographic;
     if (!request.mode.empty())
         choice.mode = ValueNamed(RenderModeNames(), request.mode);
     choice.labels = request.labels;
     if (!request.perspective.empty()) {
-        double factor = 0;
-        if (!ReadNumber(request.perspective, factor) || !PerspectiveFactorAccepted(static_cast<float>(factor))) {
+        const std::optional<double> factor = ParseFiniteDouble(request.perspective);
+        if (!factor || !PerspectiveFactorAccepted(static_cast<float>(*factor))) {
             result.problem = "--perspective: the factor must be a number above 0, found " + request.perspective;
             return result;
         }
-        choice.perspective = static_cast<float>(factor);
+        choice.perspective = static_cast<float>(*factor);
     }
     choice.stereo = request.stereo;
     PictureFormat format = PictureFormat::Png;
@@ -157,8 +140,8 @@ ViewChoiceResult ReadViewChoice(const ExportRequest& request)
         return result;
     }
     if (!request.modelSize.empty()) {
-        double length = 0;
-        if (!ReadNumber(request.modelSize, length) || !(length > 0.0)) {
+        const std::optional<double> length = ParseFiniteDouble(request.modelSize);
+        if (!length || !(*length > 0.0)) {
             result.problem = "--model-size: the size must be a length above 0, found " + request.modelSize;
             return result;
         }
@@ -188,10 +171,7 @@ PictureOptions PictureOptionsOf(const ExportRequest& request)
 
 double ModelSizeOf(const ExportRequest& request)
 {
-    double size = 0.0;
-    if (!request.modelSize.empty())
-        ReadNumber(request.modelSize, size);
-    return size;
+    return ParseFiniteDouble(request.modelSize).value_or(0.0);
 }
 
 void AddOutputs(std::vector<OutputRequest>& outputs,

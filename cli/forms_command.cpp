@@ -105,6 +105,8 @@ Subcommand AddFormsCommand(CLI::App& program)
         "habit its cell and space group predict, in the file's own setting. The symmetry comes from the file's\n"
         "symmetry operators, else its Hall symbol, else its Hermann-Mauguin symbol, else its number (P1 with a\n"
         "warning when it has none); --class or --space-group replace it. One line on standard error says which.\n"
+        "Operators may write translations with decimals (0.5-x); a symbol that is not known gives way to the\n"
+        "number beside it, with a warning. --block NAME matches the block's name in any letter case.\n"
         "With --bfdh a table of the predicted forms (form, reflection, faces, d, distance, share of the surface)\n"
         "goes to standard output when the description goes to TARGET, else to standard error; --json gives it\n"
         "as one JSON line.\n"

@@ -11,14 +11,6 @@ namespace {
 
 constexpr double FewestNetDegrees = 1.0, MostNetDegrees = 90.0;
 
-// The whole text reads as one finite number.
-bool IsNumber(const std::string& text, double& value)
-{
-    const std::optional<double> read = ParseFiniteDouble(text);
-    value = read.value_or(0.0);
-    return read.has_value();
-}
-
 bool NamesNetFile(const std::string& path)
 {
     PictureFormat format = PictureFormat::Png;
@@ -40,9 +32,8 @@ void AddNetOptions(CLI::App& build, NetOutputRequest& request, StereogramOutputR
         ->option_text("DEG|FILE")
         ->check(NotEmpty())
         ->each([&request, &stereogram, &exports](const std::string& value) {
-            double step = 0;
-            if (IsNumber(value, step)) {
-                stereogram.netStep = step;
+            if (const std::optional<double> step = ParseFiniteDouble(value)) {
+                stereogram.netStep = *step;
                 request.path.clear();
                 exports.paperNet = false;
             } else {
@@ -62,12 +53,11 @@ void AddNetOptions(CLI::App& build, NetOutputRequest& request, StereogramOutputR
 
 std::string NetUsageProblem(const NetOutputRequest& request, const StereogramOutputRequest& stereogram)
 {
-    double step = 0;
-    const bool number = !request.netValue.empty() && IsNumber(request.netValue, step);
-    if (number && stereogram.path.empty())
+    const std::optional<double> step = ParseFiniteDouble(request.netValue);
+    if (step && stereogram.path.empty())
         return "--net requires --stereogram when its value is a number (the Wulff net's step in degrees); "
                "a paper net's name ends in .pdf or .svg";
-    if (number && !(step >= FewestNetDegrees && step <= MostNetDegrees))
+    if (step && !(*step >= FewestNetDegrees && *step <= MostNetDegrees))
         return "--net: the Wulff net's step must be from 1 to 90 degrees, found " + request.netValue;
     if (!request.path.empty() && !NamesNetFile(request.path))
         return "--net: a paper net's name must end in .pdf or .svg, found " + request.path;

@@ -12,7 +12,9 @@ const char* const SpaceGroupSymbolsHelp =
     "the full symbol, P 1 1 21/n), a suffix for the origin or the axes (Fd-3m:1, Fd-3m:2, R-3m:H, R-3m:R),\n"
     "a cubic symbol of the older tables without the bar (Fm3m, Ia3d; not P23, F432, I213, which are groups\n"
     "of their own), a Hall symbol after Hall: (Hall:-P 2yn), or the number (1 to 230). A bare symbol or a\n"
-    "number means the standard setting: unique axis b, cell choice 1, origin choice 1, hexagonal axes for R.\n";
+    "number means the standard setting: unique axis b, cell choice 1, origin choice 1, hexagonal axes for R.\n"
+    "Older spellings are read too: P2(1)/c, and the e-glide groups' symbols before 2002 (Cmca is Cmce, Abm2\n"
+    "Aem2, Aba2 Aea2, Cmma Cmme, Ccca Ccce). The setting used is told by its own symbol (P2_1/n, Fd-3m:2).\n";
 
 } // namespace
 

@@ -8,7 +8,9 @@ void AddTwinOptions(CLI::App& command, TwinOptions& options)
 {
     const std::string group = "Twins";
     options.planeOption =
-        command.add_option("--twin-plane", options.planes, "twin by the mirror across the lattice plane (hkl); again for more")
+        command.add_option("--twin-plane", options.planes,
+                           "twin by the mirror across the lattice plane (hkl), or (h,k,i,l) of hexagonal axes; again "
+                           "for more")
             ->option_text("H,K,L")
             ->group(group);
     options.planeOption->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -21,8 +23,8 @@ void AddTwinOptions(CLI::App& command, TwinOptions& options)
     options.axisOption->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     command
         .add_option("--composition", options.composition,
-                    "a contact twin: the crystal cut by the plane (hkl) at central distance D (0, through the "
-                    "centre, unless given), the twinned individual on its far side")
+                    "a contact twin: the crystal cut by the plane (hkl) (or h,k,i,l) at central distance D (0, "
+                    "through the centre, unless given), the twinned individual on its far side")
         ->option_text("H,K,L[:D]")
         ->group(group);
 }

@@ -9,13 +9,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 #include "crystallography/structure_file.h"
+#include "model/text_stream.h"
 
 namespace quanvex {
 namespace {
@@ -68,6 +73,14 @@ std::string WithoutUncertainty(std::string text)
     if (open != std::string::npos && !text.empty() && text.back() == ')')
         text.erase(open);
     return text;
+}
+
+// CIF's block names are compared without regard to case.
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 bool HasCell(cif::Block& block)
@@ -147,7 +160,7 @@ StructureFile ReadStructure(const std::string& path, const std::string& blockNam
     for (cif::Block& block : document.blocks) {
         const bool withCell = HasCell(block);
         file.blocksWithCell += withCell ? 1 : 0;
-        if (chosen == nullptr && (blockName.empty() ? withCell : block.name == blockName))
+        if (chosen == nullptr && (blockName.empty() ? withCell : SameIgnoringCase(block.name, blockName)))
             chosen = &block;
     }
     if (chosen == nullptr) {
@@ -186,12 +199,55 @@ SymmetryOperation FromGemmi(const gemmi::Op& op)
     return operation;
 }
 
+// How far a translation written with decimals may be from its fraction: 0.33 is 1/3.
+constexpr double FractionTolerance = 0.005;
+
+// "0.5-x" as gemmi reads it, "1/2-x": each number written with a decimal
+// point as its fraction; an empty problem when each is one.
+std::string WithFractions(const std::string& text, std::string& problem)
+{
+    std::string written;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = text.find_first_not_of("0123456789.", i);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        if (stop == i) {
+            written += text[i++];
+            continue;
+        }
+        const std::string number = text.substr(i, stop - i);
+        i = stop;
+        if (number.find('.') == std::string::npos) {
+            written += number;
+            continue;
+        }
+        const std::optional<double> value = ParseFiniteDouble(number);
+        const long steps = value ? std::lround(*value * TranslationSteps) : 0;
+        if (!value || std::fabs(*value * TranslationSteps - static_cast<double>(steps)) >
+                          FractionTolerance * TranslationSteps) {
+            problem = number + " is no translation of a space group (a fraction of a cell edge such as 0.5, "
+                               "0.25 or 0.3333)";
+            return text;
+        }
+        const long common = std::gcd(steps, static_cast<long>(TranslationSteps));
+        written += std::to_string(steps / common);
+        if (TranslationSteps / common != 1)
+            written += "/" + std::to_string(TranslationSteps / common);
+    }
+    return written;
+}
+
 ParsedOperations ParseOperations(const std::vector<std::string>& texts)
 {
     ParsedOperations parsed;
     for (const std::string& text : texts) {
         try {
-            const gemmi::Op op = gemmi::parse_triplet(text);
+            std::string decimals;
+            const std::string fractions = WithFractions(text, decimals);
+            if (!decimals.empty()) {
+                parsed.problem = "the symmetry operation '" + text + "' cannot be read: " + decimals;
+                return parsed;
+            }
+            const gemmi::Op op = gemmi::parse_triplet(fractions);
             if (op.det_rot() != gemmi::Op::DEN * gemmi::Op::DEN * gemmi::Op::DEN &&
                 op.det_rot() != -gemmi::Op::DEN * gemmi::Op::DEN * gemmi::Op::DEN) {
                 parsed.problem = "the symmetry operation '" + text + "' does not keep the lattice";

@@ -10,6 +10,7 @@ SpaceGroup SpaceGroupOfOperations(const SpaceGroupDatabase& database, const Sett
     group.number = info.number;
     group.symbol = info.shortSymbol;
     group.fullSymbol = info.fullSymbol;
+    group.settingSymbol = info.settingSymbol;
     group.operations = std::move(operations);
 
     std::vector<IntMatrix3> rotations;

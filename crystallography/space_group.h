@@ -24,6 +24,7 @@ struct SpaceGroup {
     int number = 0;
     std::string symbol;       // short: "Ia-3d"
     std::string fullSymbol;   // of the setting: "I 4_1/a -3 2/d"
+    std::string settingSymbol;   // the setting's short symbol: "Ia-3d", "P2_1/n", "Fd-3m:2" (SettingInfo)
     std::vector<SymmetryOperation> operations;
     PointGroup pointGroup;
 };

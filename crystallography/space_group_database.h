@@ -8,6 +8,7 @@
 //   SettingInfo info = database.describeSetting(*hall);            // number 230, "Ia-3d", "m-3m", "Oh"
 //   std::vector<SymmetryOperation> ops = database.settingOperations(*hall);   // 96 operations
 //   database.findHallNumber("P21/n");                               // 82, P 1 2_1/n 1
+//   database.describeSetting(82).settingSymbol;                     // "P2_1/n"
 //   database.nearSymbols("P2_1/q", 5);                              // {"P2_1/c", "P2_1/m"}
 //
 // Settings are numbered by their Hall number, 1 to 530; the first setting of a
@@ -31,6 +32,14 @@ struct SettingInfo {
     int number = 0;                  // 1 to 230
     std::string shortSymbol;         // "P2_1/c", the same for every setting of a number
     std::string fullSymbol;          // "P 1 2_1/c 1", the setting's own
+    // The setting's own short symbol, which findHallNumber reads back as this
+    // setting or one with the same operations but for the origin: the short
+    // symbol of the standard setting; a monoclinic group's full symbol
+    // without its 1s on unique axis b ("P2_1/n", "I2/a"), without blanks on
+    // another axis ("P112_1/n"); other groups' short symbol of the setting
+    // ("Pbnm"); ":2" after a setting of origin choice 2 ("Fd-3m:2"), ":R" after
+    // one on rhombohedral axes ("R-3m:R").
+    std::string settingSymbol;
     std::string pointGroup;          // "2/m", "-3m": without the setting of trigonal groups
     std::string pointGroupSchoenflies;
 };
@@ -49,9 +58,12 @@ struct SpaceGroupDatabase {
     // the short symbol of another monoclinic cell, always with unique axis b
     // ("P21/n" is "P 1 21/n 1"); the cubic symbols of the older tables without
     // the bar ("Fm3m" is "Fm-3m"); a Hall symbol ("-P 2yn"), whose blanks are
-    // compared as runs of one. A suffix picks the origin (":1", ":2") or the
-    // axes of R groups (":H", ":R") among the settings the symbol names; a
-    // group without that choice is unknown. "Hall:" before a symbol reads it
+    // compared as runs of one; the symbols of the groups with an e-glide as
+    // they were written before 2002 ("Cmca" is "Cmce", "Abm2" "Aem2", "Cmmb"
+    // the setting ba-c of "Cmme"). Screw axes may be written with their
+    // subscript in brackets ("P2(1)/c"). A suffix picks the origin (":1", ":2")
+    // or the axes of R groups (":H", ":R") among the settings the symbol names;
+    // a group without that choice is unknown. "Hall:" before a symbol reads it
     // as a Hall symbol only ("Hall: P 2" is P 1 1 2, "P 2" is P 1 2 1).
     std::optional<int> (*findHallNumber)(std::string_view symbol);
 

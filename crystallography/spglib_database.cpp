@@ -17,19 +17,38 @@ constexpr std::size_t MostEditsOfANearSymbol = 2;
 
 constexpr int FirstMonoclinicNumber = 3;
 constexpr int LastMonoclinicNumber = 15;
+constexpr int LastOrthorhombicNumber = 74;
 constexpr int FirstCubicNumber = 195;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The key a Hermann-Mauguin symbol is compared by: no blanks, no underscores.
+// The key a Hermann-Mauguin symbol is compared by: no blanks, no underscores,
+// no brackets ("P 2(1)/c", "P2_1/c" and "P21/c" are one key).
 std::string SymbolKey(std::string_view symbol)
 {
     std::string key;
     for (char c : symbol)
-        if (!IsBlank(c) && c != '_')
+        if (!IsBlank(c) && c != '_' && c != '(' && c != ')')
             key += c;
     return key;
 }
+
+// The groups with an e-glide as the tables wrote them before 2002, each
+// setting with one of its two glides; axes: the setting's, as spglib's
+// choice gives them after any origin choice ("" for the standard axes).
+struct OldGlideSymbol {
+    const char* symbol;
+    int number;
+    std::string_view axes;
+};
+
+constexpr OldGlideSymbol OldGlideSymbols[] = {
+    {"Abm2", 39, ""}, {"Bma2", 39, "ba-c"}, {"B2cm", 39, "cab"}, {"C2mb", 39, "-cba"}, {"Cm2a", 39, "bca"}, {"Ac2m", 39, "a-cb"},
+    {"Aba2", 41, ""}, {"Bba2", 41, "ba-c"}, {"B2cb", 41, "cab"}, {"C2cb", 41, "-cba"}, {"Cc2a", 41, "bca"}, {"Ac2a", 41, "a-cb"},
+    {"Cmca", 64, ""}, {"Ccmb", 64, "ba-c"}, {"Abma", 64, "cab"}, {"Acam", 64, "-cba"}, {"Bbcm", 64, "bca"}, {"Bmab", 64, "a-cb"},
+    {"Cmma", 67, ""}, {"Cmmb", 67, "ba-c"}, {"Abmm", 67, "cab"}, {"Acmm", 67, "-cba"}, {"Bmcm", 67, "bca"}, {"Bmam", 67, "a-cb"},
+    {"Ccca", 68, ""}, {"Cccb", 68, "ba-c"}, {"Abaa", 68, "cab"}, {"Acaa", 68, "-cba"}, {"Bbcb", 68, "bca"}, {"Bbab", 68, "a-cb"},
+};
 
 // The key a Hall symbol is compared by: its blanks count, as they part the
 // operators ("P 2 2" is not "P 22"), but a run of them is one blank.
@@ -108,6 +127,28 @@ std::optional<int> FirstSetting(const Reading& reading, const std::string& suffi
     return std::nullopt;
 }
 
+// spglib's choice of a setting without its origin choice: its axes.
+std::string_view AxesOfChoice(std::string_view choice)
+{
+    if (!choice.empty() && (choice.front() == '1' || choice.front() == '2'))
+        choice.remove_prefix(1);
+    return choice;
+}
+
+std::optional<int> SettingOfOldGlideSymbol(const std::string& key, const std::string& suffix)
+{
+    for (const OldGlideSymbol& old : OldGlideSymbols) {
+        if (key != old.symbol)
+            continue;
+        for (int hall = 1; hall <= HallNumberCount; ++hall) {
+            const SpglibSpacegroupType type = spg_get_spacegroup_type(hall);
+            if (type.number == old.number && AxesOfChoice(type.choice) == old.axes && ChoiceFits(type.choice, suffix))
+                return hall;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<int> SettingOfNumber(const std::string& key, const std::string& suffix)
 {
     if (key.size() > 3)
@@ -149,6 +190,10 @@ std::optional<int> FindHermannMauguin(std::string_view symbol)
         return std::nullopt;
     if (key.find_first_not_of("0123456789") == std::string::npos)
         return SettingOfNumber(key, suffix);
+    // The old symbols before spglib's own: it writes one setting of Ccce (origin 2, axes bca) Bbcb,
+    // which is the old symbol of the setting's origin choice 1.
+    if (const std::optional<int> hall = SettingOfOldGlideSymbol(key, suffix))
+        return hall;
     // Short symbols first, so that a standard symbol always gives the standard setting.
     std::vector<Reading> readings = {{key, false}, {key, true}, UniqueAxisB(key)};
     if (const std::string barred = WithCubicBar(key); !barred.empty()) {
@@ -172,6 +217,48 @@ std::optional<int> FindHallSymbol(std::string_view symbol)
     return std::nullopt;
 }
 
+// The setting's own short symbol (SettingInfo::settingSymbol) from its full one.
+std::string SettingSymbol(const SpglibSpacegroupType& type)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* c = type.international_full; *c != '\0'; ++c) {
+        if (!IsBlank(*c)) {
+            part += *c;
+        } else if (!part.empty()) {
+            parts.push_back(std::move(part));
+            part.clear();
+        }
+    }
+    if (!part.empty())
+        parts.push_back(std::move(part));
+    std::string symbol;
+    // A monoclinic setting's choice is its unique axis and cell, "b1", "-b2", "c3".
+    std::string_view uniqueAxis = type.choice;
+    if (!uniqueAxis.empty() && uniqueAxis.front() == '-')
+        uniqueAxis.remove_prefix(1);
+    if (type.number > LastOrthorhombicNumber || parts.size() != 4) {
+        symbol = type.international_short;
+    } else if (type.number > LastMonoclinicNumber) {
+        // Each direction by its plane alone: "P 2_1/b 2_1/n 2_1/m" is Pbnm.
+        symbol = parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            const std::size_t slash = parts[i].find('/');
+            symbol += slash == std::string::npos ? parts[i] : parts[i].substr(slash + 1);
+        }
+    } else if (uniqueAxis.substr(0, 1) == "b") {
+        symbol = parts[0] + parts[2];
+    } else {
+        for (const std::string& each : parts)
+            symbol += each;
+    }
+    if (type.choice[0] == '2')
+        symbol += ":2";
+    else if (std::string_view(type.choice) == "R")
+        symbol += ":R";
+    return symbol;
+}
+
 SettingInfo DescribeSetting(int hallNumber)
 {
     const SpglibSpacegroupType type = spg_get_spacegroup_type(hallNumber);
@@ -179,6 +266,7 @@ SettingInfo DescribeSetting(int hallNumber)
     info.number = type.number;
     info.shortSymbol = type.international_short;
     info.fullSymbol = type.international_full;
+    info.settingSymbol = SettingSymbol(type);
     info.pointGroup = type.pointgroup_international;
     info.pointGroupSchoenflies = type.pointgroup_schoenflies;
     return info;

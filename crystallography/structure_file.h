@@ -61,9 +61,11 @@ struct IdentifiedOperations {
 };
 
 struct StructureReader {
-    // blockName empty: the first block with a cell.
+    // blockName empty: the first block with a cell; else the block of that
+    // name in any letter case, as CIF compares them.
     StructureFile (*read)(const std::string& path, const std::string& blockName);
-    // "x,-y,z+1/2" and the like, one operation each.
+    // "x,-y,z+1/2" and the like, one operation each; a translation may be
+    // written with decimals ("0.5-x", "z+0.3333"), each a whole 24th of the cell.
     ParsedOperations (*parseOperations)(const std::vector<std::string>& texts);
     // Every operation of a Hall symbol, centring translations included.
     ParsedOperations (*operationsOfHall)(std::string_view hall);

@@ -15,9 +15,6 @@ namespace {
 
 constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
 
-// Translations in 24ths of a cell edge, the finest a space group needs (1/8, 1/3, 1/6).
-constexpr int TranslationSteps = 24;
-
 using OperationKey = std::array<int, 12>;
 
 OperationKey KeyOf(const IntMatrix3& rotation, const std::array<double, 3>& translation)
@@ -86,12 +83,15 @@ bool IsRhombohedralLattice(const SpaceGroup& group)
     return !group.symbol.empty() && group.symbol.front() == 'R';
 }
 
-// The setting's name for messages: "P 1 21/n 1 (No. 14)", with the axes of R groups.
+// The setting's name for messages: "P 1 21/n 1 (No. 14)", with the axes of R
+// groups and origin choice 2 ("F 41/d -3 2/m :2 (No. 227)").
 std::string SettingName(const SpaceGroup& group, bool tabulated)
 {
     std::string name = Printed(tabulated ? group.fullSymbol : group.symbol);
     if (IsRhombohedralLattice(group))
         name += CellKeptByRotations({1, 1, 1, 80, 80, 80}, group.pointGroup.rotations) ? " :R" : " :H";
+    else if (tabulated && group.settingSymbol.ends_with(":2"))
+        name += " :2";
     name += " (No. " + std::to_string(group.number) + ")";
     if (!tabulated)
         name += " in a setting of its own";
@@ -226,8 +226,8 @@ StructureSource ResolveStructure(const SpaceGroupDatabase& database, const Struc
 
     // What the file's names say, for the operators to be checked against or to stand alone.
     std::optional<NamedGroup> named;
-    std::string namedBy;
-    std::string nameProblem;
+    std::string namedBy;       // "the symbol P 21/c"
+    std::string nameProblem;   // why the names give no group, naming what they say
     if (!texts.hall.empty()) {
         namedBy = "the Hall symbol " + texts.hall;
         const ParsedOperations hall = reader.operationsOfHall(texts.hall);
@@ -236,13 +236,32 @@ StructureSource ResolveStructure(const SpaceGroupDatabase& database, const Struc
         } else {
             nameProblem = hall.problem;
         }
-    } else if (!texts.hermannMauguin.empty() || !texts.number.empty()) {
-        const std::string& symbol = texts.hermannMauguin.empty() ? texts.number : texts.hermannMauguin;
-        namedBy = (texts.hermannMauguin.empty() ? "the space group number " : "the symbol ") + symbol;
-        if (std::optional<SpaceGroup> group = LookUp(database, symbol, source.cell))
+        if (!named)
+            nameProblem += " (" + namedBy + ")";
+    } else if (!texts.hermannMauguin.empty()) {
+        namedBy = "the symbol " + texts.hermannMauguin;
+        if (std::optional<SpaceGroup> group = LookUp(database, texts.hermannMauguin, source.cell))
             named = NamedGroup{std::move(*group), true};
         else
-            nameProblem = "unknown space group '" + symbol + "'";
+            nameProblem = "unknown space group '" + texts.hermannMauguin + "'" +
+                          NearSymbolsNote(database, texts.hermannMauguin);
+    }
+    // The number, alone or beside a symbol that is not known; operators say more than it does.
+    if (!named && texts.hall.empty() && !texts.number.empty() &&
+        (texts.hermannMauguin.empty() || texts.operations.empty())) {
+        const std::string unknownSymbol = nameProblem;
+        namedBy = "the space group number " + texts.number;
+        if (std::optional<SpaceGroup> group = LookUp(database, texts.number, source.cell)) {
+            named = NamedGroup{std::move(*group), true};
+            if (!unknownSymbol.empty())
+                source.warnings.push_back(unknownSymbol + "; " + namedBy + " is taken: " +
+                                          SettingName(named->group, true) + ", its standard setting");
+        } else {
+            nameProblem = (unknownSymbol.empty() ? "" : unknownSymbol + ", and ") + "unknown space group number " +
+                          texts.number + " (1 to 230)";
+        }
+    } else if (!named && !nameProblem.empty() && texts.hall.empty() && texts.operations.empty()) {
+        nameProblem += ", and the file gives no symmetry operators or number instead";
     }
 
     bool tabulated = true;
@@ -266,7 +285,7 @@ StructureSource ResolveStructure(const SpaceGroupDatabase& database, const Struc
                                       SettingName(given->group, given->tabulated) + " but " + namedBy + " means " +
                                       SettingName(named->group, named->tabulated) + "; the operators are taken");
         else if (!named && !nameProblem.empty())
-            source.warnings.push_back(nameProblem + " (" + namedBy + "); the operators are taken");
+            source.warnings.push_back(nameProblem + "; the operators are taken");
         tabulated = given->tabulated;
         source.choice.spaceGroup = std::move(given->group);
     } else if (named) {
@@ -274,7 +293,7 @@ StructureSource ResolveStructure(const SpaceGroupDatabase& database, const Struc
         tabulated = named->tabulated;
         source.choice.spaceGroup = std::move(named->group);
     } else if (!nameProblem.empty()) {
-        return refuse(nameProblem + " (" + namedBy + ")");
+        return refuse(nameProblem);
     } else {
         std::optional<SpaceGroup> p1 = FindSpaceGroup(database, "P1");
         if (!p1)

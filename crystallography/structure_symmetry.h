@@ -12,9 +12,12 @@
 // The symmetry operators win when the file lists them, since they fix the
 // setting (P2_1/n stays P2_1/n, its absences from its own operators); else the
 // Hall symbol; else the Hermann-Mauguin symbol (":1", ":2", ":H", ":R"
-// honoured; a bare R symbol takes the axes the cell has); else the number.
-// Operators and a name that disagree: the operators, with one warning naming
-// both. No symmetry at all: P1, with a warning.
+// honoured; a bare R symbol takes the axes the cell has; the spellings
+// SpaceGroupDatabase::findHallNumber takes, "C m c a" and "P 2(1)/c" among
+// them); else the number, also in place of a symbol that is not known, with a
+// warning naming both. Operators and a name that disagree: the operators, with
+// one warning naming both. An unknown symbol with nothing in its place is
+// refused with the symbols near it. No symmetry at all: P1, with a warning.
 #pragma once
 
 #include <string>
@@ -32,7 +35,7 @@ struct StructureSource {
     Cell cell;
     SymmetryChoice choice;               // always with a space group when usable
     std::string origin;                  // where the symmetry came from, one line
-    std::string setting;                 // the space group in its setting: "P 1 21/n 1 (No. 14)"
+    std::string setting;                 // the space group in its setting: "P 1 21/n 1 (No. 14)", "F 41/d -3 2/m :2 (No. 227)"
     std::vector<std::string> warnings;   // each one line, without the file's name
     bool ok() const { return problem.empty(); }
 };

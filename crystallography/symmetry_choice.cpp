@@ -6,9 +6,10 @@ namespace quanvex {
 namespace {
 
 // As many suggestions as a reader takes in at a glance.
-constexpr std::size_t MostNearSymbols = 5;
+constexpr std::size_t MostNearSymbols = 3;
 
-// " (did you mean P2_1/c, P2_1/m?)", or nothing when no symbol is near.
+} // namespace
+
 std::string NearSymbolsNote(const SpaceGroupDatabase& database, std::string_view symbol)
 {
     const std::vector<std::string> near = database.nearSymbols(symbol, MostNearSymbols);
@@ -19,8 +20,6 @@ std::string NearSymbolsNote(const SpaceGroupDatabase& database, std::string_view
         note += (i == 0 ? "" : ", ") + near[i];
     return note + "?)";
 }
-
-} // namespace
 
 SymmetryChoice ResolveSymmetry(const SpaceGroupDatabase& database, std::string_view classSymbol,
                                std::string_view spaceGroupSymbol)
@@ -45,8 +44,8 @@ SymmetryChoice ResolveSymmetry(const SpaceGroupDatabase& database, std::string_v
         choice.problem = "unknown space group '" + std::string(spaceGroupSymbol) + "'" +
                          NearSymbolsNote(database, spaceGroupSymbol) +
                          "; give its Hermann-Mauguin symbol (Ia-3d, P2_1/c or P21/c, P21/n, Fd-3m:2, R-3m:R), its "
-                         "Hall symbol after Hall: (Hall:-P 2yn) or its number (1 to 230), or a crystal class with "
-                         "--class: " + AcceptedPointGroupSymbols();
+                         "Hall symbol after Hall: (Hall:-P 2yn) or its number (1 to 230), or a crystal class "
+                         "(m-3m, 2/m, ...)";
     }
     return choice;
 }

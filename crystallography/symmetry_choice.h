@@ -2,7 +2,7 @@
 // that brings its class and its absences.
 //
 //   SymmetryChoice choice = ResolveSymmetry(database, "", "Ia-3d");
-//   if (!choice.ok()) refuse(choice.problem);   // one line: the symbols near an unknown one, the classes
+//   if (!choice.ok()) refuse(choice.problem);   // one line: at most three symbols near an unknown one
 //   ExpandForms(source, choice.pointGroup, path);
 //   if (choice.spaceGroup) ... SpaceGroupConditions(*choice.spaceGroup)
 #pragma once
@@ -29,5 +29,9 @@ SymmetryChoice ResolveSymmetry(const SpaceGroupDatabase& database, std::string_v
 // The same with spglib's database, for tests and tools that link spglib
 // (library quanvex_spglib); the program passes the database of its module.
 SymmetryChoice ResolveSymmetry(std::string_view classSymbol, std::string_view spaceGroupSymbol);
+
+// " (did you mean P2_1/c, P2_1/m?)": at most three symbols a slip or two
+// from an unknown one, the nearest first; "" when none is that near.
+std::string NearSymbolsNote(const SpaceGroupDatabase& database, std::string_view symbol);
 
 } // namespace quanvex

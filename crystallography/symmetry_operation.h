@@ -17,6 +17,9 @@ namespace quanvex {
 using IntMatrix3 = std::array<std::array<int, 3>, 3>;   // [row][column]
 using MillerIndex = std::array<int, 3>;                 // h, k, l
 
+// Space groups translate by whole 24ths of a cell edge, the finest they need (1/8, 1/3, 1/6).
+inline constexpr int TranslationSteps = 24;
+
 struct SymmetryOperation {
     IntMatrix3 rotation{};
     std::array<double, 3> translation{};   // fractional, as the database gives it

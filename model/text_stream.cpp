@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quanvex {
 
@@ -814,6 +815,47 @@ std::optional<double> ParseFiniteDouble(std::string_view text)
 {
     const std::optional<double> value = ParseDouble(text);
     return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+ParsedIndices IndicesOf(const std::vector<double>& numbers, IndexKind kind)
+{
+    ParsedIndices parsed;
+    if (numbers.size() != 3 && numbers.size() != 4)
+        return parsed;
+    parsed.read = true;
+    std::string written;
+    for (const double number : numbers)
+        written += (written.empty() ? "" : ",") + GeneralNumber(number);
+    if (numbers.size() == 4 && kind == IndexKind::Direction) {
+        parsed.problem = "a direction takes three indices [uvw]; write [uvtw] of hexagonal axes as u-t,v-t,w; found " +
+                         written;
+        return parsed;
+    }
+    if (numbers.size() == 4) {
+        const double h = numbers[0], k = numbers[1], i = numbers[2];
+        if (std::fabs(h + k + i) > 1e-9 * (1 + std::fabs(h) + std::fabs(k) + std::fabs(i))) {
+            parsed.problem = "four indices are h,k,i,l of hexagonal axes, with i = -(h+k) = " +
+                             GeneralNumber(-(h + k) + 0.0) + "; found " + written;
+            return parsed;
+        }
+    }
+    parsed.values = {numbers[0], numbers[1], numbers.back()};
+    return parsed;
+}
+
+ParsedIndices ParseIndices(std::string_view text, IndexKind kind)
+{
+    std::vector<double> numbers;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::optional<double> number = ParseFiniteDouble(text.substr(start, comma - start));
+        if (!number || numbers.size() == 4)
+            return {};
+        numbers.push_back(*number);
+        if (comma == std::string_view::npos)
+            return IndicesOf(numbers, kind);
+        start = comma + 1;
+    }
 }
 
 namespace {

@@ -18,6 +18,7 @@
 // was moved from is open for nothing and always in error.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quanvex {
 
@@ -126,6 +128,25 @@ ParsedInteger ParseInteger(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 // The same, finite numbers only.
 std::optional<double> ParseFiniteDouble(std::string_view text);
+
+// Indices as a user types them: numbers parted by commas, each read as
+// ParseFiniteDouble reads it. Three are a plane's (h, k, l) or a direction's
+// [u, v, w]; a plane also takes four, h,k,i,l of hexagonal axes, whose i must
+// be -(h+k) and which give (h, k, l).
+//
+//   ParsedIndices plane = ParseIndices("1,0,-1,1", IndexKind::Plane);   // values (1, 0, 1)
+//   if (!plane.read) refuse("write three numbers ...");                 // the caller's words
+//   else if (!plane.problem.empty()) refuse(plane.problem);             // a rule of four indices, one line
+enum class IndexKind { Plane, Direction };
+struct ParsedIndices {
+    std::array<double, 3> values{};
+    bool read = false;     // three or four numbers, whatever they are
+    std::string problem;   // four that break i = -(h+k) or give a direction: why, naming the numbers
+    bool ok() const { return read && problem.empty(); }
+};
+ParsedIndices ParseIndices(std::string_view text, IndexKind kind);
+// The same of numbers given as numbers, three or four of them.
+ParsedIndices IndicesOf(const std::vector<double>& numbers, IndexKind kind);
 
 // printf's "%.<precision>g" and "%.<precision>f", as in the C locale whatever
 // the locale is: GeneralNumber(0.25) is "0.25", FixedNumber(2.5, 3) "2.500".

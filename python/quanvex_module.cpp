@@ -14,12 +14,12 @@
 #include <pybind11/stl.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <string>
 
 #include "api/crystal_api.h"
+#include "model/text_stream.h"
 #include "view/standard_views.h"
 #include "view/view.h"
 
@@ -246,38 +246,36 @@ std::string MeasuredLine(MeasureLine (*measure)(const Held&), const Held& held)
 
 std::string MeasuredJson(const HeldCrystal& crystal) { return MeasuredLine(&MeasureHeld, crystal); }
 
-// Three numbers from a str "1,0,-1" or a sequence of three.
-std::array<double, 3> Triple(const py::object& value, const char* name)
+// Three numbers, or a plane's four h, k, i, l, from a sequence of them.
+ParsedIndices IndicesOfItems(const py::tuple& items, IndexKind kind)
 {
-    std::array<double, 3> numbers{};
-    const auto refuse = [name] { return py::value_error(std::string(name) + " takes three numbers, not all 0, such as (1, 0, -1)"); };
-    if (py::isinstance<py::str>(value)) {
-        const std::string text = value.cast<std::string>();
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < 3; ++i) {
-            const std::size_t end = i < 2 ? text.find(',', start) : text.size();
-            if (end == std::string::npos)
-                throw refuse();
-            const char* first = text.data() + start + (text.compare(start, 1, "+") == 0 ? 1 : 0);
-            const char* last = text.data() + end;
-            const auto [stop, error] = std::from_chars(first, last, numbers[i]);
-            if (error != std::errc() || stop != last || first == last)
-                throw refuse();
-            start = end + 1;
-        }
-    } else {
-        const py::tuple items = py::tuple(value);
-        if (items.size() != 3)
-            throw refuse();
-        for (std::size_t i = 0; i < 3; ++i)
-            numbers[i] = py::float_(items[i]).cast<double>();
-    }
-    for (const double number : numbers)
-        if (!std::isfinite(number))
-            throw refuse();
-    if (numbers[0] == 0 && numbers[1] == 0 && numbers[2] == 0)
-        throw refuse();
-    return numbers;
+    if (items.size() != 3 && items.size() != 4)
+        return {};
+    std::vector<double> numbers;
+    for (const py::handle item : items)
+        numbers.push_back(py::float_(py::reinterpret_borrow<py::object>(item)).cast<double>());
+    return IndicesOf(numbers, kind);
+}
+
+// A rule of four indices broken, raised with the argument's name.
+const std::array<double, 3>& Checked(const ParsedIndices& read, const char* name)
+{
+    if (!read.problem.empty())
+        throw py::value_error(std::string(name) + ": " + read.problem);
+    return read.values;
+}
+
+// Three numbers from a str "1,0,-1" or a sequence of three; a plane's also four.
+std::array<double, 3> Triple(const py::object& value, const char* name, IndexKind kind)
+{
+    const ParsedIndices read = py::isinstance<py::str>(value) ? ParseIndices(value.cast<std::string>(), kind)
+                                                              : IndicesOfItems(py::tuple(value), kind);
+    if (read.read && !read.problem.empty())
+        return Checked(read, name);
+    if (!read.read || read.values == std::array<double, 3>{})
+        throw py::value_error(std::string(name) + " takes three numbers, not all 0, such as (1, 0, -1)" +
+                              (kind == IndexKind::Plane ? ", or four of hexagonal axes, (h, k, i, l)" : ""));
+    return read.values;
 }
 
 double Number(const py::object& value, const char* name)
@@ -361,8 +359,8 @@ PythonOutput OutputOf(const py::object& path, const py::object& kind, const py::
             if (!turns.ok())
                 throw py::value_error("turn: " + turns.problem);
             view.turns = turns.steps;
-        } else if (name == "along") view.along = Triple(item, "along");
-        else if (name == "front") view.front = Triple(item, "front");
+        } else if (name == "along") view.along = Triple(item, "along", IndexKind::Direction);
+        else if (name == "front") view.front = Triple(item, "front", IndexKind::Plane);
         else if (name == "clinographic") view.clinographic = item.cast<bool>();
         else if (name == "mode") view.mode = Named(item, RenderModeNames(), "mode");
         else if (name == "labels") view.labels = item.cast<bool>();
@@ -440,18 +438,16 @@ void WriteTwin(const HeldTwin& twin, const py::object& path, const py::object& k
     Written(&WriteHeldTwin, twin, OutputOf(path, kind, options, true));
 }
 
-// Three numbers, exactly as given: the API says whether they suit.
-std::array<double, 3> Indices(const py::handle& value, const char* name)
+// Three numbers (a plane's also four, h, k, i, l), exactly as given: the API says whether they suit.
+std::array<double, 3> Indices(const py::handle& value, const char* name, IndexKind kind)
 {
     if (!py::isinstance<py::sequence>(value))
         throw py::type_error(std::string(name) + " takes three numbers or their text, such as \"1,1,1\"");
-    const py::sequence numbers = py::reinterpret_borrow<py::sequence>(value);
-    if (numbers.size() != 3)
-        throw py::value_error(std::string(name) + " takes three numbers");
-    std::array<double, 3> indices{};
-    for (std::size_t i = 0; i < 3; ++i)
-        indices[i] = py::float_(numbers[i]).cast<double>();
-    return indices;
+    const ParsedIndices read = IndicesOfItems(py::tuple(py::reinterpret_borrow<py::sequence>(value)), kind);
+    if (!read.read)
+        throw py::value_error(std::string(name) + " takes three numbers" +
+                              (kind == IndexKind::Plane ? " (or four of hexagonal axes, h, k, i, l)" : ""));
+    return Checked(read, name);
 }
 
 // A problem of the API's reading of a text, raised.
@@ -483,7 +479,8 @@ TwinOperation OperationOf(const py::handle& item)
         Check(read);
         operation = read.operation;
     } else {
-        operation.indices = Indices(parts[1], element.c_str());
+        operation.indices = Indices(parts[1], element.c_str(),
+                                    operation.element == TwinElement::Mirror ? IndexKind::Plane : IndexKind::Direction);
     }
     if (parts.size() == 3) {
         if (operation.element == TwinElement::Mirror)
@@ -508,10 +505,10 @@ std::optional<CompositionPlane> CompositionOf(const py::object& value)
     const py::sequence parts = py::reinterpret_borrow<py::sequence>(value);
     CompositionPlane plane;
     if (parts.size() == 2) {
-        plane.hkl = Indices(parts[0], "composition");
+        plane.hkl = Indices(parts[0], "composition", IndexKind::Plane);
         plane.distance = py::float_(parts[1]).cast<double>();
     } else {
-        plane.hkl = Indices(value, "composition");
+        plane.hkl = Indices(value, "composition", IndexKind::Plane);
     }
     return plane;
 }
@@ -623,7 +620,8 @@ HeldTwin TwinFromState(const py::tuple& state)
         const py::tuple operation = py::reinterpret_borrow<py::tuple>(item);
         TwinOperation made;
         made.element = operation[0].cast<std::string>() == "plane" ? TwinElement::Mirror : TwinElement::Axis;
-        made.indices = Indices(operation[1], "a twin operation");
+        made.indices = Indices(operation[1], "a twin operation",
+                               made.element == TwinElement::Mirror ? IndexKind::Plane : IndexKind::Direction);
         made.angle = operation[2].cast<double>();
         request.operations.push_back(made);
     }
@@ -724,7 +722,8 @@ PYBIND11_MODULE(quanvex, module)
              "  screen                      the viewer's picture area as PNG (--png)\n"
              "  stereogram                  the stereogram of the face poles, .svg .pdf .png (--stereogram)\n"
              "  net                         the paper net to cut, fold and glue, .pdf .svg (--net FILE)\n"
-             "Options (as the command's): turn='y:30,x:10', along=(u, v, w), front=(h, k, l), clinographic=True,\n"
+             "Options (as the command's): turn='y:30,x:10', along=(u, v, w), front=(h, k, l) or (h, k, i, l),\n"
+             "clinographic=True, "
              "mode='outline'|'visible'|'shaded'|'colours', labels=True, perspective=F, stereo=True;\n"
              "size=PX, background='white'|'black'|'none', scale_bar=True (image, stereogram);\n"
              "model_size=L (models; for a net the folded model's largest width in mm, by default the largest\n"
@@ -747,7 +746,8 @@ PYBIND11_MODULE(quanvex, module)
              "  ('plane', (h, k, l))             the mirror across the lattice plane (hkl)\n"
              "  ('axis', (u, v, w))              the half turn about the lattice direction [uvw]\n"
              "  ('axis', (u, v, w), degrees)     a turn of that angle, above 0 and below 360\n"
-             "the indices three whole numbers or their text '1,1,1' (an axis also '0,0,1:120').\n"
+             "the indices three whole numbers or their text '1,1,1' (an axis also '0,0,1:120'); a plane's may\n"
+             "be the four h, k, i, l of hexagonal axes, with i = -(h + k).\n"
              "composition: (h, k, l) or ((h, k, l), distance), or the text 'H,K,L[:D]', makes a contact twin\n"
              "of one operation: the crystal cut by the plane at that central distance (0 when not given), the\n"
              "twinned individual on its far side; without it the twin is a penetration twin.\n"
@@ -767,7 +767,9 @@ PYBIND11_MODULE(quanvex, module)
                     return py::none();
                 return py::str(crystal.symmetryName);
             },
-            "The class or space group the faces' forms come from ('P 1 21/n 1 (No. 14)', 'm-3m'), or None.")
+            "The class or space group the faces' forms come from, in the setting used: a structure file's\n"
+            "('P 1 21/n 1 (No. 14)'), the short symbol of the setting asked for ('P2_1/n' for 'P21/n',\n"
+            "'Fd-3m:2'), or the class ('m-3m'); None without one.")
         .def_property_readonly(
             "notes", [](const HeldCrystal& crystal) { return crystal.notes; },
             "What the program tells of a structure's source: the block read, where the symmetry came from.")

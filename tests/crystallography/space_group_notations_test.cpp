@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crystallography/reflection_conditions.h"
 #include "crystallography/space_group.h"
 #include "crystallography/spglib_database.h"
 #include "crystallography/symmetry_choice.h"
@@ -40,7 +41,7 @@ const Notation Notations[] = {
     {"Pn", 22, 7, "P 1 n 1", nullptr},
     {"Ia", 41, 9, "I 1 a 1", nullptr},
     {"P 1 1 21/n", 85, 14, "P 1 1 2_1/n", nullptr},
-    {"Pb", 0, 0, "", " (did you mean P1, P2, P3, P4, P6?)"},
+    {"Pb", 0, 0, "", " (did you mean P1, P2, P3?)"},
     // Origin choices (the first is the bare symbol's) and the axes of R groups.
     {"Fd-3m", 525, 227, "F 4_1/d -3 2/m", nullptr},
     {"Fd-3m:1", 525, 227, "F 4_1/d -3 2/m", nullptr},
@@ -68,6 +69,24 @@ const Notation Notations[] = {
     {"P23", 489, 195, "P 2 3", nullptr},
     {"F432", 505, 209, "F 4 3 2", nullptr},
     {"I213", 493, 199, "I 2_1 3", nullptr},
+    // Screw axes with their subscript in brackets, as older files write them.
+    {"P2(1)/c", 81, 14, "P 1 2_1/c 1", nullptr},
+    {"P 1 2(1)/n 1", 82, 14, "P 1 2_1/n 1", nullptr},
+    {"P2(1)2(1)2(1)", 115, 19, "P 2_1 2_1 2_1", nullptr},
+    {"P 4(2)/m n m", 419, 136, "P 4_2/m 2_1/n 2/m", nullptr},
+    // The e-glide groups by their symbols before 2002: each setting by its own old symbol.
+    {"C m c a", 304, 64, "C 2/m 2/c 2_1/e", nullptr},
+    {"Bmab", 309, 64, "B 2/m 2_1/e 2/b", nullptr},
+    {"Abm2", 191, 39, "A e m 2", nullptr},
+    {"C2mb", 194, 39, "C 2 m e", nullptr},
+    {"Aba2", 203, 41, "A e a 2", nullptr},
+    {"Cmma", 316, 67, "C 2/m 2/m 2/e", nullptr},
+    {"Cmmb", 317, 67, "C 2/m 2/m 2/e", nullptr},
+    {"Ccca", 322, 68, "C 2/c 2/c 2/e", nullptr},
+    {"Ccca:2", 323, 68, "C 2/c 2/c 2/e", nullptr},
+    {"Cccb:2", 325, 68, "C 2/c 2/c 2/e", nullptr},
+    {"Bbcb", 330, 68, "B 2/b 2/e 2/b", nullptr},
+    {"Cmca:R", 0, 0, "", " (did you mean Cmce, Cmcm, Pmca?)"},
     // Hall symbols, after the Hermann-Mauguin readings or alone after "Hall:".
     {"-P 2ybc", 81, 14, "P 1 2_1/c 1", nullptr},
     {"-P 2yn", 82, 14, "P 1 2_1/n 1", nullptr},
@@ -79,15 +98,15 @@ const Notation Notations[] = {
     {"Hall: P 2", 4, 3, "P 1 1 2", nullptr},
     {"HALL:-P 2yn", 82, 14, "P 1 2_1/n 1", nullptr},
     {"Hall: P21/n", 0, 0, "", ""},
-    {"Hall: P 2x x", 0, 0, "", " (did you mean P 2 2, P 2c 2, P 2x, P 2xa?)"},
+    {"Hall: P 2x x", 0, 0, "", " (did you mean P 2 2, P 2c 2, P 2x?)"},
     {"Hall:-P2yn", 0, 0, "", " (did you mean -P 2yn?)"},
     // Slips, by edits of the comparison keys of short and full symbols.
     {"P2_1/q", 0, 0, "", " (did you mean P2_1/c, P2_1/m?)"},
-    {"P 1 21/q 1", 0, 0, "", " (did you mean P 1 2_1/a 1, P 1 2_1/c 1, P 1 2_1/m 1, P 1 2_1/n 1?)"},
+    {"P 1 21/q 1", 0, 0, "", " (did you mean P 1 2_1/a 1, P 1 2_1/c 1, P 1 2_1/m 1?)"},
     {"Xa-3d", 0, 0, "", " (did you mean Ia-3d?)"},
     {"ia-3d", 0, 0, "", " (did you mean Ia-3d?)"},
     {"Ia-3b", 0, 0, "", " (did you mean Ia-3, Ia-3d?)"},
-    {"Fm3x", 0, 0, "", " (did you mean F23, F432, Fm-3, Fm-3c, Fm-3m?)"},
+    {"Fm3x", 0, 0, "", " (did you mean F23, F432, Fm-3?)"},
     {"231", 0, 0, "", ""},
     {"0", 0, 0, "", ""},
 };
@@ -115,6 +134,44 @@ TEST(SpaceGroupNotations, EachNamesItsSettingOrIsRefusedWithTheNearestSymbols)
         EXPECT_EQ(group->fullSymbol, n.fullSymbol) << n.symbol;
         EXPECT_TRUE(choice.ok()) << n.symbol << ": " << choice.problem;
     }
+}
+
+// Each setting is named by a symbol of its own that reads back as a setting
+// of the same group with the same absences (the settings two old symbols
+// name alike differ only in their origin); the standard setting's is its
+// short symbol.
+TEST(SpaceGroupNotations, EachSettingsOwnSymbolReadsBackAsThatSetting)
+{
+    const SpaceGroupDatabase& database = SpglibDatabase();
+    int standard = 0;
+    for (int hall = 1; hall <= HallNumberCount; ++hall) {
+        const SettingInfo info = database.describeSetting(hall);
+        const std::optional<int> back = database.findHallNumber(info.settingSymbol);
+        ASSERT_TRUE(back) << hall << " " << info.settingSymbol;
+        const SettingInfo found = database.describeSetting(*back);
+        EXPECT_EQ(found.number, info.number) << hall << " " << info.settingSymbol;
+        EXPECT_EQ(found.settingSymbol, info.settingSymbol) << hall;
+        const SpaceGroup mine = SpaceGroupOfOperations(database, info, database.settingOperations(hall));
+        const SpaceGroup theirs = SpaceGroupOfOperations(database, found, database.settingOperations(*back));
+        EXPECT_EQ(mine.pointGroup.rotations, theirs.pointGroup.rotations) << hall << " " << info.settingSymbol;
+        const ReflectionConditions a = SpaceGroupConditions(mine), b = SpaceGroupConditions(theirs);
+        for (int h = -4; h <= 4; ++h)
+            for (int k = -4; k <= 4; ++k)
+                for (int l = -4; l <= 4; ++l)
+                    ASSERT_EQ(IsReflectionAllowed(a, {h, k, l}), IsReflectionAllowed(b, {h, k, l}))
+                        << hall << " " << info.settingSymbol << " (" << h << " " << k << " " << l << ")";
+        if (hall == 1 || database.describeSetting(hall - 1).number != info.number) {
+            EXPECT_EQ(info.settingSymbol, info.shortSymbol) << hall;
+            ++standard;
+        }
+    }
+    EXPECT_EQ(standard, 230);
+    const std::pair<int, const char*> named[] = {
+        {82, "P2_1/n"}, {83, "P2_1/a"}, {92, "I2/a"}, {85, "P112_1/n"}, {294, "Pbnm"}, {331, "Bbeb:2"},
+        {526, "Fd-3m:2"}, {459, "R-3m:R"}, {458, "R-3m"}, {519, "Pn-3n:2"},
+    };
+    for (const auto& [hall, symbol] : named)
+        EXPECT_EQ(database.describeSetting(hall).settingSymbol, symbol) << hall;
 }
 
 bool SameTranslation(const std::array<double, 3>& a, const std::array<double, 3>& b)

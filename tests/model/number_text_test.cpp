@@ -118,5 +118,42 @@ TEST(CommaLocale, NumbersAreStillReadAndWrittenWithAPoint)
     EXPECT_EQ(FormatReal(5.6402f, 8, 3), "   5.640");
 }
 
+// Indices as typed: three numbers, or a plane's four h,k,i,l with i = -(h+k).
+TEST(ParseIndices, ThreeNumbersOrAPlanesFourOfHexagonalAxes)
+{
+    const struct {
+        const char* text;
+        IndexKind kind;
+        bool read;
+        std::array<double, 3> values;
+        const char* problem;
+    } cases[] = {
+        {"1,0,-1", IndexKind::Plane, true, {1, 0, -1}, ""},
+        {"+1,.5,-2e0", IndexKind::Direction, true, {1, 0.5, -2}, ""},
+        {"1,0,-1,1", IndexKind::Plane, true, {1, 0, 1}, ""},
+        {"0.1,0.2,-0.3,1", IndexKind::Plane, true, {0.1, 0.2, 1}, ""},
+        {"1,0,1,1", IndexKind::Plane, true, {}, "four indices are h,k,i,l of hexagonal axes, with i = -(h+k) = -1; found 1,0,1,1"},
+        {"0,0,1,1", IndexKind::Plane, true, {}, "with i = -(h+k) = 0; found 0,0,1,1"},
+        {"2,-1,-1,0", IndexKind::Direction, true, {}, "a direction takes three indices [uvw]; write [uvtw] of hexagonal"},
+        {"1,0", IndexKind::Plane, false, {}, ""},
+        {"1,0,-1,1,0", IndexKind::Plane, false, {}, ""},
+        {"1,,0", IndexKind::Plane, false, {}, ""},
+        {"1,0,0,", IndexKind::Plane, false, {}, ""},
+        {"1, 0, 0", IndexKind::Plane, false, {}, ""},
+        {"1,0,inf", IndexKind::Plane, false, {}, ""},
+        {"", IndexKind::Plane, false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        const CommaLocale comma;
+        const ParsedIndices parsed = ParseIndices(c.text, c.kind);
+        EXPECT_EQ(parsed.read, c.read) << c.text;
+        EXPECT_NE(parsed.problem.find(c.problem), std::string::npos) << c.text << ": " << parsed.problem;
+        EXPECT_EQ(parsed.problem.empty(), std::string(c.problem).empty()) << c.text;
+        if (parsed.ok()) {
+            EXPECT_EQ(parsed.values, c.values) << c.text;
+        }
+    }
+}
+
 } // namespace
 } // namespace quanvex
