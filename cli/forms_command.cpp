@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "api/outputs.h"
 #include "cli/habit_source.h"
 #include "cli/habit_table.h"
 #include "cli/symmetry_options.h"
@@ -61,6 +63,12 @@ int RunForms(const FormsRequest& request)
         return UsageError(CommandName, "give the symmetry of the forms with --class SYMBOL or --space-group SYMBOL");
     if (request.json && request.habit.formCount == 0)
         return UsageError(CommandName, "--json tells what --bfdh predicted: give --bfdh N");
+    if (!request.target.empty()) {
+        const std::string inputs[] = {request.source};
+        const std::string outputs[] = {request.target};
+        if (Problem clash = SameFileProblem(inputs, outputs); !clash.ok())
+            return TellNotWritten(CommandName, {std::move(clash)});
+    }
     const PreparedSource prepared =
         PrepareCommandSource(CommandName, request.source, resolved, request.habit, SourceUse::Describe);
     if (!prepared.ok())
@@ -107,7 +115,7 @@ Subcommand AddFormsCommand(CLI::App& program)
         "warning when it has none); --class or --space-group replace it. One line on standard error says which.\n"
         "With --bfdh a table of the predicted forms (form, reflection, faces, d, distance, share of the surface)\n"
         "goes to standard output when the description goes to TARGET, else to standard error; --json gives it\n"
-        "as one JSON line.\n"
+        "as one JSON line. A TARGET that is SOURCE (by a link too) is refused and nothing is written.\n"
         "Exit codes: 0 done; 1 TARGET could not be written; 2 a usage error, SOURCE cannot be read or the\n"
         "result would have more than 1000 faces.");
     forms->add_option("SOURCE", request->source, "the description of the forms, or a structure file (CIF)")->required()->check(NotEmpty());
