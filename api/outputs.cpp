@@ -17,6 +17,8 @@
 #include "export/twin_model.h"
 #include "model/crystal_closure.h"
 #include "model/shape_file.h"
+#include "platform/file_system.h"
+#include "platform/output_file.h"
 #include "postscript/ps_picture.h"
 #include "postscript/settings_file.h"
 #include "view/loaded_picture.h"
@@ -324,7 +326,66 @@ ViewerStartUp DefaultViewerStartUp()
 std::string ReadViewerStartUp(ViewerStartUp& startUp, const std::string& settingsFile)
 {
     const auto scratch = std::make_unique<CrystalModel>();
+    if (FileExists(settingsFile))
+        startUp.settingsFile = settingsFile;
     return LoadSettings(startUp.view, startUp.settings, *scratch, settingsFile);
+}
+
+namespace {
+
+// A file of a run and how a message names it.
+struct RunFile {
+    std::string path;
+    std::string told;
+};
+
+// The files an output writes: its name and, beside the file the name leads
+// to, an OBJ model's material library.
+void AddFilesWritten(std::vector<RunFile>& files, const OutputRequest& output)
+{
+    files.push_back({output.path, output.path});
+    if (output.kind != OutputKind::Obj || output.path.empty())
+        return;
+    if (const OutputTarget target = ResolveOutputTarget(output.path); target.problem.empty() && !target.inPlace) {
+        const std::string library = MaterialPathFor(target.hostPath);
+        files.push_back({library, library + " (the material library of " + output.path + ")"});
+    }
+}
+
+Problem SameFileAmong(std::span<const std::string> inputs, std::span<const RunFile> outputs)
+{
+    std::vector<std::pair<FileIdentity, std::string>> seen;
+    for (const std::string& input : inputs)
+        if (std::optional<FileIdentity> file = input.empty() ? std::nullopt : InputIdentity(input))
+            seen.emplace_back(std::move(*file), "the input " + input);
+    for (const RunFile& output : outputs) {
+        std::optional<FileIdentity> file = output.path.empty() ? std::nullopt : OutputIdentity(output.path);
+        if (!file)
+            continue;
+        for (const auto& [identity, told] : seen)
+            if (identity == *file)
+                return UsageProblem(output.told + ": the same file as " + told + "; nothing written");
+        seen.emplace_back(std::move(*file), "the output " + output.told);
+    }
+    return {};
+}
+
+} // namespace
+
+Problem SameFileProblem(std::span<const std::string> inputs, std::span<const std::string> outputs)
+{
+    std::vector<RunFile> files;
+    for (const std::string& output : outputs)
+        files.push_back({output, output});
+    return SameFileAmong(inputs, files);
+}
+
+Problem SameFileProblem(std::span<const std::string> inputs, std::span<const OutputRequest> outputs)
+{
+    std::vector<RunFile> files;
+    for (const OutputRequest& output : outputs)
+        AddFilesWritten(files, output);
+    return SameFileAmong(inputs, files);
 }
 
 bool TurnsTheView(const ViewChoice& view)
@@ -335,6 +396,9 @@ bool TurnsTheView(const ViewChoice& view)
 std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<const OutputRequest> outputs,
                                   const ViewerStartUp& startUp, std::vector<std::string>* notes)
 {
+    const std::string inputs[] = {crystal.path, startUp.settingsFile};
+    if (Problem clash = SameFileProblem(inputs, outputs); !clash.ok())
+        return {std::move(clash)};
     std::vector<Problem> failed;
     PictureModule module;
     ModelSolid solid;
@@ -432,6 +496,9 @@ std::string TwinKindNames()
 std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<const OutputRequest> outputs,
                                       const ViewerStartUp& startUp)
 {
+    const std::string inputs[] = {twin.path, startUp.settingsFile};
+    if (Problem clash = SameFileProblem(inputs, outputs); !clash.ok())
+        return {std::move(clash)};
     std::vector<Problem> failed;
     PictureModule module;
     std::optional<Solid> solid;

@@ -113,6 +113,7 @@ struct OutputRequest {
 struct ViewerStartUp {
     ViewSettings view;
     PostScriptSettings settings;
+    std::string settingsFile;    // the settings file they were read from when it is there; "" for the defaults
 };
 
 // The defaults alone.
@@ -123,6 +124,16 @@ std::string ReadViewerStartUp(ViewerStartUp& startUp, const std::string& setting
 
 // Whether the view turns the crystal away from its start-up orientation.
 bool TurnsTheView(const ViewChoice& view);
+
+// Whether every output of a run is a file of its own: the first that is the
+// same file as an input (its device and inode, through links, hard links and
+// linked folders; inputs as the readers find them) or as another output (the
+// same file, or a name not there yet in the same folder; an OBJ model's
+// material library counts as an output of its own) is a Usage problem
+// naming both, and nothing should be written. Names written in place, devices
+// and pipes, may be named by many outputs. Empty names are passed over.
+Problem SameFileProblem(std::span<const std::string> inputs, std::span<const std::string> outputs);
+Problem SameFileProblem(std::span<const std::string> inputs, std::span<const OutputRequest> outputs);
 
 // A built crystal to write.
 struct CrystalOutputSource {
@@ -136,9 +147,11 @@ struct CrystalOutputSource {
     std::string name;                                    // the paper net's title
 };
 
-// The failures, in order; empty when every output was written. notes, when
-// given, gets a line for each written output a user should be told about:
-// "quartz-net.pdf: 2 pages (the net cut into 3 pieces to fit)" for a paper net.
+// The failures, in order; empty when every output was written. Nothing is
+// written when an output is the crystal's file, the settings file or another
+// output (SameFileProblem). notes, when given, gets a line for each written
+// output a user should be told about: "quartz-net.pdf: 2 pages (the net cut
+// into 3 pieces to fit)" for a paper net.
 std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<const OutputRequest> outputs,
                                   const ViewerStartUp& startUp, std::vector<std::string>* notes = nullptr);
 
@@ -149,6 +162,7 @@ struct TwinOutputSource {
     const CrystalModel& model;
     const TwinSolid& twin;
     const std::vector<IntMatrix3>* rotations = nullptr;
+    std::string path;            // the file the crystal was read from; "" when made in memory
 };
 
 std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<const OutputRequest> outputs,

@@ -91,8 +91,8 @@ std::string TwinUsageProblem(const BuildRequest& request)
     return "";
 }
 
-int WriteTwinOutputs(const BuildRequest& request, const ViewChoice& choice, const CrystalModel& model,
-                     const TwinRequest& twinRequest, const PreparedSource& prepared)
+int WriteTwinOutputs(const BuildRequest& request, const std::vector<OutputRequest>& outputs,
+                     const CrystalModel& model, const TwinRequest& twinRequest, const PreparedSource& prepared)
 {
     const std::optional<TwinResult> twin = BuildTwinFor(request.path, model, twinRequest);
     if (!twin)
@@ -103,8 +103,8 @@ int WriteTwinOutputs(const BuildRequest& request, const ViewChoice& choice, cons
         return OutputFailed("the result could not be written to standard output");
     const ViewerStartUp startUp = ReadStartUp();
     const TwinOutputSource source{model, twin->solid,
-                                  prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr};
-    return TellNotWritten("build", WriteTwinOutputs(source, CrystalOutputs(request, choice), startUp));
+                                  prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr, request.path};
+    return TellNotWritten("build", WriteTwinOutputs(source, outputs, startUp));
 }
 
 int RunBuild(const BuildRequest& request, const CLI::App& command)
@@ -123,6 +123,16 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
     if (request.exports.imagePath.empty() && request.stereogram.path.empty() &&
         (request.exports.sizeOption->count() > 0 || request.exports.backgroundOption->count() > 0))
         return UsageError("build", "--size and --background go with --image or --stereogram");
+    // An output that is the description, the settings or another output is
+    // refused before the crystal is built, so nothing at all is written.
+    const std::vector<OutputRequest> outputs = CrystalOutputs(request, choice.choice);
+    for (const OutputRequest& output : outputs)
+        if (output.path == StandardStreamName)
+            return UsageError("build", "\"-\" names no output here: standard output carries the counts; "
+                                       "write ./- for a file of that name");
+    const std::string inputs[] = {request.path, std::string(SettingsFileName)};
+    if (Problem clash = SameFileProblem(inputs, outputs); !clash.ok())
+        return TellNotWritten("build", {std::move(clash)});
     const ResolvedSymmetry symmetry = ResolveSymmetryOptions("build", request.symmetry);
     if (symmetry.exitCode != ExitDone)
         return symmetry.exitCode;
@@ -159,7 +169,7 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
     if (std::fflush(stdout) != 0)
         return OutputFailed("the result could not be written to standard output");
     if (twin.request)
-        return WriteTwinOutputs(request, choice.choice, *model, *twin.request, prepared);
+        return WriteTwinOutputs(request, outputs, *model, *twin.request, prepared);
     // The first lines of a shape file are copied from the source file, or for
     // forms expanded by --class or --space-group or predicted by --bfdh, from
     // the full description.
@@ -173,7 +183,6 @@ int RunBuild(const BuildRequest& request, const CLI::App& command)
     source.name = std::filesystem::path(request.path).stem().string();
     // Every output is tried; the exit code is the gravest of their failures.
     // The settings are read only for outputs that use them.
-    const std::vector<OutputRequest> outputs = CrystalOutputs(request, choice.choice);
     if (outputs.empty())
         return ExitDone;
     std::vector<std::string> notes;
@@ -200,7 +209,9 @@ Subcommand AddBuildCommand(CLI::App& program)
         "file (.cif, .mmcif) with --bfdh N: its cell and symmetry give the habit (see `quanvex forms --help`).\n"
         "Nothing else is written: the construction keeps its corners in memory unless --dumps asks for\n"
         "its files.\n"
-        "Every output is tried; each that cannot be written is named in one line.\n"
+        "Every output is tried; each that cannot be written is named in one line. Output names are taken with\n"
+        "their letters as given (CUBE.stl is not cube.stl). An output that is PATH, quanvex.cfg or another\n"
+        "output (by a link too) is refused before anything is written; devices and pipes may take several.\n"
         "Exit codes: 0 done; 1 an output could not be written; 2 a usage error, PATH cannot be read, or a model\n"
         "was asked of a crystal that does not close.");
     build->add_option("PATH", request->path, "the crystal description or shape file")->required()->check(NotEmpty());

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/problem.h"
@@ -26,6 +27,10 @@ namespace quanvex {
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitOutputNotWritten = 1;   // also: no display for the window, a module missing
 inline constexpr int ExitBadInput = 2;           // a usage error or an unreadable input
+
+// The output name that stands for standard output where a command can write
+// there (forms -o -); elsewhere it names no output and is refused.
+inline constexpr std::string_view StandardStreamName = "-";
 
 struct Subcommand {
     CLI::App* app = nullptr;

@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "api/outputs.h"
 #include "cli/habit_source.h"
 #include "cli/habit_table.h"
 #include "cli/symmetry_options.h"
@@ -21,10 +23,15 @@ constexpr const char* CommandName = "forms";
 
 struct FormsRequest {
     std::string source;
-    std::string target;         // -o: empty for standard output
+    std::string target;         // -o: empty when not given, "-" for standard output
     SymmetryOptions symmetry;
     HabitOptions habit;         // --bfdh, --centring, --block
     bool json = false;          // --json: what was predicted as one JSON line
+
+    // The description goes to standard output unless -o names a file; with
+    // --json it is written only when -o is given.
+    bool DescriptionToFile() const { return !target.empty() && target != StandardStreamName; }
+    bool DescriptionToStandardOutput() const { return json ? target == StandardStreamName : !DescriptionToFile(); }
 };
 
 int OutputFailed(const std::string& problem)
@@ -34,8 +41,8 @@ int OutputFailed(const std::string& problem)
 }
 
 // The table (or JSON line) of the predicted forms, with their shares of the
-// surface of the crystal they make; on standard output when the description
-// goes to a file, else on standard error beside the description's standard output.
+// surface of the crystal they make; on standard output unless the description
+// is there, then on standard error.
 int TellPrediction(const FormsRequest& request, const PreparedSource& prepared)
 {
     const auto model = std::make_unique<CrystalModel>();
@@ -45,7 +52,7 @@ int TellPrediction(const FormsRequest& request, const PreparedSource& prepared)
     const std::string text = request.json
                                  ? HabitJsonLine(request.source, prepared.symmetryName, prepared.habit, shares) + "\n"
                                  : HabitTable(prepared.habit, shares);
-    FILE* stream = request.target.empty() ? stderr : stdout;
+    FILE* stream = request.DescriptionToStandardOutput() ? stderr : stdout;
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0)
         return OutputFailed("the table of forms could not be written to standard output");
     return ExitDone;
@@ -61,6 +68,14 @@ int RunForms(const FormsRequest& request)
         return UsageError(CommandName, "give the symmetry of the forms with --class SYMBOL or --space-group SYMBOL");
     if (request.json && request.habit.formCount == 0)
         return UsageError(CommandName, "--json tells what --bfdh predicted: give --bfdh N");
+    if (request.json && request.target == StandardStreamName)
+        return UsageError(CommandName, "--json writes to standard output: give -o a file for the description");
+    if (request.DescriptionToFile()) {
+        const std::string inputs[] = {request.source};
+        const std::string outputs[] = {request.target};
+        if (Problem clash = SameFileProblem(inputs, outputs); !clash.ok())
+            return TellNotWritten(CommandName, {std::move(clash)});
+    }
     const PreparedSource prepared =
         PrepareCommandSource(CommandName, request.source, resolved, request.habit, SourceUse::Describe);
     if (!prepared.ok())
@@ -68,11 +83,11 @@ int RunForms(const FormsRequest& request)
     for (const std::string& warning : prepared.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", request.source.c_str(), warning.c_str());
 
-    if (request.target.empty()) {
+    if (request.DescriptionToStandardOutput()) {
         if (std::fwrite(prepared.text.data(), 1, prepared.text.size(), stdout) != prepared.text.size() ||
             std::fflush(stdout) != 0)
             return OutputFailed("the description could not be written to standard output");
-    } else {
+    } else if (request.DescriptionToFile()) {
         const CellTexts cell = ExactCellTexts(prepared.cell);
         const LoadResult written =
             WriteCrystalFileAt(request.target, cell.lengths, cell.angles, prepared.rows, DistanceDigits::Exact);
@@ -108,17 +123,21 @@ Subcommand AddFormsCommand(CLI::App& program)
         "Operators may write translations with decimals (0.5-x); a symbol that is not known gives way to the\n"
         "number beside it, with a warning. --block NAME matches the block's name in any letter case.\n"
         "With --bfdh a table of the predicted forms (form, reflection, faces, d, distance, share of the surface)\n"
-        "goes to standard output when the description goes to TARGET, else to standard error; --json gives it\n"
-        "as one JSON line.\n"
+        "goes to standard output when the description goes to TARGET, else to standard error. --json gives it\n"
+        "as one JSON line on standard output, and the description only with -o TARGET.\n"
+        "TARGET - is standard output. A TARGET that is SOURCE (by a link too) is refused and nothing is written.\n"
         "Exit codes: 0 done; 1 TARGET could not be written; 2 a usage error, SOURCE cannot be read or the\n"
         "result would have more than 1000 faces.");
     forms->add_option("SOURCE", request->source, "the description of the forms, or a structure file (CIF)")->required()->check(NotEmpty());
-    forms->add_option("-o,--output", request->target, "write the description here instead of standard output")
+    forms->add_option("-o,--output", request->target,
+                      "write the description here instead of standard output (- for standard output)")
         ->option_text("TARGET")
         ->check(NotEmpty());
     AddSymmetryOptions(*forms, request->symmetry);
     AddHabitOptions(*forms, request->habit, request->symmetry);
-    forms->add_flag("--json", request->json, "tell the predicted forms as one line of JSON instead of the table");
+    forms->add_flag("--json", request->json,
+                    "tell the predicted forms as one line of JSON on standard output instead of the table; "
+                    "the description is then written only with -o");
     return {forms, [request] { return RunForms(*request); }};
 }
 

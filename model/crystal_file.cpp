@@ -305,25 +305,36 @@ std::string CellLine(std::string_view lengthsText, std::string_view anglesText)
     return std::string(lengthsText) + ' ' + std::string(anglesText);
 }
 
+namespace {
+
+LoadResult WriteCrystalText(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows,
+                            DistanceDigits digits, NameMatch match)
+{
+    if (rows.size() > static_cast<std::size_t>(MaxFaces))
+        return LoadResult::Failure(std::string(path), 0,
+                                   "a crystal has at most " + std::to_string(MaxFaces) + " faces");
+    const std::string reason = WriteOutputFile(path, CrystalFileText(cellLines, rows, digits), match);
+    if (!reason.empty())
+        return LoadResult::Failure(std::string(path), 0, "the file could not be written: " + reason);
+    return {};
+}
+
+} // namespace
+
 LoadResult WriteCrystalFile(std::string_view name, std::string_view cellLines, std::span<const CrystalRow> rows,
                             std::string_view folder)
 {
     const std::string path = std::string(folder) + std::string(name);
     if (!IsBareName(name))
         return LoadResult::Failure(path, 0, "a crystal description is named without a directory");
-    return WriteCrystalFileAt(path, cellLines, rows);
+    // The viewer's own folder: names match in any case, as it reads them.
+    return WriteCrystalText(path, cellLines, rows, DistanceDigits::TwoDecimals, NameMatch::AnyCase);
 }
 
 LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows,
                               DistanceDigits digits)
 {
-    if (rows.size() > static_cast<std::size_t>(MaxFaces))
-        return LoadResult::Failure(std::string(path), 0,
-                                   "a crystal has at most " + std::to_string(MaxFaces) + " faces");
-    const std::string reason = WriteOutputFile(path, CrystalFileText(cellLines, rows, digits));
-    if (!reason.empty())
-        return LoadResult::Failure(std::string(path), 0, "the file could not be written: " + reason);
-    return {};
+    return WriteCrystalText(path, cellLines, rows, digits, NameMatch::Exact);
 }
 
 LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText, std::string_view anglesText,

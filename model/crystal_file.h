@@ -132,7 +132,9 @@ LoadResult WriteCrystalFile(std::string_view name, std::string_view lengthsText,
                             std::string_view anglesText, std::span<const CrystalRow> rows,
                             std::string_view folder = ShapeDirectory);
 
-// The same at a full path ("/home/me/garnet.ind"), for the batch commands.
+// The same at a full path ("/home/me/garnet.ind"), for the batch commands,
+// named with its letters as given (folder + name matches in any case, as the
+// viewer reads its folder).
 LoadResult WriteCrystalFileAt(std::string_view path, std::string_view cellLines, std::span<const CrystalRow> rows,
                               DistanceDigits digits = DistanceDigits::TwoDecimals);
 LoadResult WriteCrystalFileAt(std::string_view path, std::string_view lengthsText, std::string_view anglesText,

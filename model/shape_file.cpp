@@ -298,7 +298,7 @@ LoadResult WriteShapeText(const CrystalModel& model, TextStream& source,
 namespace {
 
 LoadResult WriteShapeFrom(const CrystalModel& model, TextStream& source, std::string_view sourceLabel,
-                          std::string_view targetPath)
+                          std::string_view targetPath, NameMatch match)
 {
     TextStream target = TextStream::ToMemory();
     LoadResult result = WriteShapeText(model, source, sourceLabel, target);
@@ -307,24 +307,30 @@ LoadResult WriteShapeFrom(const CrystalModel& model, TextStream& source, std::st
         return result;
     if (!target.Close())
         return LoadResult::Failure(std::string(targetPath), 0, "could not be written");
-    if (std::string reason = WriteOutputFile(targetPath, target.memoryText()); !reason.empty())
+    if (std::string reason = WriteOutputFile(targetPath, target.memoryText(), match); !reason.empty())
         return LoadResult::Failure(std::string(targetPath), 0, "could not be written: " + reason);
     return result;
+}
+
+LoadResult WriteShapeFileMatching(const CrystalModel& model, std::string_view sourcePath, std::string_view targetPath,
+                                  NameMatch match)
+{
+    TextStream source = TextStream::OpenRead(sourcePath);
+    return WriteShapeFrom(model, source, sourcePath, targetPath, match);
 }
 
 } // namespace
 
 LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath, std::string_view targetPath)
 {
-    TextStream source = TextStream::OpenRead(sourcePath);
-    return WriteShapeFrom(model, source, sourcePath, targetPath);
+    return WriteShapeFileMatching(model, sourcePath, targetPath, NameMatch::Exact);
 }
 
 LoadResult WriteShapeFileFromText(const CrystalModel& model, std::string_view descriptionText,
                                   std::string_view sourceLabel, std::string_view targetPath)
 {
     TextStream source = TextStream::FromMemory(std::string(descriptionText));
-    return WriteShapeFrom(model, source, sourceLabel, targetPath);
+    return WriteShapeFrom(model, source, sourceLabel, targetPath, NameMatch::Exact);
 }
 
 LoadResult WriteShapeFile(const CrystalModel& model, std::string_view folder)
@@ -336,7 +342,8 @@ LoadResult WriteShapeFile(const CrystalModel& model, std::string_view folder)
     // A shape file open now would be both the source and the target.
     if (EndsWithIgnoringCase(open, ".SHP") || SameNameIgnoringCase(open, name))
         return LoadResult::Failure("", 0, "A shape file is open, not an *.ind file !");
-    return WriteShapeFile(model, std::string(folder) + open, std::string(folder) + name);
+    // The viewer's own folder: names match in any case, as it reads them.
+    return WriteShapeFileMatching(model, std::string(folder) + open, std::string(folder) + name, NameMatch::AnyCase);
 }
 
 LoadResult ReadShapeText(CrystalModel& model, TextStream& in, std::string_view label)

@@ -41,8 +41,8 @@ bool IsShapeFilePath(std::string_view path);
 LoadResult WriteShapeFile(const CrystalModel& model, std::string_view folder = ShapeDirectory);
 
 // The same from a description at sourcePath to targetPath (program paths,
-// "SHAPE\\CUBE.IND"). The target is written as
-// WriteOutputFile writes: a file is replaced as a whole or not at all.
+// "SHAPE\\CUBE.IND"). The target is written as WriteOutputFile writes, named
+// with its letters as given: a file is replaced as a whole or not at all.
 LoadResult WriteShapeFile(const CrystalModel& model, std::string_view sourcePath,
                           std::string_view targetPath);
 

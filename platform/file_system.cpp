@@ -117,9 +117,9 @@ bool MatchesMask(std::string_view mask, std::string_view name)
     return MatchesWildcards(mask.substr(0, maskPoint), base) && MatchesWildcards(mask.substr(maskPoint + 1), extension);
 }
 
-bool StatHost(std::string_view programPath, struct stat& status)
+bool StatHost(std::string_view programPath, struct stat& status, NameMatch match = NameMatch::AnyCase)
 {
-    const std::string hostPath = HostPath(programPath);
+    const std::string hostPath = HostPath(programPath, match);
     if (hostPath.empty() || hostPath.find('\0') != std::string::npos)
         return false;
     return ::stat(hostPath.c_str(), &status) == 0;
@@ -127,13 +127,13 @@ bool StatHost(std::string_view programPath, struct stat& status)
 
 } // namespace
 
-std::string HostPath(std::string_view programPath)
+std::string HostPath(std::string_view programPath, NameMatch match)
 {
     const bool absolute = !programPath.empty() && IsSeparator(programPath.front());
     std::string result = absolute ? "/" : "";
     // Once a component is missing, nothing below it can exist, so the rest is
     // kept as given.
-    bool searching = true;
+    bool searching = match == NameMatch::AnyCase;
     for (const std::string& component : Components(programPath)) {
         std::string name = component;
         if (searching && component != "." && component != "..") {
@@ -182,10 +182,10 @@ std::vector<std::string> FindFiles(std::string_view mask)
     return names;
 }
 
-bool FileExists(std::string_view programPath)
+bool FileExists(std::string_view programPath, NameMatch match)
 {
     struct stat status {};
-    return StatHost(programPath, status) && S_ISREG(status.st_mode);
+    return StatHost(programPath, status, match) && S_ISREG(status.st_mode);
 }
 
 bool DirectoryExists(std::string_view programPath)

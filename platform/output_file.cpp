@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/file_system.h"
 
 namespace quanvex {
@@ -141,12 +143,17 @@ std::string ReplaceWhole(const std::string& target, std::string_view bytes)
     return reason;
 }
 
+FileIdentity IdentityOf(const struct stat& status, std::string entry)
+{
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), std::move(entry)};
+}
+
 } // namespace
 
-OutputTarget ResolveOutputTarget(std::string_view programPath)
+OutputTarget ResolveOutputTarget(std::string_view programPath, NameMatch match)
 {
     OutputTarget target;
-    target.hostPath = HostPath(programPath);
+    target.hostPath = HostPath(programPath, match);
     for (int hop = 0;; ++hop) {
         struct stat status {};
         // A name that is not there (or cannot be looked at) is written as a new
@@ -171,12 +178,40 @@ OutputTarget ResolveOutputTarget(std::string_view programPath)
     }
 }
 
-std::string WriteOutputFile(std::string_view programPath, std::string_view bytes)
+std::string WriteOutputFile(std::string_view programPath, std::string_view bytes, NameMatch match)
 {
-    const OutputTarget target = ResolveOutputTarget(programPath);
+    const OutputTarget target = ResolveOutputTarget(programPath, match);
     if (!target.problem.empty())
         return target.problem;
     return target.inPlace ? WriteInPlace(target.hostPath, bytes) : ReplaceWhole(target.hostPath, bytes);
+}
+
+std::optional<FileIdentity> OutputIdentity(std::string_view programPath, NameMatch match)
+{
+    const OutputTarget target = ResolveOutputTarget(programPath, match);
+    if (!target.problem.empty() || target.inPlace || target.hostPath.empty())
+        return std::nullopt;
+    struct stat status {};
+    if (::stat(target.hostPath.c_str(), &status) == 0)
+        return S_ISREG(status.st_mode) ? std::optional(IdentityOf(status, "")) : std::nullopt;
+    if (errno != ENOENT)
+        return std::nullopt;
+    // A file not there yet is the name it will take in its folder, which may be
+    // reached through links of its own.
+    const std::size_t slash = target.hostPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.hostPath.substr(0, slash);
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return IdentityOf(status, slash == std::string::npos ? target.hostPath : target.hostPath.substr(slash + 1));
+}
+
+std::optional<FileIdentity> InputIdentity(std::string_view programPath)
+{
+    const std::string hostPath = HostPath(programPath, NameMatch::AnyCase);
+    struct stat status {};
+    if (hostPath.empty() || ::stat(hostPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return IdentityOf(status, "");
 }
 
 } // namespace quanvex

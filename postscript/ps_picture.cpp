@@ -225,7 +225,7 @@ constexpr int ErrorAccessDenied = 5;
 // Writes the page in memory, then puts it in place as a whole: a page that
 // fails (a full disk, a directory that cannot be written) leaves an older
 // page of the same name as it was. A page the user made read-only is kept.
-PsPageResult WritePageFile(std::string_view path, CrystalModel& model, ViewSettings& view,
+PsPageResult WritePageFile(std::string_view path, NameMatch match, CrystalModel& model, ViewSettings& view,
                            const PostScriptSettings& settings, int pan, const PageHooks& hooks)
 {
     PsWriter writer = PsWriter::InMemory();
@@ -233,15 +233,15 @@ PsPageResult WritePageFile(std::string_view path, CrystalModel& model, ViewSetti
     if (!result.ok())
         return result;
     std::string step;
-    if (FileExists(path) && ::access(HostPath(path).c_str(), W_OK) != 0) {
+    if (FileExists(path, match) && ::access(HostPath(path, match).c_str(), W_OK) != 0) {
         result.errorCode = ErrorAccessDenied;
         step = "creating the file";
-    } else if (const std::string reason = WriteOutputFile(path, writer.text()); !reason.empty()) {
+    } else if (const std::string reason = WriteOutputFile(path, writer.text(), match); !reason.empty()) {
         if (reason.rfind("writing failed", 0) == 0) {
             result.errorCode = ErrorDiskFull;
             step = "writing the page";
         } else {
-            const std::string directory(std::filesystem::path(HostPath(path)).parent_path().string());
+            const std::string directory(std::filesystem::path(HostPath(path, match)).parent_path().string());
             const bool directoryThere = directory.empty() || std::filesystem::is_directory(directory);
             result.errorCode = directoryThere ? ErrorAccessDenied : ErrorPathNotFound;
             step = "creating the file";
@@ -308,7 +308,7 @@ PsPageResult WritePostScriptPicture(CrystalModel& model, ViewSettings& view,
     }
     // A missing directory is made; if that fails, creating the file reports it.
     EnsurePageDirectory();
-    return WritePageFile(path, model, view, settings, pan, hooks);
+    return WritePageFile(path, NameMatch::AnyCase, model, view, settings, pan, hooks);
 }
 
 PsPageResult WriteLoadedPicturePs(const CrystalModel& model, bool vertexTableScaled,
@@ -328,7 +328,7 @@ PsPageResult WriteLoadedPicturePs(const CrystalModel& model, const ViewSettings&
     ViewSettings view = startUp;
     ScaleVertexTableOnce(*copy, view);
     view.postScriptOutput = true;
-    return WritePageFile(path, *copy, view, settings, PanNone, hooks);
+    return WritePageFile(path, NameMatch::Exact, *copy, view, settings, PanNone, hooks);
 }
 
 } // namespace quanvex

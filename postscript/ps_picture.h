@@ -65,7 +65,8 @@ PsPageResult WritePostScriptPage(PsWriter& writer, std::string_view path, Crysta
 // The page the viewer writes right after loading a crystal: the default view,
 // the vertex table magnified unless vertexTableScaled (a shape file), no turn
 // and no pan, written to path ("PS\\CUBE.PS", "out/cube.ps" or an absolute
-// path). The caller's model is not changed.
+// path) with its letters as given (the viewer's own pages match names in any
+// case). The caller's model is not changed.
 PsPageResult WriteLoadedPicturePs(const CrystalModel& model, bool vertexTableScaled,
                                   const PostScriptSettings& settings, std::string_view path,
                                   const PageHooks& hooks);

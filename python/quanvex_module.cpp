@@ -735,8 +735,10 @@ PYBIND11_MODULE(quanvex, module)
              "A net's title line names the crystal by its file's name without folder and ending ('crystal'\n"
              "when made from numbers), as the program does.\n"
              "A net larger than the page as unfolded is cut into pieces that fit, on as many pages as it takes.\n"
-             "Raises ValueError for bad options or a model or net of an open crystal, OSError when the file\n"
-             "cannot be written (a net face larger than the page at model_size is one, its line naming the\n"
+             "path is taken with its letters as given (CUBE.stl is not cube.stl).\n"
+             "Raises ValueError for bad options, a model or net of an open crystal, or a path that is the\n"
+             "crystal's file or the settings file (through links too: nothing is written), OSError when the file\n"
+             "cannot be written (a net piece larger than the page at model_size is one, its line naming the\n"
              "largest size that fits).")
         .def("twin", &Twinned, "composition"_a = py::none(),
              "twin(*operations, composition=None) -> Twin\n\n"
@@ -818,7 +820,8 @@ PYBIND11_MODULE(quanvex, module)
              "  stl obj glb .stl .obj .glb  3D models (--stl, --obj with its .mtl, --glb)\n"
              "  stereogram                  the poles of every individual, .svg .pdf .png (--stereogram)\n"
              "Options as Crystal.write()'s, but perspective and stereo, which are for one crystal.\n"
-             "Raises ValueError for bad options or another kind, OSError when the file cannot be written.")
+             "Raises ValueError for bad options, another kind or a path that is the crystal's file or the\n"
+             "settings file, OSError when the file cannot be written.")
         .def_property_readonly(
             "crystal", [](const HeldTwin& held) { return held.crystal; }, "The crystal twinned: the individual 0.")
         .def_property_readonly(

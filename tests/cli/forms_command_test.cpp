@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,55 @@ TEST(FormsCommand, SourceFormsComeFirstAndKeepTheirFaces)
               (std::vector<std::string>{"  1   1   0  0.90   7", "  2   1   1  1.00  12", "  2   2   0 1.154701  10"}));
     EXPECT_EQ(here.Read("habit.ind").substr(46, 6), "48\r\n  ");
     EXPECT_EQ(RunCommand(here, {"build", "habit.ind"}).out, "48 faces, 36 present, 62 vertices\n");
+}
+
+// Where the description and the table of forms go: --json puts its line on
+// standard output and the description only where -o names a file; -o - is
+// standard output, never a file named "-".
+TEST(FormsCommand, TheJsonLineGoesToStandardOutputAndTheDescriptionWhereONames)
+{
+    ScratchDirectory here;
+    here.Write("garnet.ind", GarnetCell);
+    const std::vector<std::string> predict = {"forms", "garnet.ind", "--space-group", "Ia-3d", "--bfdh", "2"};
+    enum class Stream { Nothing, Description, Table, Json };
+    const struct {
+        std::vector<std::string> words;
+        int exitCode;
+        Stream out;
+        Stream err;
+        bool file;   // habit.ind written
+    } cases[] = {
+        {{"--json"}, 0, Stream::Json, Stream::Nothing, false},
+        {{"--json", "-o", "habit.ind"}, 0, Stream::Json, Stream::Nothing, true},
+        {{"--json", "-o", "-"}, 2, Stream::Nothing, Stream::Nothing, false},
+        {{}, 0, Stream::Description, Stream::Table, false},
+        {{"-o", "-"}, 0, Stream::Description, Stream::Table, false},
+        {{"-o", "habit.ind"}, 0, Stream::Table, Stream::Nothing, true},
+    };
+    const auto holds = [](const std::string& text, Stream stream) {
+        switch (stream) {
+        case Stream::Nothing: return text.empty();
+        case Stream::Description: return text.rfind("11.526", 0) == 0 && text.find("reflection") == std::string::npos;
+        case Stream::Table: return text.find("reflection") != std::string::npos && text.find("11.526") == std::string::npos;
+        case Stream::Json:
+            return text.rfind("{\"file\":", 0) == 0 && text.find('\n') == text.size() - 1;
+        }
+        return false;
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = predict;
+        arguments.insert(arguments.end(), c.words.begin(), c.words.end());
+        const CommandOutcome run = RunCommand(here, arguments);
+        const std::string words = ::testing::PrintToString(c.words);
+        EXPECT_EQ(run.exitCode, c.exitCode) << words << run.err;
+        EXPECT_TRUE(holds(run.out, c.out)) << words << " out: " << run.out;
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(holds(run.err, c.err)) << words << " err: " << run.err;
+        }
+        EXPECT_EQ(std::filesystem::exists(here.path() / "habit.ind"), c.file) << words;
+        EXPECT_FALSE(std::filesystem::exists(here.path() / "-")) << words;
+        std::filesystem::remove(here.path() / "habit.ind");
+    }
 }
 
 } // namespace

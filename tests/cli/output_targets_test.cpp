@@ -1,6 +1,8 @@
 // Every output of every command, written to names that are not ordinary
 // files: devices stay devices, a pipe gets the output, a link stays a link
-// and what it leads to gets the output.
+// and what it leads to gets the output. A name is taken with its letters as
+// given, and an output that is the run's input or another of its outputs is
+// refused before anything is written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +51,9 @@ const OutputKind Kinds[] = {
     {"stl model", {"build", "cube.ind", "--stl"}, ".stl", "QUANVEX crystal"},
     {"obj model", {"build", "cube.ind", "--obj"}, ".obj", "# QUANVEX crystal"},
     {"glb model", {"build", "cube.ind", "--glb"}, ".glb", "glTF"},
+    {"stereogram", {"build", "cube.ind", "--stereogram"}, ".svg", "<?xml"},
+    {"paper net", {"build", "cube.ind", "--net"}, ".pdf", "%PDF"},
+    {"twin model", {"build", "cube.ind", "--twin-plane", "1,1,1", "--stl"}, ".stl", "QUANVEX"},
     {"forms description", {"forms", "cube.ind", "--class", "m-3m", "-o"}, ".ind", "1"},
 };
 
@@ -56,11 +61,25 @@ class OutputTargets : public ::testing::TestWithParam<OutputKind> {
 protected:
     OutputTargets() { here_.Write("cube.ind", Cube); }
 
-    CommandOutcome WriteTo(const std::string& name) const
+    // The command with its output named name, read from input, and more words after.
+    CommandOutcome WriteTo(const std::string& name, const std::string& input = "cube.ind",
+                           const std::vector<std::string>& more = {}) const
     {
         std::vector<std::string> arguments = GetParam().command;
+        std::replace(arguments.begin(), arguments.end(), std::string("cube.ind"), input);
         arguments.push_back(name);
+        arguments.insert(arguments.end(), more.begin(), more.end());
         return RunCommand(here_, arguments);
+    }
+    bool Builds() const { return GetParam().command.front() == "build"; }
+    // The option of a second output of the same run, of another kind (a
+    // twin has no shape file).
+    std::string OtherOutput() const
+    {
+        const std::vector<std::string>& command = GetParam().command;
+        if (std::find(command.begin(), command.end(), "--twin-plane") != command.end())
+            return "--glb";
+        return std::string(GetParam().extension) == ".shp" ? "--stl" : "--shp";
     }
     std::string Named(const char* stem) const { return std::string(stem) + GetParam().extension; }
 
@@ -151,6 +170,84 @@ TEST_P(OutputTargets, LinksStayAndWhatTheyLeadToGetsTheOutput)
         fs::remove_all(here_.path() / "real");
         fs::remove_all(here_.path() / "sub");
     }
+}
+
+// One line names both, the exit code is 2, and nothing is written.
+void ExpectRefused(const CommandOutcome& run, const std::string& output, const std::string& other)
+{
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(output), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(other), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+// The input by its own name, by a link, by a hard link and through a linked
+// folder: the input stays as it was and nothing else is written.
+TEST_P(OutputTargets, AnOutputThatIsTheInputIsRefused)
+{
+    const std::string input = Named("crystal");
+    here_.Write(input, Cube);
+    fs::create_symlink(input, here_.path() / Named("link"));
+    fs::create_hard_link(here_.path() / input, here_.path() / Named("hard"));
+    fs::create_directory_symlink(".", here_.path() / "folder");
+    const std::set<std::string> before = Left();
+    for (const std::string& output : {input, Named("link"), Named("hard"), "folder/" + input}) {
+        ExpectRefused(WriteTo(output, input), output, input);
+        EXPECT_EQ(here_.Read(input), Cube) << output;
+        EXPECT_EQ(Left(), before) << output;
+    }
+}
+
+// Two outputs of one run: one name twice, a link and what it leads to, and a
+// name not there yet reached through a linked folder.
+TEST_P(OutputTargets, TwoOutputsOfOneFileAreRefused)
+{
+    if (!Builds())
+        GTEST_SKIP() << "one output only";
+    const std::string other = OtherOutput();
+    here_.Write(Named("old"), "an older output");
+    fs::create_symlink(Named("old"), here_.path() / Named("link"));
+    fs::create_directory_symlink(".", here_.path() / "folder");
+    const std::set<std::string> before = Left();
+    const std::pair<std::string, std::string> cases[] = {
+        {Named("new"), Named("new")},
+        {Named("old"), Named("link")},
+        {Named("new"), "folder/" + Named("new")},
+    };
+    for (const auto& [first, second] : cases) {
+        ExpectRefused(WriteTo(first, "cube.ind", {other, second}), first, second);
+        EXPECT_EQ(here_.Read(Named("old")), "an older output") << first << " " << second;
+        EXPECT_EQ(Left(), before) << first << " " << second;
+    }
+}
+
+// Written in place, a device may take two outputs of one run.
+TEST_P(OutputTargets, ADeviceMayTakeTwoOutputs)
+{
+    if (!Builds())
+        GTEST_SKIP() << "one output only";
+    if (!MakeCharacterDevice(here_.path() / Named("null"), NullDevice))
+        GTEST_SKIP() << "device nodes cannot be made here";
+    const CommandOutcome run = WriteTo(Named("null"), "cube.ind", {OtherOutput(), Named("null")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(IsCharacterDevice(here_.path() / Named("null")));
+    EXPECT_EQ(Left(), std::set<std::string>{Named("null")});
+}
+
+// "echo ORIGINAL > cube.stl; quanvex build CUBE.IND --stl CUBE.stl" makes
+// CUBE.stl and leaves cube.stl: names are not matched in another case.
+TEST_P(OutputTargets, TheNameIsTakenWithItsLettersAsGiven)
+{
+    here_.Write(Named("out"), "ORIGINAL");
+    const CommandOutcome run = WriteTo(Named("OUT"), "CUBE.IND");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(here_.Read(Named("out")), "ORIGINAL");
+    EXPECT_EQ(here_.Read(Named("OUT")).substr(0, GetParam().opening.size()), GetParam().opening);
+    std::set<std::string> expected{Named("out"), Named("OUT")};
+    if (std::string(GetParam().extension) == ".obj")
+        expected.insert("OUT.mtl");
+    EXPECT_EQ(Left(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOutput, OutputTargets, ::testing::ValuesIn(Kinds),
