@@ -146,7 +146,8 @@ std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<
 struct TwinOutputSource {
     const CrystalModel& model;
     const TwinSolid& twin;
-    const std::vector<IntMatrix3>* rotations = nullptr;
+    const std::vector<IntMatrix3>* rotations = nullptr;      // the class's: the stereogram's shared symmetry
+    const std::vector<TwinOperation>* operations = nullptr;  // the law: the stereogram's twin planes and axes
 };
 
 std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<const OutputRequest> outputs,

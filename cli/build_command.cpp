@@ -103,7 +103,8 @@ int WriteTwinOutputs(const BuildRequest& request, const ViewChoice& choice, cons
         return OutputFailed("the result could not be written to standard output");
     const ViewerStartUp startUp = ReadStartUp();
     const TwinOutputSource source{model, twin->solid,
-                                  prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr};
+                                  prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr,
+                                  &twinRequest.operations};
     return TellNotWritten("build", WriteTwinOutputs(source, CrystalOutputs(request, choice), startUp));
 }
 
