@@ -46,6 +46,20 @@ SpherePoint UpperEnd(const StereoFrame& frame, const Vec3& u, PoleProjection pro
     return ProjectPole(frame, Dot(u, frame.toward) < 0 ? Scaled(u, -1) : u, projection);
 }
 
+// Both ends of a direction where they face the viewer: one, or two on the primitive.
+std::vector<SpherePoint> FacingEnds(const StereoFrame& frame, const Vec3& direction, PoleProjection projection)
+{
+    const SpherePoint end = UpperEnd(frame, direction, projection);
+    std::vector<SpherePoint> ends{end};
+    if (end.onPrimitive) {
+        SpherePoint other = end;
+        other.x = -end.x;
+        other.y = -end.y;
+        ends.push_back(other);
+    }
+    return ends;
+}
+
 // Samples a circle on the sphere, c + cos t e1 + sin t e2, keeping the runs
 // that face the viewer; each run is one polyline (joined across t = 0).
 std::vector<StereoCurve> SampledCircle(const StereoFrame& frame, const Vec3& centre, const Vec3& e1,
@@ -152,21 +166,9 @@ void AddZones(const CrystalModel& model, const StereoFrame& frame, const Stereog
         }
 }
 
-void AddSymmetry(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request,
-                 Stereogram& stereogram)
+void AddSymmetry(const std::vector<CartesianOperation>& operations, const StereoFrame& frame,
+                 const StereogramRequest& request, Stereogram& stereogram)
 {
-    // The class's rotations act on fractional coordinates: in the model's
-    // frame as E R E^-1, the cell's edges the columns of E.
-    const Mat33 edges = EdgeColumns(model);
-    const Mat33 toFractional = Inverse(edges);
-    std::vector<CartesianOperation> operations;
-    for (const IntMatrix3& rotation : *request.rotations) {
-        Mat33 fractional{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                fractional[i][j] = rotation[i][j];
-        operations.push_back(MatrixProduct(MatrixProduct(edges, fractional), toFractional));
-    }
     const SymmetryElements elements = SymmetryElementsOf(operations);
     stereogram.centre = elements.centre;
     for (const Vec3& normal : elements.mirrorNormals)
@@ -176,14 +178,9 @@ void AddSymmetry(const CrystalModel& model, const StereoFrame& frame, const Ster
         StereoAxis mark;
         mark.order = axis.order;
         mark.rotoinversion = axis.rotoinversion;
-        const SpherePoint end = UpperEnd(frame, axis.direction, request.projection);
-        mark.at = end;
-        mark.radialAngle = std::atan2(end.y, end.x);
-        stereogram.axes.push_back(mark);
-        if (end.onPrimitive) {
-            mark.at.x = -end.x;
-            mark.at.y = -end.y;
-            mark.radialAngle = std::atan2(mark.at.y, mark.at.x);
+        for (const SpherePoint& end : FacingEnds(frame, axis.direction, request.projection)) {
+            mark.at = end;
+            mark.radialAngle = std::atan2(end.y, end.x);
             stereogram.axes.push_back(mark);
         }
     }
@@ -207,6 +204,61 @@ void AddNet(const StereoFrame& frame, const StereogramRequest& request, Stereogr
                                                     Scaled(frame.right, std::cos(p)),
                                                     Scaled(frame.toward, std::cos(p)), request.projection))
             stereogram.net.push_back(run);
+    }
+}
+
+// The poles of the individuals after the first, labelled where no earlier
+// individual has a pole (and, with forms, once per form of each individual).
+void AddTwinPoles(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request,
+                  const std::vector<int>& formOf, Stereogram& stereogram)
+{
+    const double least = std::cos(CoincidentPoles * Pi / 180);
+    std::vector<Vec3> earlier;   // the unit normals of the poles of the individuals before
+    for (int i = 1; i <= model.faceCount; ++i)
+        earlier.push_back(FaceNormal(model, i));
+    const std::vector<Mat33>& turns = request.twin->turns;
+    for (std::size_t k = 1; k < turns.size(); ++k) {
+        std::vector<Vec3> these;
+        std::vector<bool> formLabelled(formOf.size(), false);
+        for (int i = 1; i <= model.faceCount; ++i) {
+            if (!model.faceVisible[i])
+                continue;
+            const Vec3 turned = Apply(turns[k], FaceNormal(model, i));
+            these.push_back(turned);
+            StereoPole pole;
+            pole.face = i;
+            pole.individual = static_cast<int>(k);
+            pole.at = ProjectPole(frame, turned, request.projection);
+            const bool shared = std::any_of(earlier.begin(), earlier.end(),
+                                            [&](const Vec3& n) { return Dot(n, turned) >= least; });
+            pole.labelled = !shared;
+            if (request.forms && !shared) {
+                const std::size_t form = static_cast<std::size_t>(formOf[static_cast<std::size_t>(i)]);
+                pole.labelled = !formLabelled[form];
+                formLabelled[form] = true;
+            }
+            stereogram.poles.push_back(pole);
+        }
+        earlier.insert(earlier.end(), these.begin(), these.end());
+    }
+    // Each plane or axis of the law once.
+    std::vector<StereoTwinElement> seen;
+    for (const StereoTwinElement& element : request.twin->elements) {
+        const Vec3 direction = Normalized(element.direction);
+        const bool again = std::any_of(seen.begin(), seen.end(), [&](const StereoTwinElement& other) {
+            return other.plane == element.plane && other.angle == element.angle &&
+                   std::abs(std::abs(Dot(Normalized(other.direction), direction)) - 1) < 1e-9;
+        });
+        if (again)
+            continue;
+        seen.push_back(element);
+        StereoTwinMark mark;
+        mark.element = element;
+        if (element.plane)
+            mark.trace = GreatCircle(frame, direction, request.projection);
+        else
+            mark.ends = FacingEnds(frame, direction, request.projection);
+        stereogram.twinElements.push_back(std::move(mark));
     }
 }
 
@@ -260,34 +312,33 @@ Stereogram LayOutStereogram(const CrystalModel& model, const StereoFrame& frame,
         }
         stereogram.poles.push_back(pole);
     }
+    if (request.twin != nullptr)
+        AddTwinPoles(model, frame, request, forms.formOf, stereogram);
     if (request.zones)
         AddZones(model, frame, request, stereogram);
-    if (request.rotations != nullptr)
-        AddSymmetry(model, frame, request, stereogram);
+    if (request.rotations != nullptr) {
+        const std::vector<Mat33> operations = ClassOperations(model, *request.rotations);
+        AddSymmetry(request.twin != nullptr ? SharedOperations(operations, request.twin->turns) : operations, frame,
+                    request, stereogram);
+    }
     if (request.netStep > 0)
         AddNet(frame, request, stereogram);
     return stereogram;
 }
 
-void AddTwinPoles(Stereogram& stereogram, const CrystalModel& model, const StereoFrame& frame,
-                  PoleProjection projection, const std::vector<std::array<std::array<double, 3>, 3>>& turns)
+std::vector<Mat33> ClassOperations(const CrystalModel& model, const std::vector<IntMatrix3>& rotations)
 {
-    // FaceNormal and the turns are both of the crystal's frame (c along +z).
-    for (std::size_t k = 1; k < turns.size(); ++k)
-        for (int i = 1; i <= model.faceCount; ++i) {
-            if (!model.faceVisible[i])
-                continue;
-            const Vec3 n = FaceNormal(model, i);
-            Vec3 turned{};
-            for (std::size_t r = 0; r < 3; ++r)
-                for (std::size_t c = 0; c < 3; ++c)
-                    turned[r] += turns[k][r][c] * n[c];
-            StereoPole pole;
-            pole.face = i;
-            pole.individual = static_cast<int>(k);
-            pole.at = ProjectPole(frame, turned, projection);
-            stereogram.poles.push_back(pole);
-        }
+    const Mat33 edges = EdgeColumns(model);
+    const Mat33 toFractional = Inverse(edges);
+    std::vector<Mat33> operations;
+    for (const IntMatrix3& rotation : rotations) {
+        Mat33 fractional{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                fractional[i][j] = rotation[i][j];
+        operations.push_back(MatrixProduct(MatrixProduct(edges, fractional), toFractional));
+    }
+    return operations;
 }
 
 std::optional<StereoFrame> TurnedFrame(const CrystalModel& built, const CrystalModel& turned)

@@ -19,6 +19,16 @@
 // (crystallography/symmetry_elements.h): rotation axes with their order (a
 // rotoinversion axis -3, -4 or -6 where that is the axis's highest element),
 // mirror planes, and the centre of symmetry.
+//
+// A twin (request.twin) adds the poles of its individuals after the first,
+// each present face's normal turned by the individual's turn. Its symmetry
+// elements are those of the class's operations that every individual shares
+// (SharedOperations, crystallography/symmetry_elements.h), not the class's;
+// its twin elements (the planes and axes of the law) are laid out on their
+// own. A pole of an individual after the first that lies within
+// CoincidentPoles of a pole of an earlier individual is not labelled: the
+// earlier one's label stands for both. With forms, each individual's form is
+// labelled once, on its first face whose pole is not such a pole.
 #pragma once
 
 #include <array>
@@ -32,12 +42,30 @@
 
 namespace quanvex {
 
+// A twin law's plane or axis, as given.
+struct StereoTwinElement {
+    bool plane = true;                 // a twin plane; else a twin axis
+    Vec3 direction{};                  // the plane's normal or the axis, in the poles' frame
+    std::array<double, 3> indices{};   // (hkl) of the plane, [uvw] of the axis
+    double angle = 180;                // the axis's turn, degrees
+};
+
+struct StereoTwin {
+    std::vector<Mat33> turns;          // of each individual (solid/twin_solid.h), the first the identity
+    std::vector<StereoTwinElement> elements;
+};
+
+// Poles of two individuals closer than this are one pole for the labels:
+// their marks, about 2.3 degrees across at the centre, overlap by more than half.
+constexpr double CoincidentPoles = 1.0;   // degrees
+
 struct StereogramRequest {
     PoleProjection projection = PoleProjection::Stereographic;
     bool zones = false;
     bool forms = false;          // one label per form, {hkl}, on its first face
     double netStep = 0;          // degrees between the net's circles; 0 for no net
     const std::vector<IntMatrix3>* rotations = nullptr;   // the class's, or none
+    const StereoTwin* twin = nullptr;                     // a twin's individuals and law, or none
 };
 
 using StereoPoint = std::array<double, 2>;
@@ -64,6 +92,12 @@ struct StereoAxis {
     double radialAngle = 0;      // radians, the direction from the centre, to turn the mark
 };
 
+struct StereoTwinMark {
+    StereoTwinElement element;
+    StereoCurve trace;                 // a twin plane's great circle
+    std::vector<SpherePoint> ends;     // a twin axis's end facing the viewer; both when on the primitive
+};
+
 struct Stereogram {
     std::vector<StereoPole> poles;
     std::vector<StereoZone> zones;
@@ -71,17 +105,16 @@ struct Stereogram {
     std::vector<StereoCurve> mirrors;
     bool centre = false;
     std::vector<StereoCurve> net;
+    std::vector<StereoTwinMark> twinElements;   // each plane or axis of the law once
 };
 
 // The frame in which the model is seen: StandardStereoFrame for c at the
 // centre and b to the right, or the frame of a turned copy (TurnedFrame).
 Stereogram LayOutStereogram(const CrystalModel& model, const StereoFrame& frame, const StereogramRequest& request);
 
-// Adds the poles of a twin's individuals after the first: the present faces'
-// normals turned by each individual's turn (solid/twin_solid.h; matrices of
-// the crystal's frame, c along +z), marked with the individual.
-void AddTwinPoles(Stereogram& stereogram, const CrystalModel& model, const StereoFrame& frame,
-                  PoleProjection projection, const std::vector<std::array<std::array<double, 3>, 3>>& turns);
+// The class's rotations, which act on fractional coordinates, as operations
+// in the poles' frame: E R E^-1, the cell's edges the columns of E.
+std::vector<Mat33> ClassOperations(const CrystalModel& model, const std::vector<IntMatrix3>& rotations);
 
 // The frame, in the model's frame as built, in which a turned copy of it is
 // seen on the screen: worked out from the faces' planes before and after.

@@ -21,6 +21,7 @@
 #include "platform/output_file.h"
 #include "postscript/ps_picture.h"
 #include "postscript/settings_file.h"
+#include "solid/twin_law.h"
 #include "view/loaded_picture.h"
 #include "view/view.h"
 
@@ -166,8 +167,7 @@ std::optional<StereoFrame> FrameOf(const CrystalModel& model, const ViewChoice& 
 }
 
 std::string WriteStereogram(const CrystalModel& model, const OutputRequest& output,
-                            const std::vector<IntMatrix3>* rotations, const std::vector<Mat33>* twinTurns,
-                            PictureModule& module)
+                            const std::vector<IntMatrix3>* rotations, const StereoTwin* twin, PictureModule& module)
 {
     const std::optional<StereoFrame> frame = FrameOf(model, output.view);
     if (!frame)
@@ -178,9 +178,8 @@ std::string WriteStereogram(const CrystalModel& model, const OutputRequest& outp
     layout.forms = output.stereogram.forms;
     layout.netStep = output.stereogram.netStep;
     layout.rotations = rotations;
-    Stereogram stereogram = LayOutStereogram(model, *frame, layout);
-    if (twinTurns != nullptr)
-        AddTwinPoles(stereogram, model, *frame, layout.projection, *twinTurns);
+    layout.twin = twin;
+    const Stereogram stereogram = LayOutStereogram(model, *frame, layout);
     std::string problem;
     const PictureWriters* writers = module.Writers(problem);
     if (writers == nullptr)
@@ -479,6 +478,24 @@ std::string WriteTwinImage(const TwinOutputSource& twin, const OutputRequest& ou
     return writers->writeTwinPicture(twin.twin, twin.model, *view, options, output.path);
 }
 
+// The individuals' turns and the law's planes and axes, for the stereogram.
+StereoTwin StereoTwinOf(const TwinOutputSource& twin)
+{
+    StereoTwin law;
+    law.turns = twin.twin.turns;
+    if (twin.operations != nullptr)
+        for (const TwinOperation& operation : *twin.operations) {
+            StereoTwinElement element;
+            element.plane = operation.element == TwinElement::Mirror;
+            element.indices = operation.indices;
+            element.angle = operation.angle;
+            element.direction = element.plane ? PlaneNormal(operation.indices, twin.model.cell)
+                                              : LatticeDirection(twin.model, operation.indices);
+            law.elements.push_back(element);
+        }
+    return law;
+}
+
 std::string TwinKindNames()
 {
     std::string names;
@@ -502,6 +519,7 @@ std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<co
     std::vector<Problem> failed;
     PictureModule module;
     std::optional<Solid> solid;
+    std::optional<StereoTwin> law;
     for (const OutputRequest& output : outputs) {
         if (output.path.empty()) {
             failed.push_back(NoName());
@@ -526,7 +544,9 @@ std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<co
         } else if (output.kind == OutputKind::Image) {
             Keep(failed, NotWritten(WriteTwinImage(twin, output, startUp, module)));
         } else {
-            Keep(failed, NotWritten(WriteStereogram(twin.model, output, twin.rotations, &twin.twin.turns, module)));
+            if (!law)
+                law = StereoTwinOf(twin);
+            Keep(failed, NotWritten(WriteStereogram(twin.model, output, twin.rotations, &*law, module)));
         }
     }
     return failed;

@@ -161,7 +161,8 @@ std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<
 struct TwinOutputSource {
     const CrystalModel& model;
     const TwinSolid& twin;
-    const std::vector<IntMatrix3>* rotations = nullptr;
+    const std::vector<IntMatrix3>* rotations = nullptr;      // the class's: the stereogram's shared symmetry
+    const std::vector<TwinOperation>* operations = nullptr;  // the law: the stereogram's twin planes and axes
     std::string path;            // the file the crystal was read from; "" when made in memory
 };
 

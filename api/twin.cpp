@@ -34,7 +34,8 @@ std::vector<Problem> WriteHeldTwin(const HeldTwin& twin, std::span<const OutputR
 {
     const HeldCrystal& crystal = twin.crystal;
     const TwinOutputSource source{*crystal.model, *twin.solid,
-                                  crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr, crystal.file};
+                                  crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr,
+                                  &twin.request.operations, crystal.file};
     return WriteTwinOutputs(source, outputs, startUp);
 }
 

@@ -103,7 +103,8 @@ int WriteTwinOutputs(const BuildRequest& request, const std::vector<OutputReques
         return OutputFailed("the result could not be written to standard output");
     const ViewerStartUp startUp = ReadStartUp();
     const TwinOutputSource source{model, twin->solid,
-                                  prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr, request.path};
+                                  prepared.choice ? &prepared.choice->pointGroup.rotations : nullptr,
+                                  &twinRequest.operations, request.path};
     return TellNotWritten("build", WriteTwinOutputs(source, outputs, startUp));
 }
 

@@ -54,6 +54,35 @@ Vector AxisOf(const CartesianOperation& r, int order)
     return Unit({r[2][1] - r[1][2], r[0][2] - r[2][0], r[1][0] - r[0][1]});
 }
 
+// m^T, the inverse of an orthogonal matrix.
+CartesianOperation Transposed(const CartesianOperation& m)
+{
+    CartesianOperation t{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            t[i][j] = m[j][i];
+    return t;
+}
+
+CartesianOperation Product(const CartesianOperation& a, const CartesianOperation& b)
+{
+    CartesianOperation p{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            for (std::size_t k = 0; k < 3; ++k)
+                p[i][j] += a[i][k] * b[k][j];
+    return p;
+}
+
+bool SameOperation(const CartesianOperation& a, const CartesianOperation& b)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            if (std::abs(a[i][j] - b[i][j]) > 1e-6)
+                return false;
+    return true;
+}
+
 struct AxisLine {
     Vector direction;
     int properOrder = 1;
@@ -107,6 +136,22 @@ SymmetryElements SymmetryElementsOf(const std::vector<CartesianOperation>& opera
             elements.axes.push_back({line.direction, order, rotoinversion});
     }
     return elements;
+}
+
+std::vector<CartesianOperation> SharedOperations(const std::vector<CartesianOperation>& operations,
+                                                 const std::vector<CartesianOperation>& turns)
+{
+    std::vector<CartesianOperation> shared;
+    for (const CartesianOperation& g : operations) {
+        const bool kept = std::all_of(turns.begin(), turns.end(), [&](const CartesianOperation& turn) {
+            const CartesianOperation back = Product(Product(Transposed(turn), g), turn);
+            return std::any_of(operations.begin(), operations.end(),
+                               [&](const CartesianOperation& h) { return SameOperation(back, h); });
+        });
+        if (kept)
+            shared.push_back(g);
+    }
+    return shared;
 }
 
 } // namespace quanvex

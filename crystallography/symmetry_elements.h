@@ -44,4 +44,12 @@ struct SymmetryElements {
 // Each operation of the class once (PointGroup::rotations taken to space).
 SymmetryElements SymmetryElementsOf(const std::vector<CartesianOperation>& operations);
 
+// The operations of a class that every individual of a twin shares: the
+// individual turned by T has the class T G T^-1, and g of G is kept when
+// T^-1 g T is in G for every turn T (each entry within 1e-6), which is the
+// intersection of the turned classes. In the operations' order; the turns are
+// orthogonal matrices of the same frame, the first individual's the identity.
+std::vector<CartesianOperation> SharedOperations(const std::vector<CartesianOperation>& operations,
+                                                 const std::vector<CartesianOperation>& turns);
+
 } // namespace quanvex

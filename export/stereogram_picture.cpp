@@ -7,6 +7,7 @@
 #include "export/cairo_document.h"
 #include "export/cairo_paint.h"
 #include "model/miller_label.h"
+#include "model/text_stream.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 
@@ -156,6 +157,31 @@ void DrawAxisMark(cairo_t* cr, const Scale& s, const StereoAxis& axis, const Col
     }
 }
 
+// The twin law's planes and axes in a colour of their own.
+constexpr Colour TwinInk = {0.80, 0.12, 0.12};
+
+// A twin axis's mark: a ring round a dot, unlike every axis of symmetry and pole.
+void DrawTwinAxisMark(cairo_t* cr, const Scale& s, double x, double y)
+{
+    SetColour(cr, TwinInk);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, s.pole * 2.0, 0, 2 * Pi);
+    cairo_set_line_width(cr, s.line * 1.8);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, s.pole * 0.45, 0, 2 * Pi);
+    cairo_fill(cr);
+}
+
+// A twin plane's trace: a heavy dashed great circle.
+void SetTwinPlaneLine(cairo_t* cr, const Scale& s)
+{
+    SetColour(cr, TwinInk);
+    cairo_set_line_width(cr, s.line * 2.2);
+    const double dashes[2] = {s.line * 7, s.line * 4};
+    cairo_set_dash(cr, dashes, 2, 0.0);
+}
+
 // A label's pieces and its size when drawn.
 struct LabelText {
     std::vector<LabelIndex> indices;
@@ -215,6 +241,20 @@ void DrawLabel(cairo_t* cr, const Scale& s, const LabelText& label, double left,
             pen += gap;
     }
     show(label.close);
+}
+
+// The legend's words for a twin element: "twin plane (111)", "twin axis [110] 120°".
+LabelText TwinElementText(cairo_t* cr, const Scale& s, const StereoTwinElement& element)
+{
+    LabelText text;
+    for (double index : element.indices)
+        text.indices.push_back({std::to_string(std::labs(std::lround(index))), index < 0});
+    text.open = element.plane ? "twin plane (" : "twin axis [";
+    text.close = element.plane ? ")" : "]";
+    if (!element.plane && element.angle != 180)
+        text.close += " " + GeneralNumber(element.angle) + "\u00b0";
+    MeasureLabel(cr, s, text);
+    return text;
 }
 
 // Places labels beside points without overlapping what is taken; a label
@@ -290,8 +330,31 @@ void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& st
     cairo_arc(cr, s.centreX, s.centreY, s.radius, 0, 2 * Pi);
     cairo_set_line_width(cr, s.line * (stereogram.mirrors.empty() ? 1.5 : 3));
     cairo_stroke(cr);
+    for (const StereoTwinMark& mark : stereogram.twinElements)
+        if (mark.element.plane) {
+            SetTwinPlaneLine(cr, s);
+            TraceCurve(cr, s, mark.trace);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0.0);
+        }
 
     LabelPlacer placer(side, side);
+    // The twin law's legend, one line above the primitive: each element's mark and name.
+    std::vector<LabelText> legend;
+    double legendWidth = 0;
+    const double sample = s.font * 2.6, spacing = s.font * 0.4;
+    for (const StereoTwinMark& mark : stereogram.twinElements) {
+        legend.push_back(TwinElementText(cr, s, mark.element));
+        legendWidth += (legendWidth > 0 ? 3 * spacing : 0) + sample + spacing + legend.back().width;
+    }
+    const double legendTop = s.centreY - s.radius - s.font * 2.8;
+    if (!legend.empty())
+        placer.Take({s.centreX - legendWidth / 2, legendTop, s.centreX + legendWidth / 2, legendTop + legend[0].height});
+    for (const StereoTwinMark& mark : stereogram.twinElements)
+        for (const SpherePoint& end : mark.ends) {
+            const double x = s.X(end.x), y = s.Y(end.y), r = s.pole * 2.2;
+            placer.Take({x - r, y - r, x + r, y + r});
+        }
     for (const StereoPole& pole : stereogram.poles) {
         const double x = s.X(pole.at.x), y = s.Y(pole.at.y);
         placer.Take({x - s.pole * 1.3, y - s.pole * 1.3, x + s.pole * 1.3, y + s.pole * 1.3});
@@ -303,6 +366,9 @@ void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& st
     // The axes' marks under the poles, which are smaller: a pole on an axis shows on its mark.
     for (const StereoAxis& axis : stereogram.axes)
         DrawAxisMark(cr, s, axis, ink, paper);
+    for (const StereoTwinMark& mark : stereogram.twinElements)
+        for (const SpherePoint& end : mark.ends)
+            DrawTwinAxisMark(cr, s, s.X(end.x), s.Y(end.y));
     // Poles: a lower one as an open circle, an upper one as a dot over it.
     cairo_set_line_width(cr, s.line * 1.2);
     for (const StereoPole& pole : stereogram.poles) {
@@ -359,6 +425,23 @@ void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& st
             cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
             DrawLabel(cr, s, label, box->left, box->top);
         }
+    }
+    double pen = s.centreX - legendWidth / 2;
+    for (std::size_t n = 0; n < legend.size(); ++n) {
+        const double middle = legendTop + legend[n].height * 0.55;
+        if (stereogram.twinElements[n].element.plane) {
+            SetTwinPlaneLine(cr, s);
+            cairo_move_to(cr, pen, middle);
+            cairo_line_to(cr, pen + sample, middle);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0.0);
+        } else {
+            DrawTwinAxisMark(cr, s, pen + sample / 2, middle);
+        }
+        pen += sample + spacing;
+        SetColour(cr, ink);
+        DrawLabel(cr, s, legend[n], pen, legendTop);
+        pen += legend[n].width + 3 * spacing;
     }
     if (stereogram.centre) {
         cairo_set_font_size(cr, s.font);

@@ -15,6 +15,8 @@
 // usual marks (2 lens, 3 triangle, 4 square, 6 hexagon, filled; -3 a
 // triangle with a white dot, -4 an open square round a lens, -6 an open
 // hexagon round a triangle); a centre of symmetry is noted under the circle.
+// A twin's planes are red dashed great circles and its axes red rings round
+// a dot, each named in a legend above the circle beside its mark.
 #pragma once
 
 #include <string>

@@ -357,12 +357,87 @@ std::vector<PlacedLabel> PlaceLabels(const TwinSolid& twin, const CrystalModel& 
     return placed;
 }
 
+// Where the segment from a to b meets the segment from c to d, as fractions
+// along a to b: one where they cross, the ends of c to d that lie on it.
+void Cuts(const Point2& a, const Point2& b, const Point2& c, const Point2& d, double slack, std::vector<double>& cuts)
+{
+    const auto cross = [](double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; };
+    const double abx = b.x - a.x, aby = b.y - a.y, cdx = d.x - c.x, cdy = d.y - c.y;
+    const double length2 = abx * abx + aby * aby;
+    if (length2 == 0)
+        return;
+    const double denominator = cross(abx, aby, cdx, cdy);
+    const double t = cross(c.x - a.x, c.y - a.y, cdx, cdy), u = cross(c.x - a.x, c.y - a.y, abx, aby);
+    if (std::fabs(denominator) > 1e-12 * length2 && u / denominator > -1e-9 && u / denominator < 1 + 1e-9) {
+        cuts.push_back(t / denominator);
+        return;
+    }
+    const double length = std::sqrt(length2);
+    for (const Point2& p : {c, d})
+        if (std::fabs(cross(abx, aby, p.x - a.x, p.y - a.y)) <= slack * length)
+            cuts.push_back(((p.x - a.x) * abx + (p.y - a.y) * aby) / length2);
+}
+
+// The outline of the picture: the pieces of the facing facets' edges beyond
+// which no facing facet lies. The facing facets cover the picture of the
+// closed surface (a facet seen edge-on covers nothing, and the facets beside
+// it reach its line), so the pieces close round it whatever is seen edge-on.
+// Each edge is cut where another facet's edge crosses it, and a piece is on
+// the outline when a point a millionth of the picture's extent outside its
+// middle is in no facing facet.
+std::vector<std::pair<Point2, Point2>> Silhouette(const TwinSolid& twin, const Seen& seen, double extent)
+{
+    std::vector<Polygon2> facing;
+    for (std::size_t f = 0; f < twin.surface.faces.size(); ++f)
+        if (seen.facing[f])
+            facing.push_back(Outline(seen, twin.surface.faces[f]));
+    const double probe = 1e-6 * extent;
+    std::vector<std::pair<Point2, Point2>> pieces;
+    for (std::size_t i = 0; i < facing.size(); ++i)
+        for (std::size_t k = 0; k < facing[i].size(); ++k) {
+            const Point2& a = facing[i][k];
+            const Point2& b = facing[i][(k + 1) % facing[i].size()];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            if (length <= probe)
+                continue;
+            std::vector<double> cuts{0.0, 1.0};
+            for (std::size_t j = 0; j < facing.size(); ++j)
+                for (std::size_t m = 0; j != i && m < facing[j].size(); ++m)
+                    Cuts(a, b, facing[j][m], facing[j][(m + 1) % facing[j].size()], probe, cuts);
+            std::sort(cuts.begin(), cuts.end());
+            // Facets lie on the left of their edges (Outline): outward is on the right.
+            const Point2 outward{(b.y - a.y) / length * probe, -(b.x - a.x) / length * probe};
+            bool open = false;   // whether the last piece kept ends here
+            for (std::size_t n = 0; n + 1 < cuts.size(); ++n) {
+                const double from = std::clamp(cuts[n], 0.0, 1.0), to = std::clamp(cuts[n + 1], 0.0, 1.0);
+                if ((to - from) * length <= probe)
+                    continue;
+                const double middle = (from + to) / 2;
+                const Point2 beyond{a.x + middle * (b.x - a.x) + outward.x, a.y + middle * (b.y - a.y) + outward.y};
+                const bool covered = std::any_of(facing.begin(), facing.end(),
+                                                 [&](const Polygon2& p) { return InsideConvex(p, beyond, 0.0); });
+                if (covered) {
+                    open = false;
+                    continue;
+                }
+                const Point2 end{a.x + to * (b.x - a.x), a.y + to * (b.y - a.y)};
+                if (open)
+                    pieces.back().second = end;
+                else
+                    pieces.push_back({{a.x + from * (b.x - a.x), a.y + from * (b.y - a.y)}, end});
+                open = true;
+            }
+        }
+    return pieces;
+}
+
 struct Drawing {
     Seen seen;
     Layout layout;
     std::vector<std::size_t> order;
     std::vector<PlacedLabel> labels;
     int labelsLeftOut = 0;
+    std::vector<std::pair<Point2, Point2>> outline;
 };
 
 Drawing Prepare(const TwinSolid& twin, const CrystalModel& model, const TwinView& view, const PictureOptions& options,
@@ -373,6 +448,7 @@ Drawing Prepare(const TwinSolid& twin, const CrystalModel& model, const TwinView
     drawing.layout = MakeLayout(drawing.seen, options, format);
     const double extent = std::max(drawing.seen.maxX - drawing.seen.minX, drawing.seen.maxY - drawing.seen.minY);
     drawing.order = PaintingOrder(twin, view, drawing.seen, extent);
+    drawing.outline = Silhouette(twin, drawing.seen, extent);
     if (view.labels)
         drawing.labels = PlaceLabels(twin, model, drawing.seen, drawing.layout, drawing.order, drawing.labelsLeftOut);
     return drawing;
@@ -447,6 +523,16 @@ void Draw(cairo_t* cr, const TwinSolid& twin, const CrystalModel& model, const T
                 StrokeEdge(cr, d, a, b);
         }
     }
+    // The outline last, whole: a facet painted later covers no part of it.
+    SetColour(cr, ink);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_new_path(cr);
+    for (const auto& [from, to] : d.outline) {
+        const Point2 p = d.layout.At(d.seen, from), q = d.layout.At(d.seen, to);
+        cairo_move_to(cr, p.x, p.y);
+        cairo_line_to(cr, q.x, q.y);
+    }
+    cairo_stroke(cr);
     UseUnhintedFont(cr);
     for (const PlacedLabel& placed : d.labels) {
         const Colour fill = view.mode == RenderMode::Transparent

@@ -8,7 +8,9 @@
 // order found where each two overlap on the picture: the nearer at a point of
 // their overlap is drawn later. Each facet is filled and then outlined along
 // the crystal's edges it has (not along the lines where a face was cut into
-// facets), so a nearer facet covers the edges behind it. Modes as the
+// facets), so a nearer facet covers the edges behind it. The outline, where
+// the facets turned to the viewer end, is stroked last and whole, so it is a
+// closed line whatever is seen edge-on or painted later. Modes as the
 // publication picture's: outline draws every edge (dashed where no facet
 // turned to the viewer has it), visible fills with the paper, shaded by the
 // light, colours in each face's colour, the individuals shaded apart

@@ -41,6 +41,7 @@ class TwinSolid(TypedDict):
     vertices: npt.NDArray[np.float64]
     facets: list[Facet]
     turns: npt.NDArray[np.float64]
+    symmetry: npt.NDArray[np.float64]
 
 class Twin:
     def build(self) -> TwinSolid: ...

@@ -18,7 +18,9 @@
 #include <set>
 #include <string>
 
+#include "analysis/stereogram.h"
 #include "api/crystal_api.h"
+#include "crystallography/symmetry_elements.h"
 #include "model/text_stream.h"
 #include "view/standard_views.h"
 #include "view/view.h"
@@ -537,6 +539,18 @@ py::tuple IndicesTuple(const std::array<double, 3>& hkl)
     return py::make_tuple(Index(hkl[0]), Index(hkl[1]), Index(hkl[2]));
 }
 
+// Matrices as a float array (N, 3, 3).
+py::array_t<double> MatrixArray(const std::vector<Mat33>& matrices)
+{
+    py::array_t<double> array({static_cast<py::ssize_t>(matrices.size()), py::ssize_t{3}, py::ssize_t{3}});
+    auto a = array.mutable_unchecked<3>();
+    for (std::size_t n = 0; n < matrices.size(); ++n)
+        for (py::ssize_t r = 0; r < 3; ++r)
+            for (py::ssize_t c = 0; c < 3; ++c)
+                a(static_cast<py::ssize_t>(n), r, c) = matrices[n][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    return array;
+}
+
 py::dict BuiltTwin(const HeldTwin& twin)
 {
     const TwinSolid& solid = *twin.solid;
@@ -563,16 +577,15 @@ py::dict BuiltTwin(const HeldTwin& twin)
         entry["corners"] = py::cast(std::vector<int>(facet.corners.begin(), facet.corners.end()));
         facets.append(entry);
     }
-    py::array_t<double> turns({static_cast<py::ssize_t>(solid.turns.size()), py::ssize_t{3}, py::ssize_t{3}});
-    auto t = turns.mutable_unchecked<3>();
-    for (std::size_t n = 0; n < solid.turns.size(); ++n)
-        for (py::ssize_t r = 0; r < 3; ++r)
-            for (py::ssize_t c = 0; c < 3; ++c)
-                t(static_cast<py::ssize_t>(n), r, c) = solid.turns[n][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    // The operations of the class every individual shares (the stereogram's symmetry); none without a class.
+    const std::vector<Mat33> shared =
+        twin.crystal.pointGroup ? SharedOperations(ClassOperations(model, twin.crystal.pointGroup->rotations), solid.turns)
+                                : std::vector<Mat33>{};
     py::dict built;
     built["vertices"] = vertices;
     built["facets"] = facets;
-    built["turns"] = turns;
+    built["turns"] = MatrixArray(solid.turns);
+    built["symmetry"] = MatrixArray(shared);
     return built;
 }
 
@@ -800,8 +813,10 @@ PYBIND11_MODULE(quanvex, module)
              "(from 1, as in Crystal.build()'s list) whose image it lies on, or 0 for a contact twin's composition\n"
              "plane; hkl is that face's (or plane's) indices, normal the facet's outward unit normal, corners\n"
              "rows of vertices (from 0) counter-clockwise seen from outside. Each edge is shared by exactly two\n"
-             "facets. turns[n] turns the crystal's frame into individual n's (the identity for 0). The frame is\n"
-             "the crystal's (c along +z), in the description's length unit.")
+             "facets. turns[n] turns the crystal's frame into individual n's (the identity for 0). 'symmetry'\n"
+             "(float array (M, 3, 3)) holds the operations of the crystal's class that every individual shares,\n"
+             "g with turns[n]^T g turns[n] in the class for each n, as the stereogram draws them; empty when\n"
+             "the crystal has no class. The frame is the crystal's (c along +z), in the description's length unit.")
         .def(
             "measure",
             [](const HeldTwin& held) { return py::module_::import("json").attr("loads")(TwinMeasuredJson(held)); },

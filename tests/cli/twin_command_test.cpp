@@ -63,6 +63,7 @@ struct TwinCase {
     const char* name;
     const char* description;
     std::vector<std::string> twin;
+    const char* legend;   // the stereogram's
 };
 
 void PrintTo(const TwinCase& c, std::ostream* out)
@@ -118,13 +119,20 @@ TEST_P(TwinOutputs, ModelsCloseAndPicturesRender)
     const auto [pdfCode, pdf] =
         RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + (here.path() / "poles.pdf").string());
     EXPECT_EQ(pdfCode, 0) << pdf;
+    // The stereogram's legend names the law's plane or axis beside its mark.
+    const auto [textCode, words] =
+        RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- " + (here.path() / "poles.pdf").string());
+    EXPECT_EQ(textCode, 0) << words;
+    EXPECT_NE(words.find(c.legend), std::string::npos) << words;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Twins, TwinOutputs,
-    ::testing::Values(TwinCase{"spinel_contact", Octahedron, {"--twin-plane", "1,1,1", "--composition", "1,1,1"}},
-                      TwinCase{"fluorite_penetration", Cube, {"--twin-axis", "1,1,1"}},
-                      TwinCase{"trilling", Cube, {"--twin-axis", "1,1,0:120", "--twin-axis", "1,1,0:120"}}),
+    ::testing::Values(TwinCase{"spinel_contact", Octahedron, {"--twin-plane", "1,1,1", "--composition", "1,1,1"},
+                               "twin plane (111)"},
+                      TwinCase{"fluorite_penetration", Cube, {"--twin-axis", "1,1,1"}, "twin axis [111]"},
+                      TwinCase{"trilling", Cube, {"--twin-axis", "1,1,0:120", "--twin-axis", "1,1,0:120"},
+                               "twin axis [110] 120"}),
     [](const ::testing::TestParamInfo<TwinCase>& info) { return std::string(info.param.name); });
 
 TEST(TwinMeasure, SpinelTwinKeepsTheOctahedronsVolumeAndMarksReentrantEdges)

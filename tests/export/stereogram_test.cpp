@@ -1,6 +1,6 @@
-// Stereograms: the symmetry elements of several classes, the zones of the
-// crystal's edges, one label per form, the frame of a turned view, and the
-// pictures read back with rsvg-convert and Ghostscript.
+// Stereograms: the symmetry elements of several classes and of twins, the
+// zones of the crystal's edges, one label per form, the frame of a turned
+// view, and the pictures read back with rsvg-convert and Ghostscript.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "crystallography/point_group.h"
 #include "export/stereogram_picture.h"
 #include "model/crystal_builder.h"
+#include "solid/twin_solid.h"
 #include "tests/analysis/measured_crystal.h"
 #include "tests/export/run_tool.h"
 #include "tests/model/scratch_directory.h"
@@ -22,6 +23,7 @@
 namespace quanvex {
 namespace {
 
+using testing::FaceLine;
 using testing::MeasuredCrystal;
 using testing::RunTool;
 using testing::ScratchDirectory;
@@ -166,6 +168,121 @@ TEST(Stereogram, ATurnedViewTurnsTheSphere)
         if (quartz->faceList[pole.face].l == 0) {
             EXPECT_NEAR(std::hypot(pole.at.x, pole.at.y), 1, 1e-5) << pole.face;
         }
+}
+
+const std::vector<FaceLine> Octahedron = {{1, 1, 1, 1},   {1, 1, -1, 1},  {1, -1, 1, 1},  {1, -1, -1, 1},
+                                          {-1, 1, 1, 1},  {-1, 1, -1, 1}, {-1, -1, 1, 1}, {-1, -1, -1, 1}};
+const std::vector<FaceLine> Box = {{1, 0, 0, 1}, {-1, 0, 0, 1}, {0, 1, 0, 1}, {0, -1, 0, 1}, {0, 0, 1, 1}, {0, 0, -1, 1}};
+
+// The twin's stereogram as the program lays it out: the turns from the
+// joined twin, the law's planes and axes from its operations.
+struct LaidOutTwin {
+    TwinResult twin;
+    StereoTwin law;
+    Stereogram stereogram;
+};
+
+LaidOutTwin LayOutTwin(const CrystalModel& model, const PointGroup& group, const TwinRequest& request, bool forms)
+{
+    LaidOutTwin laid;
+    laid.twin = BuildTwin(model, request);
+    EXPECT_TRUE(laid.twin.ok()) << laid.twin.problem;
+    laid.law.turns = laid.twin.solid.turns;
+    for (const TwinOperation& operation : request.operations)
+        laid.law.elements.push_back({operation.element == TwinElement::Mirror,
+                                     operation.element == TwinElement::Mirror
+                                         ? PlaneNormal(operation.indices, model.cell)
+                                         : LatticeDirection(model, operation.indices),
+                                     operation.indices, operation.angle});
+    StereogramRequest layout;
+    layout.rotations = &group.rotations;
+    layout.forms = forms;
+    layout.twin = &laid.law;
+    laid.stereogram = LayOutStereogram(model, StandardStereoFrame(), layout);
+    return laid;
+}
+
+// A twin draws the elements every individual shares, not the class's: the
+// spinel law leaves m-3m's -3m about [111] (its three twofolds in the twin
+// plane, [1-10] on the primitive with a mark at each end),
+// a trilling about [110] the 2/m about [110], rutile's elbow twin on (101)
+// the 2/m about b, and the Dauphine law all of quartz's 32 (it turns 32 into
+// itself).
+TEST(Stereogram, ATwinShowsTheSymmetryItsIndividualsShareAndItsLaw)
+{
+    struct TwinClassCase {
+        const char* name;
+        const char* symbol;
+        const char* cell;
+        std::vector<FaceLine> faces;
+        TwinRequest request;
+        std::map<std::string, int> marks;
+        std::size_t mirrors;
+        bool centre;
+        std::size_t twinEnds;   // a twin axis's marks; 0 for a twin plane
+    };
+    const TwinClassCase cases[] = {
+        {"spinel", "m-3m", "8 8 8 90 90 90", Octahedron,
+         {{{TwinElement::Mirror, {1, 1, 1}}}, CompositionPlane{{1, 1, 1}, 0.0}}, {{"-3", 1}, {"2", 4}}, 3, true, 0},
+        {"fluorite", "m-3m", "5 5 5 90 90 90", Box, {{{TwinElement::Axis, {1, 1, 1}, 180.0}}, {}},
+         {{"-3", 1}, {"2", 4}}, 3, true, 1},
+        {"trilling", "m-3m", "5 5 5 90 90 90", Box,
+         {{{TwinElement::Axis, {1, 1, 0}, 120.0}, {TwinElement::Axis, {1, 1, 0}, 120.0}}, {}}, {{"2", 2}}, 1, true, 2},
+        {"rutile", "4/mmm", "4.594 4.594 2.959 90 90 90", Box, {{{TwinElement::Mirror, {1, 0, 1}}}, {}},
+         {{"2", 2}}, 1, true, 0},
+        {"dauphine", "32", "4.91 4.91 5.40 90 90 120", {{1, 0, 0, 1}, {-1, 0, 0, 1}, {0, 1, 0, 1}, {0, -1, 0, 1},
+                                                         {0, 0, 1, 1}, {0, 0, -1, 1}, {1, 0, 1, 0.8}}, {{{TwinElement::Axis, {0, 0, 1}, 180.0}}, {}},
+         {{"3", 1}, {"2", 6}}, 0, false, 1},
+    };
+    for (const TwinClassCase& c : cases) {
+        const std::optional<PointGroup> group = FindPointGroup(c.symbol);
+        ASSERT_TRUE(group) << c.symbol;
+        MeasuredCrystal crystal(c.cell, c.faces);
+        ASSERT_TRUE(crystal.built().ok()) << c.name;
+        const LaidOutTwin laid = LayOutTwin(crystal.model(), *group, c.request, false);
+        const Stereogram& s = laid.stereogram;
+        EXPECT_EQ(MarkCounts(s), c.marks) << c.name;
+        EXPECT_EQ(s.mirrors.size(), c.mirrors) << c.name;
+        EXPECT_EQ(s.centre, c.centre) << c.name;
+        // The law's element once, however often it is given.
+        ASSERT_EQ(s.twinElements.size(), 1u) << c.name;
+        const StereoTwinMark& law = s.twinElements[0];
+        EXPECT_EQ(law.element.plane, c.twinEnds == 0) << c.name;
+        EXPECT_EQ(law.ends.size(), c.twinEnds) << c.name;
+        EXPECT_EQ(law.trace.empty(), c.twinEnds != 0) << c.name;
+    }
+}
+
+// The spinel law maps the pole of (111) onto that of (-1-1-1) and back: of
+// the second individual's eight poles those two are not labelled, and with
+// --forms each individual's {111} is labelled once.
+TEST(Stereogram, PolesTheIndividualsShareAreLabelledOnce)
+{
+    const std::optional<PointGroup> cubic = FindPointGroup("m-3m");
+    MeasuredCrystal octahedron("8 8 8 90 90 90", Octahedron);
+    const TwinRequest spinel{{{TwinElement::Mirror, {1, 1, 1}}}, CompositionPlane{{1, 1, 1}, 0.0}};
+    const auto labelled = [](const Stereogram& s, int individual) {
+        return std::count_if(s.poles.begin(), s.poles.end(),
+                             [&](const StereoPole& p) { return p.labelled && p.individual == individual; });
+    };
+    const LaidOutTwin faces = LayOutTwin(octahedron.model(), *cubic, spinel, false);
+    EXPECT_EQ(faces.stereogram.poles.size(), 16u);
+    EXPECT_EQ(labelled(faces.stereogram, 0), 8);
+    EXPECT_EQ(labelled(faces.stereogram, 1), 6);
+    for (const StereoPole& pole : faces.stereogram.poles)
+        if (pole.individual == 1 && !pole.labelled) {
+            const MillerFace& face = octahedron.model().faceList[pole.face];
+            EXPECT_EQ(face.h, face.k);
+            EXPECT_EQ(face.k, face.l);
+        }
+    const LaidOutTwin forms = LayOutTwin(octahedron.model(), *cubic, spinel, true);
+    EXPECT_EQ(labelled(forms.stereogram, 0), 1);
+    EXPECT_EQ(labelled(forms.stereogram, 1), 1);
+    // A law whose poles meet nowhere labels every pole: the fluorite law on a cube.
+    MeasuredCrystal cube("5 5 5 90 90 90", Box);
+    const LaidOutTwin fluorite =
+        LayOutTwin(cube.model(), *cubic, {{{TwinElement::Axis, {1, 1, 1}, 180.0}}, {}}, false);
+    EXPECT_EQ(labelled(fluorite.stereogram, 1), 6);
 }
 
 TEST(Stereogram, RsvgConvertAndGhostscriptReadThePictures)
