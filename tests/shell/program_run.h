@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,8 @@ public:
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         directory_ = std::filesystem::temp_directory_path() /
-                     (std::string("quanvex_shell_") + test->test_suite_name() + "_" + test->name());
+                     (std::string("quanvex_shell_") + test->test_suite_name() + "_" + test->name() + "_" +
+                      std::to_string(::getpid()));
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);
         if (withShapeDirectory) {
