@@ -72,7 +72,7 @@ bool SpansArea(const CornerCandidates& all, const FaceCorners& corners)
         if (length(minus(at(v), first)) > length(along))
             along = minus(at(v), first);
     const double reach = length(along);
-    const double rounding = double(CornerTolerance * all.size);
+    const double rounding = std::max(double(CornerTolerance * Real{all.scale.size}), all.scale.rounding);
     if (!(reach > rounding))
         return false;
     for (std::uint16_t v : corners) {
@@ -218,6 +218,29 @@ void OrderCorners(const CrystalModel& model, std::vector<FaceCorners>& faces)
         if (!IsSimpleConvexOutline(model, model.planeList[i], corners))
             OrderCornersByAngle(model, model.planeList[i], corners);
     }
+}
+
+int EarlierFaceOnPlane(const CrystalModel& model, int face)
+{
+    auto cornersOf = [&model](int f) {
+        const CornerList& list = model.cornerLists[static_cast<std::size_t>(f)];
+        std::vector<std::uint16_t> corners;
+        for (int k = 1; k <= list.count; ++k)
+            corners.push_back(list.corner[static_cast<std::size_t>(k)]);
+        std::sort(corners.begin(), corners.end());
+        return corners;
+    };
+    auto shown = [&model](int f) {
+        const int count = model.cornerLists[static_cast<std::size_t>(f)].count;
+        return model.faceVisible[f] && count >= SmallestFace && count <= LargestFace;
+    };
+    if (face < 1 || face > std::min<int>(model.faceCount, MaxFaces) || !shown(face))
+        return 0;
+    const std::vector<std::uint16_t> own = cornersOf(face);
+    for (int earlier = 1; earlier < face; ++earlier)
+        if (shown(earlier) && cornersOf(earlier) == own)
+            return earlier;
+    return 0;
 }
 
 bool DumpCorners(int which, std::span<const FaceCorners> faces)
