@@ -32,17 +32,6 @@ constexpr double OffPlaneLimit = 1e-4;
 // description line; they differ by more only when one of them was edited.
 constexpr double WrittenDistanceLimit = 0.001;
 
-// For every face the earlier face on whose plane it lies (a plane given
-// twice, as (1 0 0) and (2 0 0), or within the construction's tolerance of
-// another), or 0.
-std::vector<int> EarlierFacesOnPlane(const CrystalModel& model)
-{
-    std::vector<int> earlier(static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1, 0);
-    for (int i = 1; i <= model.faceCount; ++i)
-        earlier[static_cast<std::size_t>(i)] = EarlierFaceOnPlane(model, i);
-    return earlier;
-}
-
 // The faces whose polygons make the surface: present ones with 3 corners or
 // more, less any on the plane of an earlier face, whose polygon would count twice.
 std::vector<bool> SurfaceFaces(const CrystalModel& model, const std::vector<int>& earlierOnPlane)
@@ -366,7 +355,10 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
             return result;
         }
     const ExactPlanes exact = ComputeExactPlanes(model);
-    const std::vector<int> earlierOnPlane = EarlierFacesOnPlane(model);
+    // A face on the plane of an earlier one (a plane given twice, as (1 0 0)
+    // and (2 0 0), or within the construction's tolerance of another).
+    std::vector<int> earlierOnPlane = EarlierFacesOnPlane(model);
+    earlierOnPlane.resize(static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1, 0);
     const std::vector<bool> surface = SurfaceFaces(model, earlierOnPlane);
     const Corners corners = FitCorners(model, exact, surface);
     bool closedSurface = false, crowded = false;

@@ -156,10 +156,9 @@ std::vector<Candidate> Accepted(const Planes& planes, double size, ForEachTriple
     return accepted;
 }
 
-// The distance from the origin of the farthest candidate, and the middle and
-// half-diagonal of their box.
+// The middle and half-diagonal of the candidates' box.
 struct Extent {
-    double reach = 0, halfDiagonal = 0;
+    double halfDiagonal = 0;
     std::array<double, 3> middle{};
 };
 
@@ -175,7 +174,6 @@ Extent ExtentOf(const std::vector<Candidate>& candidates)
             low[q] = std::min(low[q], p[q]);
             high[q] = std::max(high[q], p[q]);
         }
-        extent.reach = std::max(extent.reach, std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z));
     }
     double diagonal = 0;
     for (int q = 0; q < 3; ++q) {
@@ -226,12 +224,12 @@ CornerScale ScaleOf(const Planes& planes, std::vector<Candidate>& accepted, doub
 // these three planes fix.
 bool SameCorner(const Planes& p, const Candidate& c, const CrystalCorner& corner, const CornerScale& scale)
 {
-    const double apart = std::sqrt((c.x - double(corner.x)) * (c.x - double(corner.x)) +
-                                   (c.y - double(corner.y)) * (c.y - double(corner.y)) +
-                                   (c.z - double(corner.z)) * (c.z - double(corner.z)));
+    const double dx = c.x - double(corner.x), dy = c.y - double(corner.y), dz = c.z - double(corner.z);
+    const double apartSquared = dx * dx + dy * dy + dz * dz;
     const double near = Tolerance * scale.size;
-    if (apart <= near)
+    if (apartSquared <= near * near)
         return true;
+    const double apart = std::sqrt(apartSquared);
     // A plane moved by r moves the point by r |n_j x n_k| / determinant.
     auto crossLength = [&p](int a, int b) {
         const double x = p.ny[a] * p.nz[b] - p.nz[a] * p.ny[b];
@@ -247,20 +245,37 @@ bool SameCorner(const Planes& p, const Candidate& c, const CrystalCorner& corner
 }
 
 // For every plane the first plane that is one plane with it.
-std::vector<std::int16_t> FirstOnPlane(const Planes& planes, const CornerScale& scale)
+std::vector<std::int16_t> FirstOnPlane(const Planes& planes, const CornerScale& scale,
+                                       const std::vector<double>& tolerances)
 {
-    std::vector<std::int16_t> first(planes.d.size(), 0);
-    for (std::size_t f = 1; f < planes.d.size(); ++f) {
+    // Normals farther apart than this make planes apart at the crystal's rim,
+    // so only planes whose normals' x lie this close are compared.
+    const double widest = *std::max_element(tolerances.begin(), tolerances.end()) / scale.size;
+    const std::size_t count = planes.d.size();
+    std::vector<std::size_t> byX;
+    for (std::size_t f = 1; f < count; ++f)
+        if (planes.bounds[f])
+            byX.push_back(f);
+    std::sort(byX.begin(), byX.end(), [&planes](std::size_t a, std::size_t b) { return planes.nx[a] < planes.nx[b]; });
+    std::vector<std::size_t> place(count, 0);
+    for (std::size_t at = 0; at < byX.size(); ++at)
+        place[byX[at]] = at;
+    std::vector<std::int16_t> first(count, 0);
+    for (std::size_t f = 1; f < count; ++f) {
         if (!planes.bounds[f])
             continue;
-        first[f] = static_cast<std::int16_t>(f);
-        const std::array<double, 4> b{planes.nx[f], planes.ny[f], planes.nz[f], planes.d[f]};
-        for (std::size_t e = 1; e < f; ++e)
-            if (planes.bounds[e] && first[e] == int(e) &&
-                OnePlane(scale, {planes.nx[e], planes.ny[e], planes.nz[e], planes.d[e]}, b)) {
-                first[f] = static_cast<std::int16_t>(e);
-                break;
-            }
+        std::size_t earliest = f;
+        auto consider = [&](std::size_t e) {
+            if (e < earliest && first[e] == int(e) &&
+                OnePlane(scale, {planes.nx[e], planes.ny[e], planes.nz[e], planes.d[e]},
+                         {planes.nx[f], planes.ny[f], planes.nz[f], planes.d[f]}))
+                earliest = e;
+        };
+        for (std::size_t at = place[f]; at-- > 0 && planes.nx[f] - planes.nx[byX[at]] <= widest;)
+            consider(byX[at]);
+        for (std::size_t at = place[f] + 1; at < byX.size() && planes.nx[byX[at]] - planes.nx[f] <= widest; ++at)
+            consider(byX[at]);
+        first[f] = static_cast<std::int16_t>(earliest);
     }
     return first;
 }
@@ -290,8 +305,11 @@ CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, 
     CrystalCorners found;
     found.size = reach;
     found.scale = scale;
-    found.firstOnPlane = FirstOnPlane(planes, scale);
     const std::vector<double> tolerances = TolerancesOf(planes, scale);
+    found.firstOnPlane = FirstOnPlane(planes, scale, tolerances);
+    bool planesGivenTwice = false;
+    for (std::size_t f = 1; f < planes.d.size(); ++f)
+        planesGivenTwice = planesGivenTwice || (found.firstOnPlane[f] != 0 && found.firstOnPlane[f] != int(f));
     std::vector<CrystalCorner>& corners = found.corners;
     // The corners through each plane, as lists threaded through one array.
     struct OnPlane {
@@ -328,8 +346,10 @@ CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, 
             const std::size_t first = static_cast<std::size_t>(found.firstOnPlane[f]);
             if (first != 0 && first != f)
                 on[first] = on[first] || on[f];
+            else if (!planesGivenTwice && on[f])
+                corner.planes.push_back(static_cast<std::int16_t>(f));
         }
-        for (std::size_t f = 1; f < planes.d.size(); ++f) {
+        for (std::size_t f = 1; f < planes.d.size() && planesGivenTwice; ++f) {
             const std::size_t first = static_cast<std::size_t>(found.firstOnPlane[f]);
             if ((first != 0 && on[first]) || on[f])
                 corner.planes.push_back(static_cast<std::int16_t>(f));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <numeric>
 
@@ -220,27 +221,24 @@ void OrderCorners(const CrystalModel& model, std::vector<FaceCorners>& faces)
     }
 }
 
-int EarlierFaceOnPlane(const CrystalModel& model, int face)
+std::vector<int> EarlierFacesOnPlane(const CrystalModel& model)
 {
-    auto cornersOf = [&model](int f) {
+    const int count = std::clamp<int>(model.faceCount, 0, MaxFaces);
+    std::vector<int> earlier(static_cast<std::size_t>(count) + 1, 0);
+    std::map<std::vector<std::uint16_t>, int> firstWith;   // sorted corners -> the first face with them
+    for (int f = 1; f <= count; ++f) {
         const CornerList& list = model.cornerLists[static_cast<std::size_t>(f)];
+        if (!model.faceVisible[f] || list.count < SmallestFace || list.count > LargestFace)
+            continue;
         std::vector<std::uint16_t> corners;
         for (int k = 1; k <= list.count; ++k)
             corners.push_back(list.corner[static_cast<std::size_t>(k)]);
         std::sort(corners.begin(), corners.end());
-        return corners;
-    };
-    auto shown = [&model](int f) {
-        const int count = model.cornerLists[static_cast<std::size_t>(f)].count;
-        return model.faceVisible[f] && count >= SmallestFace && count <= LargestFace;
-    };
-    if (face < 1 || face > std::min<int>(model.faceCount, MaxFaces) || !shown(face))
-        return 0;
-    const std::vector<std::uint16_t> own = cornersOf(face);
-    for (int earlier = 1; earlier < face; ++earlier)
-        if (shown(earlier) && cornersOf(earlier) == own)
-            return earlier;
-    return 0;
+        const auto [at, added] = firstWith.try_emplace(std::move(corners), f);
+        if (!added)
+            earlier[static_cast<std::size_t>(f)] = at->second;
+    }
+    return earlier;
 }
 
 bool DumpCorners(int which, std::span<const FaceCorners> faces)
