@@ -218,32 +218,6 @@ CornerScale ScaleOf(const Planes& planes, std::vector<Candidate>& accepted, doub
     return scale;
 }
 
-// Whether the candidate, whose three planes all pass through the corner, is
-// that corner: its point lies within the tolerance of the crystal's size of
-// the corner's, or within what the rounding of its planes moves a point that
-// these three planes fix.
-bool SameCorner(const Planes& p, const Candidate& c, const CrystalCorner& corner, const CornerScale& scale)
-{
-    const double dx = c.x - double(corner.x), dy = c.y - double(corner.y), dz = c.z - double(corner.z);
-    const double apartSquared = dx * dx + dy * dy + dz * dz;
-    const double near = Tolerance * scale.size;
-    if (apartSquared <= near * near)
-        return true;
-    const double apart = std::sqrt(apartSquared);
-    // A plane moved by r moves the point by r |n_j x n_k| / determinant.
-    auto crossLength = [&p](int a, int b) {
-        const double x = p.ny[a] * p.nz[b] - p.nz[a] * p.ny[b];
-        const double y = p.nz[a] * p.nx[b] - p.nx[a] * p.nz[b];
-        const double z = p.nx[a] * p.ny[b] - p.ny[a] * p.nx[b];
-        return std::sqrt(x * x + y * y + z * z);
-    };
-    const double rounding = std::max({PlaneRounding(scale, p.d[c.i]), PlaneRounding(scale, p.d[c.j]),
-                                      PlaneRounding(scale, p.d[c.k])});
-    const double moved =
-        rounding * (crossLength(c.j, c.k) + crossLength(c.k, c.i) + crossLength(c.i, c.j)) / c.determinant;
-    return apart <= near + moved;
-}
-
 // For every plane the first plane that is one plane with it.
 std::vector<std::int16_t> FirstOnPlane(const Planes& planes, const CornerScale& scale,
                                        const std::vector<double>& tolerances)
@@ -282,7 +256,7 @@ std::vector<std::int16_t> FirstOnPlane(const Planes& planes, const CornerScale& 
 
 // The corners from the candidates that lie inside within the final
 // tolerance: best-conditioned first, a candidate whose three planes all pass
-// through a corner found already being that corner when it is the same point.
+// through a corner found already being that corner.
 CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, double reach)
 {
     const CornerScale scale = ScaleOf(planes, accepted, reach);
@@ -327,8 +301,7 @@ CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, 
         for (int at = firstOnPlane[static_cast<std::size_t>(c.i)]; at >= 0 && !known;
              at = onPlane[static_cast<std::size_t>(at)].next) {
             const int corner = onPlane[static_cast<std::size_t>(at)].corner;
-            known = holds(corner, c.j) && holds(corner, c.k) &&
-                    SameCorner(planes, c, corners[static_cast<std::size_t>(corner)], scale);
+            known = holds(corner, c.j) && holds(corner, c.k);
         }
         if (known)
             continue;

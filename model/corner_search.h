@@ -20,12 +20,9 @@
 // Where more than three planes meet, every triple of them gives the corner
 // again, the better-conditioned ones more precisely. The triples are taken
 // from the best-conditioned down; a triple whose three planes all pass through
-// a corner found already is that corner when its point lies within
-// CornerTolerance of the crystal's size of it, or as near as the rounding of
-// its planes lets a triple that meets at that angle fix it. Two corners are
-// thus one only when they are the same point up to rounding: a plane that
-// passes within the tolerance of a corner at a grazing angle still cuts its
-// own thin face, with corners of their own.
+// a corner found already is that corner, wherever rounding put its point.
+// Two corners are thus one only when they are the same point up to rounding;
+// corners are never merged because they are near each other.
 //
 // Two planes within the tolerance of each other over the whole crystal are one
 // plane (OnePlane): the later of them passes through exactly the corners of

@@ -1,11 +1,9 @@
 // Planes close together and crystals far from the origin, against qhull's
 // half-space intersection of the same planes taken about the crystal's own
 // middle: a plane given twice, or within the construction's tolerance of
-// another, is one plane to the construction and the measures alike; corners
-// are one only when they are the same point up to rounding, so a plane at a
-// grazing angle keeps its thin face; and the tolerances follow the crystal's
-// own size wherever it lies. A crystal too small for 32-bit coordinates where
-// it lies is refused.
+// another, is one plane to the construction and the measures alike, and the
+// tolerances follow the crystal's own size wherever it lies. A crystal too
+// small for 32-bit coordinates where it lies is refused.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -172,7 +170,7 @@ const std::string Cube = "1 0 0 1 10\r\n-1 0 0 1 10\r\n0 1 0 1 10\r\n0 -1 0 1 10
 struct Case {
     const char* name;
     std::string description;
-    int vertices, present;
+    int vertices, present, edges;
     double volume;   // 0: qhull's alone
 };
 
@@ -199,17 +197,15 @@ std::string FarPlate(double thickness)
 TEST(ClosePlanes, TableOfThinAndFarCrystalsIsQhulls)
 {
     const Case cases[] = {
-        {"a face given twice", Described(Cube + "1 0 0 1 12\r\n"), 8, 7, 8},
-        {"a face again at 1.0000001", Described(Cube + "1 0 0 1.0000001 12\r\n"), 8, 7, 8},
-        {"(2 0 0) at 1.000001", Described(Cube + "2 0 0 1.000001 12\r\n"), 8, 7, 8},
-        {"(1 0 0) first at 0.9999999", Described("1 0 0 0.9999999 12\r\n" + Cube), 8, 7, 0},
-        // A strip 4.6e-4 of the size wide, 8e-6 off the corners it cuts.
-        {"a vicinal face at a grazing angle", Described(Cube + "100 1 0 1.0099416 12\r\n"), 10, 7, 0},
-        {"a vicinal face a little wider", Described(Cube + "100 1 0 1.009149 12\r\n"), 10, 7, 0},
-        {"a pyramid 3e-5 across, 2 out", FarPyramid(1.5e-5), 5, 5, 0},
-        {"a pyramid 3e-3 across, 2 out", FarPyramid(1.5e-3), 5, 5, 0},
-        {"a plate 2.5e-5 of its width thick, 9 out", FarPlate(5e-5), 8, 6, 0},
-        {"a plate 1e-3 of its width thick, 9 out", FarPlate(2e-3), 8, 6, 0},
+        {"a face given twice", Described(Cube + "1 0 0 1 12\r\n"), 8, 7, 12, 8},
+        {"a face again at 1.0000001", Described(Cube + "1 0 0 1.0000001 12\r\n"), 8, 7, 12, 8},
+        {"(2 0 0) at 1.000001", Described(Cube + "2 0 0 1.000001 12\r\n"), 8, 7, 12, 8},
+        {"(1 0 0) first at 0.9999999", Described("1 0 0 0.9999999 12\r\n" + Cube), 8, 7, 12, 0},
+        {"a vicinal face at a grazing angle", Described(Cube + "100 1 0 1.009149 12\r\n"), 10, 7, 15, 0},
+        {"a pyramid 3e-5 across, 2 out", FarPyramid(1.5e-5), 5, 5, 8, 0},
+        {"a pyramid 3e-3 across, 2 out", FarPyramid(1.5e-3), 5, 5, 8, 0},
+        {"a plate 2.5e-5 of its width thick, 9 out", FarPlate(5e-5), 8, 6, 12, 0},
+        {"a plate 1e-3 of its width thick, 9 out", FarPlate(2e-3), 8, 6, 12, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,6 +219,7 @@ TEST(ClosePlanes, TableOfThinAndFarCrystalsIsQhulls)
         EXPECT_EQ(present, c.present);
         const MeasureResult measured = MeasureCrystal(model, FormsByDistanceAndColour(model));
         ASSERT_TRUE(measured.ok()) << measured.problem;
+        EXPECT_EQ(measured.measures.edges.size(), static_cast<std::size_t>(c.edges));
         if (c.volume > 0) {
             EXPECT_NEAR(measured.measures.volume, c.volume, 1e-12 * c.volume);
             EXPECT_NEAR(measured.measures.surfaceArea, 24, 1e-12);

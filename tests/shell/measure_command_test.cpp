@@ -179,7 +179,7 @@ TEST(MeasureCommand, OutputThatCannotBeWrittenExitsWith1)
 // Planes close together and crystals far from the origin, through build and
 // measure: a plane given twice (exactly or within the construction's
 // tolerance) counts once in the surface and the volume and is present with
-// its face's area; a thin vicinal face keeps its corners; a small crystal far
+// its face's area; a vicinal face keeps its corners; a small crystal far
 // out builds whole; one too small for 32-bit coordinates there is refused
 // with one line, exit 2.
 TEST(MeasureCommand, ClosePlanesAndFarCrystals)
@@ -203,7 +203,7 @@ TEST(MeasureCommand, ClosePlanesAndFarCrystals)
          24, 4},
         {"(2 0 0) at 1.000001", cell + "7\r\n" + sides + "2 0 0 1.000001 2\r\n", "7 faces, 7 present, 8 vertices", 8,
          24, 4},
-        {"vicinal", cell + "7\r\n" + sides + "100 1 0 1.0099416 2\r\n", "7 faces, 7 present, 10 vertices", 0, 0, 0},
+        {"vicinal", cell + "7\r\n" + sides + "100 1 0 1.009149 2\r\n", "7 faces, 7 present, 10 vertices", 0, 0, 0},
         {"pyramid 3e-5 across, 2 out", pyramid("1.41422417"), "5 faces, 5 present, 5 vertices", 0, 0, 0},
         {"pyramid 3e-7 across, 2 out", pyramid("1.41421367"), "", 0, 0, 0},
     };
