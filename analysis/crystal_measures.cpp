@@ -33,20 +33,13 @@ constexpr double OffPlaneLimit = 1e-4;
 constexpr double WrittenDistanceLimit = 0.001;
 
 // The faces whose polygons make the surface: present ones with 3 corners or
-// more, less any that lies on the plane of an earlier such face (a face
-// given twice, as (1 0 0) and (2 0 0)), whose polygon would count twice.
-std::vector<bool> SurfaceFaces(const CrystalModel& model, const ExactPlanes& exact)
+// more, less any on the plane of an earlier face, whose polygon would count twice.
+std::vector<bool> SurfaceFaces(const CrystalModel& model, const std::vector<int>& earlierOnPlane)
 {
     std::vector<bool> surface(static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1, false);
-    for (int i = 1; i <= model.faceCount; ++i) {
-        const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
-        bool counted = model.faceVisible[i] && model.cornerLists[i].count >= SmallestFace;
-        for (int j = 1; j < i && counted; ++j) {
-            const ExactFace& earlier = exact.faces[static_cast<std::size_t>(j)];
-            counted = !(surface[static_cast<std::size_t>(j)] && SamePlane(face, earlier));
-        }
-        surface[static_cast<std::size_t>(i)] = counted;
-    }
+    for (int i = 1; i <= model.faceCount; ++i)
+        surface[static_cast<std::size_t>(i)] = model.faceVisible[i] && model.cornerLists[i].count >= SmallestFace &&
+                                               earlierOnPlane[static_cast<std::size_t>(i)] == 0;
     return surface;
 }
 
@@ -193,18 +186,106 @@ double AngleDegrees(const Vec3& u, const Vec3& v)
     return std::atan2(Length(Cross(u, v)), Dot(u, v)) * 180 / std::numbers::pi;
 }
 
+// The outlines of the faces cut from their planes by the other faces'
+// half-spaces, in double precision: what the crystal's faces are where the
+// corner lists cannot say it, because a segment of them lies on more than
+// two polygons (a plane that passes within the construction's tolerance of a
+// corner at a grazing angle cuts a thin face beside it).
+struct Outline {
+    std::vector<Vec3> corners;
+    std::vector<int> across;   // across[k]: the face beyond the side from corner k to k + 1, 0 none
+};
+
+Outline CutOutline(const ExactPlanes& exact, int i, const std::vector<bool>& bounding, double reach)
+{
+    const ExactFace& face = exact.faces[static_cast<std::size_t>(i)];
+    const Vec3 n = face.normal;
+    const Vec3 helper = std::fabs(n[0]) < 0.6 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+    const Vec3 u = Normalized(Cross(helper, n)), v = Cross(n, u);
+    const Vec3 foot = Scaled(n, face.distance);
+    const double half = 4 * (reach + std::fabs(face.distance));
+    Outline outline;
+    for (const auto& [a, b] : {std::pair{1.0, 1.0}, {-1.0, 1.0}, {-1.0, -1.0}, {1.0, -1.0}}) {
+        outline.corners.push_back(Add(foot, Add(Scaled(u, a * half), Scaled(v, b * half))));
+        outline.across.push_back(0);
+    }
+    for (int j = 1; j < static_cast<int>(exact.faces.size()) && !outline.corners.empty(); ++j) {
+        if (j == i || !bounding[static_cast<std::size_t>(j)])
+            continue;
+        const ExactFace& cut = exact.faces[static_cast<std::size_t>(j)];
+        Outline kept;
+        const std::size_t count = outline.corners.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const Vec3& p = outline.corners[k];
+            const Vec3& q = outline.corners[(k + 1) % count];
+            const double sp = Dot(cut.normal, p) - cut.distance, sq = Dot(cut.normal, q) - cut.distance;
+            if (sp <= 0) {
+                kept.corners.push_back(p);
+                kept.across.push_back(outline.across[k]);
+            }
+            if ((sp <= 0) != (sq <= 0)) {
+                kept.corners.push_back(Add(p, Scaled(Sub(q, p), sp / (sp - sq))));
+                kept.across.push_back(sp <= 0 ? j : outline.across[k]);
+            }
+        }
+        outline = std::move(kept);
+    }
+    return outline;
+}
+
+// The areas, edges and corners of the faces from their cut outlines.
+struct CutSurface {
+    std::vector<double> area;          // 1-based
+    std::vector<EdgeMeasures> edges;
+    std::vector<Vec3> corners;
+};
+
+CutSurface CutFaces(const ExactPlanes& exact, const std::vector<bool>& surface, double reach)
+{
+    CutSurface cut;
+    cut.area.assign(exact.faces.size(), 0.0);
+    std::map<std::pair<int, int>, double> lengths;
+    // Sides shorter than this are where more planes meet within rounding.
+    const double shortest = double(CornerTolerance) * reach;
+    for (int i = 1; i < static_cast<int>(exact.faces.size()); ++i) {
+        if (!surface[static_cast<std::size_t>(i)])
+            continue;
+        const Outline outline = CutOutline(exact, i, surface, reach);
+        Vec3 twice{0, 0, 0};
+        const std::size_t count = outline.corners.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const Vec3& p = outline.corners[k];
+            const Vec3& q = outline.corners[(k + 1) % count];
+            twice = Add(twice, Cross(p, q));
+            cut.corners.push_back(p);
+            const int j = outline.across[k];
+            if (j > i && Length(Sub(q, p)) > shortest)
+                lengths[{i, j}] += Length(Sub(q, p));
+        }
+        cut.area[static_cast<std::size_t>(i)] = std::fabs(Dot(twice, exact.faces[static_cast<std::size_t>(i)].normal)) / 2;
+    }
+    for (const auto& [faces, length] : lengths)
+        cut.edges.push_back({faces.first, faces.second, length,
+                             AngleDegrees(exact.faces[static_cast<std::size_t>(faces.first)].normal,
+                                          exact.faces[static_cast<std::size_t>(faces.second)].normal)});
+    return cut;
+}
+
 // Every outline segment shared by exactly two polygons is a piece of the edge
 // between them; pieces of one edge (a corner on a straight stretch) are joined.
 // closedSurface tells whether every segment was shared so, by four polygons or more.
+// crowded tells whether some segment lies on more than two polygons.
 std::vector<EdgeMeasures> Edges(const ExactPlanes& exact, const Corners& corners, const SegmentFaces& segments,
-                                bool& closedSurface)
+                                bool& closedSurface, bool& crowded)
 {
     std::size_t sides = 0;
     closedSurface = true;
+    crowded = false;
     std::vector<EdgeMeasures> pieces;
     for (const auto& [segment, faces] : segments) {
         sides += faces.size();
         closedSurface = closedSurface && faces.size() == 2;
+        crowded = crowded || faces.size() > 2;
         if (faces.size() == 2)
             pieces.push_back({faces[0], faces[1],
                               Length(Sub(corners.at[static_cast<std::size_t>(segment.first)],
@@ -251,7 +332,9 @@ void MeasureForms(const FaceForms& forms, const ExactPlanes& exact, double scale
         for (int f : faces) {
             const FaceMeasures& face = m.faces[static_cast<std::size_t>(f - 1)];
             form.present += face.present ? 1 : 0;
-            form.area += face.area;
+            // A plane given twice in the form counts once.
+            if (std::find(faces.begin(), faces.end(), face.samePlaneAs) == faces.end())
+                form.area += face.area;
         }
         form.areaFraction = m.surfaceArea > 0 ? form.area / m.surfaceArea : 0;
         form.vanishesAt = faces.size() == 1 ? m.faces[static_cast<std::size_t>(faces.front() - 1)].vanishesAt
@@ -272,11 +355,15 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
             return result;
         }
     const ExactPlanes exact = ComputeExactPlanes(model);
-    const std::vector<bool> surface = SurfaceFaces(model, exact);
+    // A face on the plane of an earlier one (a plane given twice, as (1 0 0)
+    // and (2 0 0), or within the construction's tolerance of another).
+    std::vector<int> earlierOnPlane = EarlierFacesOnPlane(model);
+    earlierOnPlane.resize(static_cast<std::size_t>(std::max<int>(model.faceCount, 0)) + 1, 0);
+    const std::vector<bool> surface = SurfaceFaces(model, earlierOnPlane);
     const Corners corners = FitCorners(model, exact, surface);
-    bool closedSurface = false;
+    bool closedSurface = false, crowded = false;
     const SegmentFaces segments = FacesBySegment(model, surface);
-    std::vector<EdgeMeasures> edges = Edges(exact, corners, segments, closedSurface);
+    std::vector<EdgeMeasures> edges = Edges(exact, corners, segments, closedSurface, crowded);
     // Polygons that close around the crystal show it closed; otherwise the
     // planes decide, and name the open direction if there is one.
     if (!closedSurface)
@@ -296,6 +383,11 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
     for (std::size_t v = 1; v < corners.at.size(); ++v)
         if (corners.used[v])
             scale = std::max(scale, Length(corners.at[v]));
+    // Where the corner lists leave it open which faces meet where, the faces
+    // are cut from their planes.
+    std::optional<CutSurface> cut;
+    if (crowded)
+        cut = CutFaces(exact, surface, scale);
 
     double threeVolumes = 0;
     for (int i = 1; i <= model.faceCount; ++i) {
@@ -309,26 +401,36 @@ MeasureResult MeasureCrystal(const CrystalModel& model, const FaceForms& forms)
         face.corners = model.cornerLists[i].count;
         face.pole = ProjectPole(StandardStereoFrame(), FaceNormal(model, i), PoleProjection::Stereographic);
         face.angles = AnglesOfFace(model, i);
-        if (surface[static_cast<std::size_t>(i)])
-            face.area = PolygonArea(i, model, exact, corners, segments);
+        face.samePlaneAs = earlierOnPlane[static_cast<std::size_t>(i)];
         const int moved[] = {i};
         face.vanishesAt = VanishingDistance(exact, moved, scale);
         m.presentCount += face.present ? 1 : 0;
-        m.surfaceArea += face.area;
-        // The pyramid on the face with its apex at the origin.
-        threeVolumes += plane.distance * face.area;
+        if (surface[static_cast<std::size_t>(i)]) {
+            face.area = cut ? cut->area[static_cast<std::size_t>(i)] : PolygonArea(i, model, exact, corners, segments);
+            m.surfaceArea += face.area;
+            // The pyramid on the face with its apex at the origin.
+            threeVolumes += plane.distance * face.area;
+        } else if (face.samePlaneAs != 0) {
+            face.area = m.faces[static_cast<std::size_t>(face.samePlaneAs - 1)].area;
+        }
         m.faces.push_back(face);
     }
     m.volume = threeVolumes / 3;
     m.sphericity = m.surfaceArea > 0 ? std::cbrt(std::numbers::pi) * std::pow(6 * m.volume, 2.0 / 3.0) / m.surfaceArea : 0;
 
+    std::vector<Vec3> points;
+    for (std::size_t v = 1; v < corners.at.size(); ++v)
+        if (corners.used[v])
+            points.push_back(corners.at[v]);
+    if (cut) {
+        points = std::move(cut->corners);
+        edges = std::move(cut->edges);
+    }
     for (int e = 0; e < 3; ++e) {
         double low = 0, high = 0;
         bool first = true;
-        for (std::size_t v = 1; v < corners.at.size(); ++v) {
-            if (!corners.used[v])
-                continue;
-            const double along = Dot(exact.edgeDirections[e], corners.at[v]);
+        for (const Vec3& p : points) {
+            const double along = Dot(exact.edgeDirections[e], p);
             low = first ? along : std::min(low, along);
             high = first ? along : std::max(high, along);
             first = false;

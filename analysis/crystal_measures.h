@@ -11,7 +11,9 @@
 // (ExactPlanes), not from the 32-bit vertex table: each corner is the point
 // that best fits the planes of the faces whose corner lists hold it, which for
 // a well-formed crystal is their exact meeting point. The corner lists say
-// which faces meet where, so the counts agree with what the build shows; a
+// which faces meet where, so the counts agree with what the build shows;
+// where they leave it open (a segment of them on more than two faces), each
+// face is cut from its plane by the others' half-spaces instead; a
 // shape file is measured as the crystal of its description lines, whatever
 // turn and magnification its planes and vertices were written with.
 #pragma once
@@ -33,7 +35,12 @@ struct FaceMeasures {
     int colour = 0;
     bool present = false;
     int corners = 0;                    // as the corner list counts them
-    double area = 0;                    // 0 also for a face on the plane of an earlier one
+    // A face on the plane of an earlier face (a plane given twice, or two
+    // planes within the construction's tolerance of each other) is present as
+    // the construction shows it, with that face's area, and counts once in the
+    // surface, the volume and its form.
+    int samePlaneAs = 0;                // that earlier face (1-based), or 0
+    double area = 0;
     SpherePoint pole;                   // on the standard stereogram (analysis/face_poles.h)
     GoniometerAngles angles;            // phi and rho
     // The largest central distance at which the face still touches the crystal

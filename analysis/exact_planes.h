@@ -35,17 +35,6 @@ struct ExactPlanes {
     std::vector<ExactFace> faces;            // entry 0 unused, as in the model
 };
 
-// Whether two faces lie on one plane, the rule for a plane given twice (as
-// (1 0 0) and (2 0 0) at one distance) wherever the exact planes are used:
-// unit normals closer than 1e-9, distances closer than 1e-9 of the larger
-// distance (or of 1, when both are smaller).
-inline bool SamePlane(const ExactFace& a, const ExactFace& b)
-{
-    constexpr double Slack = 1e-9;
-    return std::fabs(a.distance - b.distance) <= Slack * std::max({1.0, std::fabs(a.distance), std::fabs(b.distance)}) &&
-           Length(Sub(a.normal, b.normal)) < Slack;
-}
-
 // The shortest decimal that reads back as the same float, as a double.
 double DecimalValue(float value);
 

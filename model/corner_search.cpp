@@ -1,6 +1,7 @@
 #include "model/corner_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -21,6 +22,11 @@ constexpr double Tolerance = double(CornerTolerance);
 // corners, whichever triples are tried.
 constexpr double LargestReach = 1e4;
 
+// Four units of the last place of a 32-bit float, relative: how far the
+// rounding of 32-bit normals and distances moves a plane, at a point that far
+// from the origin plus the plane's own distance.
+constexpr double FloatRounding = 0x1p-22;
+
 struct Candidate {
     double x, y, z;
     double determinant;   // absolute value
@@ -33,6 +39,17 @@ struct Planes {
     std::vector<char> bounds;                 // a normal of length 0 bounds nothing and carries no face
     double largestDistance = 0;
 };
+
+double PlaneRounding(const CornerScale& scale, double d) { return FloatRounding * (scale.reach + std::fabs(d)); }
+
+// The tolerance of every plane, as PlaneTolerance gives it.
+std::vector<double> TolerancesOf(const Planes& planes, const CornerScale& scale)
+{
+    std::vector<double> tolerances(planes.d.size(), 0.0);
+    for (std::size_t f = 1; f < planes.d.size(); ++f)
+        tolerances[f] = PlaneTolerance(scale, planes.nx[f], planes.ny[f], planes.nz[f], planes.d[f]);
+    return tolerances;
+}
 
 Planes PlanesOf(const CrystalModel& model)
 {
@@ -139,13 +156,114 @@ std::vector<Candidate> Accepted(const Planes& planes, double size, ForEachTriple
     return accepted;
 }
 
+// The middle and half-diagonal of the candidates' box.
+struct Extent {
+    double halfDiagonal = 0;
+    std::array<double, 3> middle{};
+};
+
+Extent ExtentOf(const std::vector<Candidate>& candidates)
+{
+    Extent extent;
+    if (candidates.empty())
+        return extent;
+    std::array<double, 3> low{candidates[0].x, candidates[0].y, candidates[0].z}, high = low;
+    for (const Candidate& c : candidates) {
+        const std::array<double, 3> p{c.x, c.y, c.z};
+        for (int q = 0; q < 3; ++q) {
+            low[q] = std::min(low[q], p[q]);
+            high[q] = std::max(high[q], p[q]);
+        }
+    }
+    double diagonal = 0;
+    for (int q = 0; q < 3; ++q) {
+        extent.middle[q] = (low[q] + high[q]) / 2;
+        diagonal += (high[q] - low[q]) * (high[q] - low[q]);
+    }
+    extent.halfDiagonal = std::sqrt(diagonal) / 2;
+    return extent;
+}
+
+// Whether the candidate lies inside every plane within its tolerance.
+bool InsideWithin(const Planes& p, const Candidate& c, const std::vector<double>& tolerances)
+{
+    for (std::size_t f = 1; f < p.d.size(); ++f)
+        if (p.nx[f] * c.x + p.ny[f] * c.y + p.nz[f] * c.z - p.d[f] > tolerances[f])
+            return false;
+    return true;
+}
+
+// The scale of the crystal the accepted candidates make, at the given reach.
+// A crystal whose box lies within its diagonal of the origin (or that is a
+// single point) is measured from the origin, as it always was; one farther
+// out from the middle of its box, its candidates being taken again within the
+// tolerances of its own size, which narrows the box.
+CornerScale ScaleOf(const Planes& planes, std::vector<Candidate>& accepted, double reach)
+{
+    CornerScale scale;
+    scale.reach = reach;
+    scale.size = reach;
+    scale.rounding = FloatRounding * 2 * reach;
+    for (int pass = 0; pass < 3; ++pass) {
+        const Extent extent = ExtentOf(accepted);
+        const double away = std::sqrt(extent.middle[0] * extent.middle[0] + extent.middle[1] * extent.middle[1] +
+                                      extent.middle[2] * extent.middle[2]);
+        if (pass == 0 && !(away > 2 * extent.halfDiagonal && extent.halfDiagonal > 0))
+            return scale;
+        scale.centre = extent.middle;
+        scale.size = extent.halfDiagonal;
+        const std::vector<double> tolerances = TolerancesOf(planes, scale);
+        std::erase_if(accepted, [&](const Candidate& c) { return !InsideWithin(planes, c, tolerances); });
+    }
+    return scale;
+}
+
+// For every plane the first plane that is one plane with it.
+std::vector<std::int16_t> FirstOnPlane(const Planes& planes, const CornerScale& scale,
+                                       const std::vector<double>& tolerances)
+{
+    // Normals farther apart than this make planes apart at the crystal's rim,
+    // so only planes whose normals' x lie this close are compared.
+    const double widest = *std::max_element(tolerances.begin(), tolerances.end()) / scale.size;
+    const std::size_t count = planes.d.size();
+    std::vector<std::size_t> byX;
+    for (std::size_t f = 1; f < count; ++f)
+        if (planes.bounds[f])
+            byX.push_back(f);
+    std::sort(byX.begin(), byX.end(), [&planes](std::size_t a, std::size_t b) { return planes.nx[a] < planes.nx[b]; });
+    std::vector<std::size_t> place(count, 0);
+    for (std::size_t at = 0; at < byX.size(); ++at)
+        place[byX[at]] = at;
+    std::vector<std::int16_t> first(count, 0);
+    for (std::size_t f = 1; f < count; ++f) {
+        if (!planes.bounds[f])
+            continue;
+        std::size_t earliest = f;
+        auto consider = [&](std::size_t e) {
+            if (e < earliest && first[e] == int(e) &&
+                OnePlane(scale, {planes.nx[e], planes.ny[e], planes.nz[e], planes.d[e]},
+                         {planes.nx[f], planes.ny[f], planes.nz[f], planes.d[f]}))
+                earliest = e;
+        };
+        for (std::size_t at = place[f]; at-- > 0 && planes.nx[f] - planes.nx[byX[at]] <= widest;)
+            consider(byX[at]);
+        for (std::size_t at = place[f] + 1; at < byX.size() && planes.nx[byX[at]] - planes.nx[f] <= widest; ++at)
+            consider(byX[at]);
+        first[f] = static_cast<std::int16_t>(earliest);
+    }
+    return first;
+}
+
 // The corners from the candidates that lie inside within the final
 // tolerance: best-conditioned first, a candidate whose three planes all pass
 // through a corner found already being that corner.
-CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, double size)
+CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, double reach)
 {
-    const double allowed = Tolerance * size;
-    std::erase_if(accepted, [allowed](const Candidate& c) { return c.excess > allowed; });
+    const CornerScale scale = ScaleOf(planes, accepted, reach);
+    const bool fromOrigin = scale.centre == std::array<double, 3>{0, 0, 0};
+    const double allowed = Tolerance * reach;
+    if (fromOrigin)
+        std::erase_if(accepted, [allowed](const Candidate& c) { return c.excess > allowed; });
     // The triples' order settles ties, so that any superset of the accepted
     // triples gives the same corners.
     std::sort(accepted.begin(), accepted.end(), [](const Candidate& a, const Candidate& b) {
@@ -159,7 +277,13 @@ CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, 
     });
 
     CrystalCorners found;
-    found.size = size;
+    found.size = reach;
+    found.scale = scale;
+    const std::vector<double> tolerances = TolerancesOf(planes, scale);
+    found.firstOnPlane = FirstOnPlane(planes, scale, tolerances);
+    bool planesGivenTwice = false;
+    for (std::size_t f = 1; f < planes.d.size(); ++f)
+        planesGivenTwice = planesGivenTwice || (found.firstOnPlane[f] != 0 && found.firstOnPlane[f] != int(f));
     std::vector<CrystalCorner>& corners = found.corners;
     // The corners through each plane, as lists threaded through one array.
     struct OnPlane {
@@ -167,6 +291,7 @@ CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, 
     };
     std::vector<int> firstOnPlane(planes.d.size(), -1);
     std::vector<OnPlane> onPlane;
+    std::vector<char> on(planes.d.size(), 0);
     auto holds = [&corners](int corner, int plane) {
         const std::vector<std::int16_t>& on = corners[static_cast<std::size_t>(corner)].planes;
         return std::binary_search(on.begin(), on.end(), static_cast<std::int16_t>(plane));
@@ -185,10 +310,21 @@ CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, 
         corner.y = c.y;
         corner.z = c.z;
         corner.determinant = c.determinant;
+        // A plane passes through the corner when it lies within its
+        // tolerance, or one plane with it does.
         for (std::size_t f = 1; f < planes.d.size(); ++f) {
             const double off = planes.nx[f] * c.x + planes.ny[f] * c.y + planes.nz[f] * c.z - planes.d[f];
-            if ((planes.bounds[f] && std::fabs(off) <= allowed + planes.own[f]) || int(f) == c.i || int(f) == c.j ||
-                int(f) == c.k)
+            on[f] = (planes.bounds[f] && std::fabs(off) <= tolerances[f]) || int(f) == c.i || int(f) == c.j ||
+                    int(f) == c.k;
+            const std::size_t first = static_cast<std::size_t>(found.firstOnPlane[f]);
+            if (first != 0 && first != f)
+                on[first] = on[first] || on[f];
+            else if (!planesGivenTwice && on[f])
+                corner.planes.push_back(static_cast<std::int16_t>(f));
+        }
+        for (std::size_t f = 1; f < planes.d.size() && planesGivenTwice; ++f) {
+            const std::size_t first = static_cast<std::size_t>(found.firstOnPlane[f]);
+            if ((first != 0 && on[first]) || on[f])
                 corner.planes.push_back(static_cast<std::int16_t>(f));
         }
         const int number = static_cast<int>(corners.size());
@@ -267,6 +403,21 @@ CrystalCorners Search(const CrystalModel& model, Triples which)
 }
 
 } // namespace
+
+double PlaneTolerance(const CornerScale& scale, double nx, double ny, double nz, double d)
+{
+    const double fromCentre = d - (nx * scale.centre[0] + ny * scale.centre[1] + nz * scale.centre[2]);
+    return std::max(Tolerance * scale.size + Tolerance * std::fabs(fromCentre), PlaneRounding(scale, d));
+}
+
+bool OnePlane(const CornerScale& scale, const std::array<double, 4>& a, const std::array<double, 4>& b)
+{
+    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    // (n_a - n_b).x - (d_a - d_b) at x = centre + q, |q| <= size
+    const double atCentre = dx * scale.centre[0] + dy * scale.centre[1] + dz * scale.centre[2] - (a[3] - b[3]);
+    const double apart = std::fabs(atCentre) + std::sqrt(dx * dx + dy * dy + dz * dz) * scale.size;
+    return apart <= std::min(PlaneTolerance(scale, a[0], a[1], a[2], a[3]), PlaneTolerance(scale, b[0], b[1], b[2], b[3]));
+}
 
 CrystalCorners FindCorners(const CrystalModel& model) { return Search(model, Triples::Pruned); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <numeric>
 
@@ -72,7 +73,7 @@ bool SpansArea(const CornerCandidates& all, const FaceCorners& corners)
         if (length(minus(at(v), first)) > length(along))
             along = minus(at(v), first);
     const double reach = length(along);
-    const double rounding = double(CornerTolerance * all.size);
+    const double rounding = std::max(double(CornerTolerance * Real{all.scale.size}), all.scale.rounding);
     if (!(reach > rounding))
         return false;
     for (std::uint16_t v : corners) {
@@ -218,6 +219,26 @@ void OrderCorners(const CrystalModel& model, std::vector<FaceCorners>& faces)
         if (!IsSimpleConvexOutline(model, model.planeList[i], corners))
             OrderCornersByAngle(model, model.planeList[i], corners);
     }
+}
+
+std::vector<int> EarlierFacesOnPlane(const CrystalModel& model)
+{
+    const int count = std::clamp<int>(model.faceCount, 0, MaxFaces);
+    std::vector<int> earlier(static_cast<std::size_t>(count) + 1, 0);
+    std::map<std::vector<std::uint16_t>, int> firstWith;   // sorted corners -> the first face with them
+    for (int f = 1; f <= count; ++f) {
+        const CornerList& list = model.cornerLists[static_cast<std::size_t>(f)];
+        if (!model.faceVisible[f] || list.count < SmallestFace || list.count > LargestFace)
+            continue;
+        std::vector<std::uint16_t> corners;
+        for (int k = 1; k <= list.count; ++k)
+            corners.push_back(list.corner[static_cast<std::size_t>(k)]);
+        std::sort(corners.begin(), corners.end());
+        const auto [at, added] = firstWith.try_emplace(std::move(corners), f);
+        if (!added)
+            earlier[static_cast<std::size_t>(f)] = at->second;
+    }
+    return earlier;
 }
 
 bool DumpCorners(int which, std::span<const FaceCorners> faces)

@@ -7,7 +7,11 @@
 // A vertex is a corner of a face when the corner search found the face's
 // plane through it. A face is present when its corners span an area, however
 // small: three corners or more, not all on one line. A plane that only touches
-// the crystal at a corner or along an edge is not present. The corners of a
+// the crystal at a corner or along an edge is not present. A face on the plane
+// of an earlier face (a plane given twice, or two planes within the
+// construction's tolerance of each other, model/corner_search.h) has exactly
+// the earlier face's corners and is present as that face is
+// (EarlierFacesOnPlane tells which). The corners of a
 // present face are put in outline order by the pairwise edge test below; a face
 // that test leaves in an order that does not walk around it as a simple convex
 // polygon is ordered by angle about its centroid instead.
@@ -54,6 +58,12 @@ void OrderCornersByAngle(const CrystalModel& model, const FacePlane& plane, Face
 // Orders the corners of every present face with more than 3 corners: the
 // edge test, then, where its result is no simple convex outline, the angles.
 void OrderCorners(const CrystalModel& model, std::vector<FaceCorners>& faces);
+
+// For every face (1-based) the earlier present face whose corners are those
+// of this present face: the face whose plane it lies on, as the construction
+// decides; 0 when there is none or the face is not present. Measures and
+// twins count the plane once, by that face.
+std::vector<int> EarlierFacesOnPlane(const CrystalModel& model);
 
 // Writes CS_FCS0.dat (which = 1, "corners before sorting") or CS_FCS1.dat
 // (which = 2, "corners after sorting"): a title line, then per face

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "model/corner_search.h"
@@ -74,6 +76,23 @@ bool WriteMergedScratch(std::span<const Vertex> points)
         WriteLineEnd(out);
     }
     return out.Close();
+}
+
+std::string ShortNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2g", value);
+    return text;
+}
+
+// Why a crystal is refused whose 32-bit coordinates cannot resolve it.
+std::string TooSmallForItsPlace(const CornerScale& scale)
+{
+    const double away = std::sqrt(scale.centre[0] * scale.centre[0] + scale.centre[1] * scale.centre[1] +
+                                  scale.centre[2] * scale.centre[2]);
+    return "the crystal is too small for its distance from the origin: it is " + ShortNumber(2 * scale.size) +
+           " across and " + ShortNumber(away) + " away, where 32-bit coordinates round by " +
+           ShortNumber(scale.rounding) + "; move its faces nearer the origin";
 }
 
 } // namespace
@@ -167,10 +186,11 @@ private:
 // The first triple of the corner's planes, in lexicographic order, whose
 // 32-bit point is not singular, lies inside all planes and lies on the corner
 // up to rounding; nothing when there is none.
-std::optional<CornerCandidate> FirstTripleOf(const CrystalModel& model, const CrystalCorner& corner, Real size)
+std::optional<CornerCandidate> FirstTripleOf(const CrystalModel& model, const CrystalCorner& corner, Real size,
+                                            const CornerScale& scale)
 {
     const std::vector<std::int16_t>& on = corner.planes;
-    const Real near = SamePointRounding * size;
+    const Real near = std::max(SamePointRounding * Real{scale.size}, Real{4 * scale.rounding});
     auto close = [near](Real a, float b) { return std::fabs(a - Real{b}) <= near; };
     for (std::size_t a = 0; a + 2 < on.size(); ++a)
         for (std::size_t b = a + 1; b + 1 < on.size(); ++b)
@@ -211,7 +231,7 @@ CornerCandidates PointsOfCorners(const CrystalModel& model, CrystalCorners found
     for (std::size_t c = 0; c < found.corners.size(); ++c) {
         CrystalCorner& corner = found.corners[c];
         CornerCandidate& point = points[c];
-        if (std::optional<CornerCandidate> first = FirstTripleOf(model, corner, found.size)) {
+        if (std::optional<CornerCandidate> first = FirstTripleOf(model, corner, found.size, found.scale)) {
             point = std::move(*first);
         } else {
             point.point = {static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z)};
@@ -233,6 +253,7 @@ CornerCandidates PointsOfCorners(const CrystalModel& model, CrystalCorners found
         writer.Accept(std::move(points[c]));
     CornerCandidates candidates = writer.Finish();
     candidates.size = found.size;
+    candidates.scale = found.scale;
     return candidates;
 }
 
@@ -265,6 +286,11 @@ LoadResult MergeVertices(CrystalModel& model, const CornerCandidates& candidates
     }
 
     std::vector<Vertex> merged = std::move(points);
+    if (!candidates.scale.Resolved()) {
+        model.vertexCount = 0;
+        result.error = LoadError{"", 0, TooSmallForItsPlace(candidates.scale)};
+        return result;
+    }
     if (merged.size() > static_cast<std::size_t>(MaxVertices)) {
         model.vertexCount = 0;
         result.error = LoadError{"", 0,

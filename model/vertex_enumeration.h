@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/corner_search.h"
 #include "model/crystal_model.h"
 #include "model/load_result.h"
 
@@ -54,7 +55,8 @@ struct CornerCandidates {
     std::vector<CornerCandidate> corners;
     bool scratchWanted = true;    // false: no file is written, not even the corner lists
     bool scratchWritten = false;
-    long double size = 0;   // the crystal's size (model/corner_search.h)
+    long double size = 0;   // the crystal's reach (model/corner_search.h)
+    CornerScale scale;      // its size and place, which the tolerances follow
 };
 
 // The inverse of a matrix whose rows are three normals, or nothing when the
@@ -77,7 +79,9 @@ CornerCandidates EnumerateVerticesOfAllTriples(const CrystalModel& model);
 
 // Reads the corners back from CS_VTX.dat, rewrites the file with them
 // (x, y, z and " 1 1") and loads the vertex table from it. More than
-// MaxVertices corners refuse the crystal as too large.
+// MaxVertices corners refuse the crystal as too large, and a crystal too small
+// for 32-bit coordinates to resolve where it lies (CornerScale::Resolved) as
+// too small for its distance from the origin.
 LoadResult MergeVertices(CrystalModel& model, const CornerCandidates& candidates);
 
 } // namespace quanvex

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/exact_planes.h"
+#include "model/face_assembly.h"
 #include "model/text_stream.h"
 
 namespace quanvex {
@@ -218,14 +219,14 @@ bool Connected(const std::vector<ConvexPolytope>& individuals, double tolerance)
 ConvexPolytope ExactCrystal(const CrystalModel& model)
 {
     const ExactPlanes exact = ComputeExactPlanes(model);
+    const std::vector<int> earlierOnPlane = EarlierFacesOnPlane(model);
     std::vector<LabelledPlane> planes;
     double scale = 0;
     for (int f = 1; f < static_cast<int>(exact.faces.size()); ++f) {
         const ExactFace& face = exact.faces[static_cast<std::size_t>(f)];
         scale = std::max(scale, std::fabs(face.distance));
         // A plane given twice bounds the crystal once, by its first line.
-        const auto first = exact.faces.begin() + 1, here = exact.faces.begin() + f;
-        if (std::any_of(first, here, [&](const ExactFace& earlier) { return SamePlane(earlier, face); }))
+        if (static_cast<std::size_t>(f) < earlierOnPlane.size() && earlierOnPlane[static_cast<std::size_t>(f)] != 0)
             continue;
         // The model frame turned back half a turn about y.
         planes.push_back({HalfTurnAboutY(face.normal), face.distance, IndividualFace{0, f}});

@@ -81,6 +81,31 @@ def test_bad_numbers_raise(cell, faces, error, words):
         quanvex.Crystal(cell, faces)
 
 
+@pytest.mark.parametrize("again", [(1, 0, 0, 1), (1, 0, 0, 1.0000001), (2, 0, 0, 1.000001)])
+def test_a_plane_given_twice_counts_once(again):
+    """The second line of one plane is present with the face's area, and the
+    surface and the volume count the face once, as the program does."""
+    crystal = quanvex.Crystal((1, 1, 1, 90, 90, 90), GOOD + [again])
+    measured = crystal.measure()
+    assert crystal.counts == (7, 7, 8)
+    assert measured["volume"] == pytest.approx(8, rel=1e-12)
+    assert measured["surface_area"] == pytest.approx(24, rel=1e-12)
+    assert measured["face_list"][6]["area"] == pytest.approx(4, rel=1e-12)
+
+
+def test_a_crystal_too_small_for_where_it_lies_raises():
+    """A pyramid 3e-5 across two units out builds whole; one of 3e-7 cannot be
+    told apart in 32-bit coordinates there and raises ValueError."""
+    def pyramid(half):
+        side = (2 + half) / math.sqrt(2)
+        return [(1, 0, 1, side), (-1, 0, 1, side), (0, 1, 1, side), (0, -1, 1, side), (0, 0, -1, -2)]
+    crystal = quanvex.Crystal((1, 1, 1, 90, 90, 90), pyramid(1.5e-5))
+    assert crystal.counts == (5, 5, 5)
+    assert crystal.measure()["volume"] == pytest.approx((3e-5) ** 2 * 1.5e-5 / 3, rel=0.05)
+    with pytest.raises(ValueError, match="too small for its distance from the origin"):
+        quanvex.Crystal((1, 1, 1, 90, 90, 90), pyramid(1.5e-7)).counts
+
+
 def test_files_that_cannot_be_read_raise_oserror(folder):
     with pytest.raises(FileNotFoundError) as missing:
         quanvex.read(folder / "none.ind")

@@ -105,7 +105,10 @@ TEST(MeasureInputs, FaceGivenTwiceCountsItsSurfaceOnce)
     EXPECT_EQ(m.presentCount, 7) << "as the build shows it";
     EXPECT_NEAR(m.volume, 8, 1e-12);
     EXPECT_NEAR(m.surfaceArea, 24, 1e-12);
-    EXPECT_EQ(m.faces[6].area, 0);
+    // The second line is the same face: present with its area, counted once.
+    EXPECT_EQ(m.faces[6].samePlaneAs, 1);
+    EXPECT_NEAR(m.faces[6].area, 4, 1e-12);
+    EXPECT_EQ(m.faces[0].samePlaneAs, 0);
     EXPECT_EQ(m.edges.size(), 12u);
     // Either copy goes as soon as it moves out: the other stays.
     EXPECT_NEAR(*m.faces[0].vanishesAt, 1, 1e-12);

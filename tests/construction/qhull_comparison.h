@@ -43,19 +43,22 @@ inline double Determinant(const RefPoint& a, const RefPoint& b, const RefPoint& 
 // True when the reference crystal lies within rounding of another one: two
 // corners nearly one, a corner nearly on a plane, or a corner whose planes
 // nearly meet in a line (it slides along that line with their rounding).
-inline bool Doubtful(const ReferenceCrystal& crystal, const std::vector<ReferencePlane>& planes)
+// Nearly: closer than blur, 1e-4 of the crystal's size unless given.
+inline bool Doubtful(const ReferenceCrystal& crystal, const std::vector<ReferencePlane>& planes, double blur = 0)
 {
     const double size = crystal.size;
+    if (!(blur > 0))
+        blur = 1e-4 * size;
     for (std::size_t a = 0; a < crystal.vertices.size(); ++a) {
         const RefPoint& p = crystal.vertices[a];
         for (std::size_t b = 0; b < a; ++b)
-            if (Distance(p, crystal.vertices[b]) < 1e-4 * size)
+            if (Distance(p, crystal.vertices[b]) < blur)
                 return true;
         std::vector<RefPoint> on;
         for (const ReferencePlane& plane : planes) {
             const double off =
                 std::fabs(plane.normal[0] * p[0] + plane.normal[1] * p[1] + plane.normal[2] * p[2] - plane.distance);
-            if (off > 1e-6 * size && off < 1e-4 * size)
+            if (off > 1e-6 * size && off < blur)
                 return true;
             if (off <= 1e-6 * size)
                 on.push_back(plane.normal);

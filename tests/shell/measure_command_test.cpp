@@ -176,6 +176,68 @@ TEST(MeasureCommand, OutputThatCannotBeWrittenExitsWith1)
     EXPECT_EQ(here.Read("stderr.txt"), "quanvex measure: the results could not be written to standard output\n");
 }
 
+// Planes close together and crystals far from the origin, through build and
+// measure: a plane given twice (exactly or within the construction's
+// tolerance) counts once in the surface and the volume and is present with
+// its face's area; a vicinal face keeps its corners; a small crystal far
+// out builds whole; one too small for 32-bit coordinates there is refused
+// with one line, exit 2.
+TEST(MeasureCommand, ClosePlanesAndFarCrystals)
+{
+    const std::string cell = "1 1 1 90 90 90\r\n";
+    const std::string sides = "1 0 0 1 1\r\n-1 0 0 1 1\r\n0 1 0 1 1\r\n0 -1 0 1 1\r\n0 0 1 1 1\r\n0 0 -1 1 1\r\n";
+    auto pyramid = [&](const char* side) {
+        const std::string s = side;
+        return cell + "5\r\n1 0 1 " + s + " 1\r\n-1 0 1 " + s + " 1\r\n0 1 1 " + s + " 1\r\n0 -1 1 " + s +
+               " 1\r\n0 0 -1 -2 2\r\n";
+    };
+    struct Row {
+        const char* name;
+        std::string description;
+        std::string counts;    // the build's line; empty: refused
+        double volume, surface, lastArea;
+    };
+    const Row rows[] = {
+        {"given twice", cell + "7\r\n" + sides + "1 0 0 1 2\r\n", "7 faces, 7 present, 8 vertices", 8, 24, 4},
+        {"again at 1.0000001", cell + "7\r\n" + sides + "1 0 0 1.0000001 2\r\n", "7 faces, 7 present, 8 vertices", 8,
+         24, 4},
+        {"(2 0 0) at 1.000001", cell + "7\r\n" + sides + "2 0 0 1.000001 2\r\n", "7 faces, 7 present, 8 vertices", 8,
+         24, 4},
+        {"vicinal", cell + "7\r\n" + sides + "100 1 0 1.009149 2\r\n", "7 faces, 7 present, 10 vertices", 0, 0, 0},
+        {"pyramid 3e-5 across, 2 out", pyramid("1.41422417"), "5 faces, 5 present, 5 vertices", 0, 0, 0},
+        {"pyramid 3e-7 across, 2 out", pyramid("1.41421367"), "", 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchDirectory here;
+        here.Write("x.ind", row.description);
+        const Outcome built = RunCommand(here, "build", {"x.ind"});
+        const Outcome measured = RunCommand(here, "measure", {"x.ind", "--json"});
+        if (row.counts.empty()) {
+            for (const Outcome& outcome : {built, measured}) {
+                EXPECT_EQ(outcome.exitCode, 2);
+                EXPECT_EQ(outcome.out, "");
+                ASSERT_EQ(Lines(outcome.err).size(), 1u) << outcome.err;
+                EXPECT_EQ(outcome.err.rfind("x.ind: the crystal is too small for its distance from the origin: it is ", 0),
+                          0u)
+                    << outcome.err;
+            }
+            continue;
+        }
+        EXPECT_EQ(built.exitCode, 0) << built.err;
+        EXPECT_EQ(built.out, row.counts + "\n");
+        ASSERT_EQ(measured.exitCode, 0) << measured.err;
+        const nlohmann::json json = nlohmann::json::parse(measured.out);
+        for (const nlohmann::json& face : json["face_list"])
+            EXPECT_TRUE(!face["present"].get<bool>() || face["area"].get<double>() > 0) << face.dump();
+        if (row.volume > 0) {
+            EXPECT_NEAR(json["volume"].get<double>(), row.volume, 1e-12);
+            EXPECT_NEAR(json["surface_area"].get<double>(), row.surface, 1e-12);
+            EXPECT_NEAR(json["face_list"].back()["area"].get<double>(), row.lastArea, 1e-12);
+        }
+    }
+}
+
 TEST(MeasureCommand, WithoutAPathItIsAUsageError)
 {
     ScratchDirectory here;
