@@ -21,6 +21,7 @@
 
 #include "crystallography/structure_file.h"
 #include "model/text_stream.h"
+#include "platform/system_error.h"
 
 namespace quanvex {
 namespace {
@@ -118,14 +119,14 @@ StructureFile ReadStructure(const std::string& path, const std::string& blockNam
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         const int error = errno;
-        return Failure(path, std::string("cannot be read: ") + std::strerror(error), 0, error);
+        return Failure(path, std::string("cannot be read: ") + SystemErrorText(error), 0, error);
     }
     if (!S_ISREG(status.st_mode))
         return Failure(path, "cannot be read: not a file", 0, S_ISDIR(status.st_mode) ? EISDIR : 0);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const int error = errno;
-        return Failure(path, std::string("cannot be read: ") + std::strerror(error), 0, error);
+        return Failure(path, std::string("cannot be read: ") + SystemErrorText(error), 0, error);
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();

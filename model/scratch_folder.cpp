@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/system_error.h"
+
 namespace quanvex {
 
 PrivateScratchFolder::PrivateScratchFolder()
@@ -16,7 +18,7 @@ PrivateScratchFolder::PrivateScratchFolder()
     // even when it was renamed meanwhile or its path is not readable.
     previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (previous_ < 0) {
-        problem_ = std::string("the working directory cannot be returned to: ") + std::strerror(errno);
+        problem_ = std::string("the working directory cannot be returned to: ") + SystemErrorText(errno);
         return;
     }
     std::error_code error;
@@ -24,12 +26,12 @@ PrivateScratchFolder::PrivateScratchFolder()
     std::string pattern = ((error ? std::filesystem::path("/tmp") : temporary) / "quanvex-build-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         problem_ = "no private folder for the scratch files in " + pattern.substr(0, pattern.rfind('/')) + ": " +
-                   std::strerror(errno);
+                   SystemErrorText(errno);
         return;
     }
     folder_ = pattern;
     if (::chdir(folder_.c_str()) != 0) {
-        problem_ = "the private folder " + folder_.string() + " cannot be entered: " + std::strerror(errno);
+        problem_ = "the private folder " + folder_.string() + " cannot be entered: " + SystemErrorText(errno);
         std::filesystem::remove_all(folder_, error);
         folder_.clear();
     }

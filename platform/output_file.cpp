@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/system_error.h"
 
 namespace quanvex {
 
@@ -21,7 +22,7 @@ constexpr int MaxLinkHops = 40;
 
 std::string SystemReason(const char* what)
 {
-    return std::string(what) + ": " + std::strerror(errno);
+    return std::string(what) + ": " + SystemErrorText(errno);
 }
 
 // Writes every byte, going on after short writes and interruptions.

@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/script_host.h"
+#include "platform/system_error.h"
 #include "platform/window_host_loader.h"
 #include "shell/run_program.h"
 #include "shell/start_file.h"
@@ -42,7 +43,7 @@ StartFile EnterStartFolder(const std::string& file)
     StartFile start = PlaceStartFile(file);
     if (start.problem.empty() && ::chdir(start.workingDirectory.c_str()) != 0) {
         start = StartFile{};
-        start.problem = file + ": the folder cannot be entered (" + std::strerror(errno) + ")";
+        start.problem = file + ": the folder cannot be entered (" + SystemErrorText(errno) + ")";
     }
     return start;
 }
