@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <numeric>
 
 #include <nlohmann/json.hpp>
 
@@ -16,14 +14,6 @@ namespace quanvex {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-MillerIndex FormIndex(const MillerIndex& reflection)
-{
-    const int divisor = std::gcd(std::gcd(std::abs(reflection[0]), std::abs(reflection[1])), std::abs(reflection[2]));
-    if (divisor <= 1)
-        return reflection;
-    return {reflection[0] / divisor, reflection[1] / divisor, reflection[2] / divisor};
-}
 
 std::string IndexText(const MillerIndex& h)
 {
@@ -57,7 +47,7 @@ std::vector<std::optional<double>> SurfaceShares(const CrystalModel& model, cons
             const MillerIndex index = {static_cast<int>(face.hkl[0]), static_cast<int>(face.hkl[1]),
                                        static_cast<int>(face.hkl[2])};
             const bool ofForm = std::any_of(habit[n].faces.begin(), habit[n].faces.end(), [&](const MillerIndex& h) {
-                return (indexing == FaceIndexing::Coprime ? FormIndex(h) : h) == index;
+                return (indexing == FaceIndexing::Coprime ? CoprimeIndex(h) : h) == index;
             });
             if (ofForm)
                 area += face.area;
@@ -72,7 +62,7 @@ std::string HabitTable(const std::vector<PredictedForm>& habit, const std::vecto
     std::string table = "form        reflection   faces  d           distance  surface\n";
     for (std::size_t n = 0; n < habit.size(); ++n) {
         const PredictedForm& form = habit[n];
-        table += Padded("{" + IndexText(FormIndex(form.index)) + "}", 12);
+        table += Padded("{" + IndexText(CoprimeIndex(form.index)) + "}", 12);
         table += Padded("(" + IndexText(form.index) + ")", 12);
         table += RightAligned(std::to_string(form.faces.size()), 6) + "  ";
         table += Padded(FixedNumber(form.spacing, 6), 12);
@@ -92,7 +82,7 @@ std::string HabitJsonLine(const std::string& source, const std::string& symmetry
     Json forms = Json::array();
     for (std::size_t n = 0; n < habit.size(); ++n) {
         const PredictedForm& form = habit[n];
-        const MillerIndex index = FormIndex(form.index);
+        const MillerIndex index = CoprimeIndex(form.index);
         Json entry;
         entry["form"] = Json::array({index[0], index[1], index[2]});
         entry["reflection"] = Json::array({form.index[0], form.index[1], form.index[2]});

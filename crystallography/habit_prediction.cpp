@@ -70,6 +70,14 @@ double InterplanarSpacing(const Cell& cell, const MillerIndex& h)
     return std::sqrt(determinant / inverseSquare);
 }
 
+MillerIndex CoprimeIndex(const MillerIndex& reflection)
+{
+    const int divisor = std::gcd(std::gcd(std::abs(reflection[0]), std::abs(reflection[1])), std::abs(reflection[2]));
+    if (divisor <= 1)
+        return reflection;
+    return {reflection[0] / divisor, reflection[1] / divisor, reflection[2] / divisor};
+}
+
 std::vector<PredictedForm> PredictHabit(const Cell& cell, const PointGroup& group,
                                         const ReflectionConditions& conditions, int formCount)
 {
@@ -114,11 +122,8 @@ LoadResult AppendPredictedForms(std::vector<CrystalRow>& rows, const std::vector
     for (const PredictedForm& form : forms) {
         std::vector<MillerIndex> faces = form.faces;
         if (indexing == FaceIndexing::Coprime)
-            for (MillerIndex& face : faces) {
-                const int divisor = std::gcd(std::gcd(face[0], face[1]), face[2]);
-                for (int& index : face)
-                    index /= divisor;
-            }
+            for (MillerIndex& face : faces)
+                face = CoprimeIndex(face);
         AppendForm(extended, faces, form.distance, form.colour);
     }
     if (extended.size() > static_cast<std::size_t>(MaxFaces))

@@ -45,6 +45,10 @@ struct PredictedForm {
     std::vector<MillerIndex> faces;    // as ExpandForm gives them
 };
 
+// The face indices of a reflection: its indices over their greatest common
+// divisor ((2 2 0) gives (1 1 0)); (0 0 0) stays as it is.
+MillerIndex CoprimeIndex(const MillerIndex& reflection);
+
 // d_hkl of the cell (edges and angles in degrees), in double.
 double InterplanarSpacing(const Cell& cell, const MillerIndex& h);
 
