@@ -1,5 +1,7 @@
 #include "api/twin.h"
 
+#include "analysis/stereogram.h"
+#include "crystallography/symmetry_elements.h"
 #include "solid/twin_measures.h"
 #include "solid/twin_report.h"
 
@@ -37,6 +39,14 @@ std::vector<Problem> WriteHeldTwin(const HeldTwin& twin, std::span<const OutputR
                                   crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr,
                                   &twin.request.operations, crystal.file};
     return WriteTwinOutputs(source, outputs, startUp);
+}
+
+std::vector<Mat33> SharedSymmetry(const HeldTwin& twin)
+{
+    if (!twin.crystal.pointGroup)
+        return {};
+    return SharedOperations(ClassOperations(*twin.crystal.model, twin.crystal.pointGroup->rotations),
+                            twin.solid->turns);
 }
 
 } // namespace quanvex

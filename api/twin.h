@@ -38,6 +38,11 @@ HeldTwinResult TwinOfHeld(const HeldCrystal& crystal, const TwinRequest& request
 // The line of `quanvex measure PATH --twin-... --json`.
 MeasureLine MeasureHeldTwin(const HeldTwin& twin);
 
+// The operations of the crystal's class that every individual shares, in
+// Cartesian axes: the twin's own symmetry, as its stereogram draws it. None
+// when the crystal has no class.
+std::vector<Mat33> SharedSymmetry(const HeldTwin& twin);
+
 // Writes outputs of the twin as `quanvex build --twin-...` writes them; the
 // failures, in order.
 std::vector<Problem> WriteHeldTwin(const HeldTwin& twin, std::span<const OutputRequest> outputs,

@@ -18,9 +18,7 @@
 #include <set>
 #include <string>
 
-#include "analysis/stereogram.h"
 #include "api/crystal_api.h"
-#include "crystallography/symmetry_elements.h"
 #include "model/text_stream.h"
 #include "view/standard_views.h"
 #include "view/view.h"
@@ -577,15 +575,11 @@ py::dict BuiltTwin(const HeldTwin& twin)
         entry["corners"] = py::cast(std::vector<int>(facet.corners.begin(), facet.corners.end()));
         facets.append(entry);
     }
-    // The operations of the class every individual shares (the stereogram's symmetry); none without a class.
-    const std::vector<Mat33> shared =
-        twin.crystal.pointGroup ? SharedOperations(ClassOperations(model, twin.crystal.pointGroup->rotations), solid.turns)
-                                : std::vector<Mat33>{};
     py::dict built;
     built["vertices"] = vertices;
     built["facets"] = facets;
     built["turns"] = MatrixArray(solid.turns);
-    built["symmetry"] = MatrixArray(shared);
+    built["symmetry"] = MatrixArray(SharedSymmetry(twin));
     return built;
 }
 
