@@ -254,6 +254,48 @@ std::vector<std::int16_t> FirstOnPlane(const Planes& planes, const CornerScale& 
     return first;
 }
 
+// The three lines through a candidate where two of its planes meet, as unit
+// directions.
+struct EdgeLines {
+    std::array<std::array<double, 3>, 3> direction{};
+    std::array<bool, 3> fixed{};   // false for a line two (all but) parallel planes do not fix
+};
+
+EdgeLines LinesOf(const Planes& p, const Candidate& c)
+{
+    EdgeLines lines;
+    const std::array<std::array<int, 2>, 3> pairs{{{c.j, c.k}, {c.i, c.k}, {c.i, c.j}}};
+    for (std::size_t l = 0; l < 3; ++l) {
+        const int a = pairs[l][0], b = pairs[l][1];
+        const std::array<double, 3> u{p.ny[a] * p.nz[b] - p.nz[a] * p.ny[b], p.nz[a] * p.nx[b] - p.nx[a] * p.nz[b],
+                                      p.nx[a] * p.ny[b] - p.ny[a] * p.nx[b]};
+        const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        lines.fixed[l] = length > 0;
+        if (lines.fixed[l])
+            lines.direction[l] = {u[0] / length, u[1] / length, u[2] / length};
+    }
+    return lines;
+}
+
+// Whether plane f, off the point by off, meets each of its lines within
+// reach of it: a plane at a grazing angle to an edge meets it off/sin(angle)
+// away, and a point that far is another corner. A plane within rounding of
+// the point passes through it at any angle.
+bool MeetsLinesNear(const Planes& p, const EdgeLines& lines, std::size_t f, double off, double reach, double rounding)
+{
+    if (std::fabs(off) <= rounding)
+        return true;
+    for (std::size_t l = 0; l < 3; ++l) {
+        if (!lines.fixed[l])
+            continue;
+        const std::array<double, 3>& u = lines.direction[l];
+        const double sine = std::fabs(p.nx[f] * u[0] + p.ny[f] * u[1] + p.nz[f] * u[2]);
+        if (std::fabs(off) > reach * sine)
+            return false;
+    }
+    return true;
+}
+
 // The corners from the candidates that lie inside within the final
 // tolerance: best-conditioned first, a candidate whose three planes all pass
 // through a corner found already being that corner.
@@ -310,18 +352,36 @@ CrystalCorners CornersOf(const Planes& planes, std::vector<Candidate> accepted, 
         corner.y = c.y;
         corner.z = c.z;
         corner.determinant = c.determinant;
+        const EdgeLines lines = LinesOf(planes, c);
         // A plane passes through the corner when it lies within its
-        // tolerance, or one plane with it does.
+        // tolerance and meets the corner's three edge lines within that
+        // distance of it, or one plane with it does.
         for (std::size_t f = 1; f < planes.d.size(); ++f) {
             const double off = planes.nx[f] * c.x + planes.ny[f] * c.y + planes.nz[f] * c.z - planes.d[f];
-            on[f] = (planes.bounds[f] && std::fabs(off) <= tolerances[f]) || int(f) == c.i || int(f) == c.j ||
-                    int(f) == c.k;
+            on[f] = (planes.bounds[f] && std::fabs(off) <= tolerances[f] &&
+                     MeetsLinesNear(planes, lines, f, off, tolerances[f], PlaneRounding(scale, planes.d[f]))) ||
+                    int(f) == c.i || int(f) == c.j || int(f) == c.k;
             const std::size_t first = static_cast<std::size_t>(found.firstOnPlane[f]);
             if (first != 0 && first != f)
                 on[first] = on[first] || on[f];
             else if (!planesGivenTwice && on[f])
                 corner.planes.push_back(static_cast<std::int16_t>(f));
         }
+        // A plane the point lies outside of, beyond rounding, that does not
+        // pass through it cuts it off: the corners are where that plane
+        // meets the edges, farther away than the tolerance.
+        bool cut = false;
+        for (std::size_t f = 1; f < planes.d.size() && !cut; ++f) {
+            if (!planes.bounds[f] || on[f])
+                continue;
+            const std::size_t first = static_cast<std::size_t>(found.firstOnPlane[f]);
+            if (first != 0 && on[first])
+                continue;
+            const double off = planes.nx[f] * c.x + planes.ny[f] * c.y + planes.nz[f] * c.z - planes.d[f];
+            cut = off > PlaneRounding(scale, planes.d[f]);
+        }
+        if (cut)
+            continue;
         for (std::size_t f = 1; f < planes.d.size() && planesGivenTwice; ++f) {
             const std::size_t first = static_cast<std::size_t>(found.firstOnPlane[f]);
             if ((first != 0 && on[first]) || on[f])

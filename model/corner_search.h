@@ -7,11 +7,16 @@
 //   for (const CrystalCorner& c : found.corners) use(c.x, c.y, c.z, c.planes);
 //
 // A corner is the common point of three face planes that lies inside every
-// plane. Every plane within the tolerance of that point passes through it
-// (PlaneTolerance): CornerTolerance times the crystal's size plus the plane's
-// distance, both taken from the crystal's middle when the crystal lies farther
-// from the origin than its own width (from the origin otherwise), and never less than the
-// rounding of 32-bit numbers where the crystal lies. That is far below
+// plane. A plane within the tolerance of that point (PlaneTolerance) passes
+// through it when it also meets the three lines where the corner's planes
+// meet within that distance of it, or lies within the rounding of 32-bit
+// numbers of it: a plane at a grazing angle meets an edge tolerance / sin
+// away, and there it makes corners of its own. A point outside such a plane,
+// beyond rounding, is cut off by it and is no corner. The tolerance is
+// CornerTolerance times the crystal's size plus the plane's distance, both
+// taken from the crystal's middle when the crystal lies farther from the
+// origin than its own width (from the origin otherwise), and never less than
+// the rounding of 32-bit numbers where the crystal lies. That is far below
 // anything a description can mean and far above the rounding of 32-bit
 // normals and distances, and it is relative, so a crystal and the same crystal
 // ten thousand times larger or smaller, or moved away from the origin, have

@@ -22,8 +22,9 @@ constexpr int ScratchRealWidth = 23;
 // corner's 32-bit point and of the sums that test it.
 constexpr double FloatRoundings = 0x1p-21;
 // A corner's 32-bit point lies this close to the corner, relative to the
-// crystal's size, in every coordinate.
-constexpr Real SamePointRounding = 0x1p-12L;
+// crystal's size, in every coordinate. A triple of nearly parallel planes
+// rounds farther; the corner's own point, rounded, stands for it then.
+constexpr Real SamePointRounding = 0x1p-16L;
 
 Vertex FromTriple(const Matrix3& inverse, Real di, Real dj, Real dk)
 {

@@ -194,6 +194,17 @@ std::string FarPlate(double thickness)
     return Described(text);
 }
 
+const std::string NearlyParallelFaces = "1.1340 1.1340 1.5027 90.000 90.000 90.000\n27\n"
+                                       "1 0 0 0.92382567 14\n-1 0 0 1.02930302 7\n0 1 0 1.00736855 9\n"
+                                       "0 -1 0 0.905344136 11\n0 0 1 0.932076896 8\n0 0 -1 0.895776564 9\n"
+                                       "2 -3 1 1.71032364 14\n-3 -1 -3 1.73627566 11\n2 2 -2 1.16786442 15\n"
+                                       "-2 3 1 1.33965192 14\n-3 -2 1 1.28674659 0\n-2.99913 -2 1 1.28679384 12\n"
+                                       "-1 -3 -2 1.18583266 1\n-3 -3 3 1.75935792 5\n-2.99949 -3 3 1.7591882 9\n"
+                                       "0 2 -3 1.49190883 15\n0.00053356 2 -3 1.49103482 3\n2 2 1 1.01900229 9\n"
+                                       "2.00001 2 1 1.01941168 5\n2 1 3 1.55807598 7\n-3 -1 3 1.24831809 3\n"
+                                       "-2.99957 -1 3 1.24885979 1\n-1 3 -2 1.09477377 8\n-2 0 -3 1.27368892 1\n"
+                                       "0 2 -1 1.06855679 7\n1 3 -3 1.26287758 2\n2 -2 1 1.47341189 7\n";
+
 TEST(ClosePlanes, TableOfThinAndFarCrystalsIsQhulls)
 {
     const Case cases[] = {
@@ -202,6 +213,13 @@ TEST(ClosePlanes, TableOfThinAndFarCrystalsIsQhulls)
         {"(2 0 0) at 1.000001", Described(Cube + "2 0 0 1.000001 12\r\n"), 8, 7, 12, 8},
         {"(1 0 0) first at 0.9999999", Described("1 0 0 0.9999999 12\r\n" + Cube), 8, 7, 12, 0},
         {"a vicinal face at a grazing angle", Described(Cube + "100 1 0 1.009149 12\r\n"), 10, 7, 15, 0},
+        // A strip 4.6e-4 of the size wide at a sine of 0.01: its corners lie
+        // farther apart than the tolerance, though the plane passes within it
+        // of the cube's corners.
+        {"a vicinal strip 4.6e-4 of the size wide", Described(Cube + "100 1 0 1.009940304 12\r\n"), 10, 7, 15, 0},
+        // Faces 11 and 12 a 7000th of a radian apart: their corners lie
+        // 0.02 to 0.13 of the size apart, and each is a corner of its own.
+        {"two faces nearly parallel", NearlyParallelFaces, 30, 17, 45, 0},
         {"a pyramid 3e-5 across, 2 out", FarPyramid(1.5e-5), 5, 5, 8, 0},
         {"a pyramid 3e-3 across, 2 out", FarPyramid(1.5e-3), 5, 5, 8, 0},
         {"a plate 2.5e-5 of its width thick, 9 out", FarPlate(5e-5), 8, 6, 12, 0},
@@ -238,6 +256,37 @@ TEST(ClosePlanes, TableOfThinAndFarCrystalsIsQhulls)
                 surface += exact.faces[static_cast<std::size_t>(f - 1)].area;
         }
         EXPECT_NEAR(measured.measures.surfaceArea, surface, 1e-7 * surface);
+    }
+}
+
+// Vicinal strips narrower than qhull's own tolerance resolves: a (100 1 0)
+// face cutting the cube's edge, w wide on (100) and w/100 on (010), is a face
+// of area 2w sqrt(1.0001) with four corners of its own, down to where it
+// passes within the rounding of 32-bit numbers of the cube's corners (a
+// strip about 3e-5 of the size wide).
+TEST(ClosePlanes, NarrowVicinalStripsKeepTheirCorners)
+{
+    for (double width : {1e-3, 2e-4, 1e-4}) {
+        SCOPED_TRACE(width);
+        const double distance = (101 - width) / std::sqrt(10001.0);
+        char face[80];
+        std::snprintf(face, sizeof face, "100 1 0 %.12f 12\r\n", distance);
+        const Built built = Build(Described(Cube + face));
+        ASSERT_TRUE(built.result.ok()) << built.result.error.Message();
+        const CrystalModel& model = *built.model;
+        EXPECT_EQ(model.vertexCount, 10);
+        const MeasureResult measured = MeasureCrystal(model, FormsByDistanceAndColour(model));
+        ASSERT_TRUE(measured.ok()) << measured.problem;
+        EXPECT_EQ(measured.measures.edges.size(), 15u);
+        // Measures come from the description's numbers in double; the 32-bit
+        // corners they are cut to lie within 1e-7 of the size of them.
+        const double w = width;
+        const std::vector<FaceMeasures>& faces = measured.measures.faces;
+        EXPECT_TRUE(faces[6].present);
+        EXPECT_NEAR(faces[6].area, 2 * w * std::sqrt(1.0001), 0.02 * w);
+        EXPECT_NEAR(faces[0].area, 2 * (2 - w), 0.02 * w);
+        EXPECT_NEAR(faces[2].area, 2 * (2 - w / 100), 0.02 * w);
+        EXPECT_NEAR(measured.measures.volume, 8 - w * w / 100, 1e-9);
     }
 }
 
