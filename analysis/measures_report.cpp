@@ -15,6 +15,15 @@ std::string Figure(double value)
 
 namespace {
 
+// "(1 0 -1)", "(1 0 -1 0)": indices as they were given.
+std::string WholeIndices(const std::vector<int>& indices)
+{
+    std::string text = "(";
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        text += (i > 0 ? " " : "") + std::to_string(indices[i]);
+    return text + ")";
+}
+
 std::string Percent(double fraction)
 {
     return FixedNumber(fraction * 100, 2);
@@ -86,6 +95,22 @@ std::string MeasuresReport(std::string_view file, const CrystalMeasures& m, Repo
                              Figure(e.angle)});
         text += "  edges\n" + Table(edges);
     }
+    return text;
+}
+
+std::string WulffReport(const WulffMeasures& w)
+{
+    std::vector<ReportRow> families = {{"hkl", "energy", "area %", "on shape"}};
+    for (const WulffFamilyMeasures& f : w.families)
+        families.push_back({WholeIndices(f.indices), Figure(f.energy), Percent(f.areaFraction), f.onShape ? "yes" : "no"});
+    std::string text = "  surface energies\n" + Table(families);
+    text += "  weighted surface energy  " + Figure(w.weightedSurfaceEnergy) + "\n";
+    text += "  anisotropy               " + Figure(w.anisotropy) + "\n";
+    text += "  shape factor             " + Figure(w.shapeFactor) + "\n";
+    text += "  effective radius         " + Figure(w.effectiveRadius) + "\n";
+    if (w.interface)
+        text += "  interface " + WholeIndices(w.interface->indices) + "  contact area " + Figure(w.interface->contactArea) + "  height " +
+                Figure(w.interface->height) + "  free surface " + Percent(w.interface->freeSurfaceShare) + " %\n";
     return text;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analysis/crystal_measures.h"
+#include "analysis/wulff_measures.h"
 
 namespace quanvex {
 
@@ -33,6 +34,19 @@ struct ReportTables {
 
 // The report, each line ending in a line feed.
 std::string MeasuresReport(std::string_view file, const CrystalMeasures& measures, ReportTables tables);
+
+// The lines a crystal built from surface energies adds to its report:
+//
+//     surface energies
+//       hkl      energy  area %  on shape
+//       (1 0 0)       1   60.12       yes
+//       (1 1 0)     1.5       0        no
+//     weighted surface energy  1.0523
+//     anisotropy               0.0512
+//     shape factor             5.12
+//     effective radius         1.06
+//     interface (0 0 1)  contact area 2.1  height 1.7  free surface 86.2 %
+std::string WulffReport(const WulffMeasures& wulff);
 
 // The report's pieces, for reports of other solids: a figure of 6 significant
 // digits, indices "(1 0 -1)", and a table whose first column is aligned to the

@@ -1,4 +1,5 @@
 #include "api/crystal.h"
+#include "api/wulff.h"
 
 #include <cerrno>
 #include <charconv>
@@ -172,12 +173,17 @@ HeldResult CrystalFromRows(const std::array<double, 6>& cell, const std::vector<
     Cell read;
     if (const std::string problem = CellFromTexts(texts.lengths, texts.angles, read); !problem.empty())
         return Refused(BadInput(std::string(NumbersLabel) + ": " + problem));
+    return CrystalOfCellAndRows(read, rows, NumbersLabel);
+}
+
+HeldResult CrystalOfCellAndRows(const Cell& cell, const std::vector<CrystalRow>& rows, const std::string& label)
+{
     if (rows.empty())
-        return Refused(BadInput(std::string(NumbersLabel) + ": a crystal needs faces; none were given"));
+        return Refused(BadInput(label + ": a crystal needs faces; none were given"));
     if (rows.size() > static_cast<std::size_t>(MaxFaces))
-        return Refused(BadInput(std::string(NumbersLabel) + ": " + std::to_string(rows.size()) +
-                                " faces, and at most " + std::to_string(MaxFaces) + " are allowed"));
-    return BuildText(FormsDescriptionText(read, rows), NumbersLabel);
+        return Refused(BadInput(label + ": " + std::to_string(rows.size()) + " faces, and at most " +
+                                std::to_string(MaxFaces) + " are allowed"));
+    return BuildText(FormsDescriptionText(cell, rows), label);
 }
 
 HeldResult ExpandHeldCrystal(const HeldCrystal& crystal, const std::string& symbol)
@@ -241,12 +247,25 @@ HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& 
             return Refused(*problem);
         return BuildHabit(std::move(prepared), forms, Centring::P, structure.label, indexing);
     }
+    prepared = CellAndSymmetryOf(structure);
+    if (!prepared.ok())
+        return Refused(prepared.problem);
+    return BuildHabit(std::move(prepared), forms, Centring::P, structure.label, indexing);
+}
+
+PreparedSource CellAndSymmetryOf(const StructureTexts& structure)
+{
+    PreparedSource prepared;
     const ModuleTable<StructureReader> reader = OpenStructureModule();
-    if (!reader.table)
-        return Refused(MissingModuleProblem(reader.error));
+    if (!reader.table) {
+        prepared.problem = MissingModuleProblem(reader.error);
+        return prepared;
+    }
     const ModuleTable<SpaceGroupDatabase> database = OpenSpaceGroupModule();
-    if (!database.table)
-        return Refused(MissingModuleProblem(database.error));
+    if (!database.table) {
+        prepared.problem = MissingModuleProblem(database.error);
+        return prepared;
+    }
     StructureFile file;
     file.path = structure.label;
     file.block = structure.label;
@@ -256,26 +275,36 @@ HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& 
     file.angles = texts.angles;
     file.symmetry = structure.symmetry;
     StructureSource source = ResolveStructure(*database.table, *reader.table, file);
-    if (!source.ok())
-        return Refused(BadInput(source.problem));
+    if (!source.ok()) {
+        prepared.problem = BadInput(source.problem);
+        return prepared;
+    }
     prepared.cell = source.cell;
     prepared.symmetryName = source.setting;
     prepared.choice = std::move(source.choice);
     prepared.warnings = std::move(source.warnings);
     prepared.notes.push_back(source.origin);
-    return BuildHabit(std::move(prepared), forms, Centring::P, structure.label, indexing);
+    return prepared;
+}
+
+MeasureResult MeasureHeldCrystal(const HeldCrystal& crystal)
+{
+    if (crystal.wulff)
+        return MeasureCrystal(*crystal.model, FormsFromLabels(crystal.wulff->formOfFace));
+    return MeasureCrystal(*crystal.model, FormsOfSymmetry(*crystal.model, crystal.pointGroup.get()));
 }
 
 MeasureLine MeasureHeld(const HeldCrystal& crystal)
 {
     MeasureLine line;
     const std::string label = crystal.file.empty() ? NumbersLabel : crystal.file;
-    const MeasureResult measured = MeasureCrystal(*crystal.model, FormsOfSymmetry(*crystal.model, crystal.pointGroup.get()));
+    const MeasureResult measured = MeasureHeldCrystal(crystal);
     if (!measured.ok()) {
         line.problem = BadInput(label + ": " + measured.problem);
         return line;
     }
-    line.json = MeasuresJsonLine(crystal.file, measured.measures);
+    const std::optional<WulffMeasures> wulff = MeasureHeldWulff(crystal, measured.measures);
+    line.json = MeasuresJsonLine(crystal.file, measured.measures, wulff ? &*wulff : nullptr);
     return line;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/crystal_measures.h"
 #include "api/outputs.h"
 #include "api/problem.h"
 #include "api/source.h"
@@ -31,6 +32,8 @@
 
 namespace quanvex {
 
+struct WulffSource;
+
 struct HeldCrystal {
     std::shared_ptr<const CrystalModel> model;   // built
     std::string file;          // the path it was read from, as given; "" when made from numbers
@@ -40,6 +43,7 @@ struct HeldCrystal {
     std::string symmetryName;               // "P 1 21/n 1 (No. 14)", "m-3m", or ""
     std::vector<std::string> notes;         // where a structure's symmetry came from
     std::vector<std::string> warnings;      // of the reading and the construction, one line each
+    std::shared_ptr<const WulffSource> wulff;   // built from surface energies (api/wulff.h), or none
 
     // How messages name it: its file, or "crystal".
     std::string Label() const;
@@ -69,6 +73,8 @@ HeldResult ReadHeldCrystal(const ReadRequest& request);
 
 // A crystal of a cell (a, b, c, alpha, beta, gamma) and face rows.
 HeldResult CrystalFromRows(const std::array<double, 6>& cell, const std::vector<CrystalRow>& rows);
+// The same of a cell as read; label names it in messages.
+HeldResult CrystalOfCellAndRows(const Cell& cell, const std::vector<CrystalRow>& rows, const std::string& label);
 
 // The crystal whose faces are the forms of the crystal's faces in a class or
 // space group, as `quanvex build --class/--space-group` builds it.
@@ -87,12 +93,17 @@ HeldResult HabitOfCell(const std::array<double, 6>& cell, const std::string& sym
                        int forms, FaceIndexing indexing = FaceIndexing::Reflection);
 HeldResult HabitOfStructure(const StructureTexts& structure, const std::string& symbol, int forms,
                             FaceIndexing indexing = FaceIndexing::Reflection);
+// The cell and the symmetry a structure in memory says it has, as a
+// structure file's would be read.
+PreparedSource CellAndSymmetryOf(const StructureTexts& structure);
 
 struct MeasureLine {
     Problem problem;
     std::string json;   // the line of `quanvex measure --json`, no line end
 };
 MeasureLine MeasureHeld(const HeldCrystal& crystal);
+// Its measures: forms by its class, or a crystal of energies by its families.
+MeasureResult MeasureHeldCrystal(const HeldCrystal& crystal);
 
 // Writes outputs as `quanvex build` writes them; the failures, in order.
 std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const OutputRequest> outputs,

@@ -38,3 +38,4 @@
 #include "api/source.h"
 #include "api/twin.h"
 #include "api/twin_request.h"
+#include "api/wulff.h"

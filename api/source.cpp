@@ -31,9 +31,9 @@ PreparedSource Refused(std::string message, std::vector<std::string> notes = {})
 
 // The cell and symmetry of a structure file.
 PreparedSource ReadStructureSource(const std::string& path, const SymmetryLookup& symmetry, const HabitRequest& habit,
-                                   const SourceWords& words)
+                                   const SourceWords& words, SourceUse use)
 {
-    if (habit.formCount == 0)
+    if (habit.formCount == 0 && use != SourceUse::Cell)
         return Ended(UsageProblem(path + " is a structure file: it gives a cell and a space group but no faces; add " +
                                   words.formsCount + " for the habit they predict"));
     const ModuleTable<StructureReader> reader = OpenStructureModule();
@@ -158,8 +158,8 @@ PreparedSource PrepareSource(const std::string& path, const SymmetryLookup& symm
     }
     PreparedSource prepared;
     if (IsStructureFile(path)) {
-        prepared = ReadStructureSource(path, symmetry, habit, words);
-        if (!prepared.ok())
+        prepared = ReadStructureSource(path, symmetry, habit, words, use);
+        if (!prepared.ok() || use == SourceUse::Cell)
             return prepared;
     } else {
         if (!habit.block.empty())
@@ -168,6 +168,18 @@ PreparedSource PrepareSource(const std::string& path, const SymmetryLookup& symm
         prepared.choice = symmetry.choice;
         if (symmetry.choice)
             prepared.symmetryName = SymmetryNameOf(*symmetry.choice);
+        if (use == SourceUse::Cell) {
+            const auto source = std::make_unique<CrystalModel>();
+            const LoadResult read = ReadCrystalFileAt(*source, path);
+            if (!read.ok())
+                return Ended(ProblemOf(read.error));
+            prepared.cell = source->cell;
+            if (symmetry.choice)
+                if (const std::optional<std::string> problem =
+                        AxesProblem(prepared.cell, symmetry.choice->pointGroup, prepared.symmetryName))
+                    return Refused(path + ": " + *problem);
+            return prepared;
+        }
         if (habit.formCount == 0 && (use == SourceUse::Build || !symmetry.choice))
             return prepared;   // built as it stands
         if (!symmetry.choice)

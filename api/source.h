@@ -89,9 +89,10 @@ struct PreparedSource {
 };
 
 // What the source is needed for: a crystal to build, where a description
-// with face lines as forms is built as it stands, or the full description
-// itself.
-enum class SourceUse { Build, Describe };
+// with face lines as forms is built as it stands, the full description
+// itself, or only the cell and symmetry (of a description or a structure
+// file, without forms; the description's face lines are not read).
+enum class SourceUse { Build, Describe, Cell };
 
 PreparedSource PrepareSource(const std::string& path, const SymmetryLookup& symmetry, const HabitRequest& habit,
                              const SourceWords& words, SourceUse use = SourceUse::Build);

@@ -12,6 +12,7 @@
 #include "cli/command_word.h"
 #include "cli/forms_command.h"
 #include "cli/measure_command.h"
+#include "cli/wulff_command.h"
 #include "shell/program_entry.h"
 
 namespace quanvex {
@@ -98,7 +99,8 @@ int ParseAndRun(int argc, char** argv)
         Subcommand (*add)(CLI::App&);
     };
     static constexpr CommandMaker Makers[] = {
-        {"build", AddBuildCommand}, {"forms", AddFormsCommand}, {"measure", AddMeasureCommand}};
+        {"build", AddBuildCommand}, {"forms", AddFormsCommand}, {"measure", AddMeasureCommand},
+        {"wulff", AddWulffCommand}};
     const std::string first = argc > 1 ? argv[1] : "";
     bool named = false;
     for (const CommandMaker& maker : Makers)

@@ -1,6 +1,7 @@
 #include "cli/measure_command.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "analysis/face_forms.h"
 #include "analysis/measures_json.h"
 #include "analysis/measures_report.h"
+#include "analysis/wulff_measures.h"
 #include "cli/habit_source.h"
 #include "cli/symmetry_options.h"
 #include "cli/twin_options.h"
@@ -28,10 +30,28 @@ struct MeasureRequest {
     bool json = false;
     bool faces = false;   // --faces: the table of faces in the report
     bool edges = false;   // --edges: the table of edges in the report
+    bool wulff = false;   // --wulff: the distances are surface energies
     SymmetryOptions symmetry;   // --class or --space-group: face lines stand for forms
     HabitOptions habit;         // --bfdh, --centring, --block: the forms a lattice predicts
     TwinOptions twin;           // --twin-plane, --twin-axis, --composition: measure the twin
 };
+
+// The surface-energy numbers of a crystal whose forms' distances are their
+// energies, as `quanvex wulff -o` writes them with the scale of 1.
+WulffMeasures WulffOfDistances(const CrystalMeasures& measures)
+{
+    std::vector<WulffFamily> families;
+    for (std::size_t f = 0; f < measures.forms.size(); ++f) {
+        const FaceMeasures& first = measures.faces[static_cast<std::size_t>(measures.forms[f].firstFace - 1)];
+        WulffFamily family;
+        for (double index : first.hkl)
+            family.indices.push_back(static_cast<int>(std::lround(index)));
+        family.energy = first.distance;
+        family.form = static_cast<int>(f);
+        families.push_back(std::move(family));
+    }
+    return MeasureWulff(measures, families, -1);
+}
 
 // Measures one file and writes its report or JSON line; false after one line
 // on standard error that names the file and what is wrong with it.
@@ -78,12 +98,15 @@ bool MeasureFile(const MeasureRequest& request, const ResolvedSymmetry& symmetry
         first = false;
         return true;
     }
+    const std::optional<WulffMeasures> wulff =
+        request.wulff ? std::optional<WulffMeasures>(WulffOfDistances(measured.measures)) : std::nullopt;
     if (request.json) {
-        std::printf("%s\n", MeasuresJsonLine(path, measured.measures).c_str());
+        std::printf("%s\n", MeasuresJsonLine(path, measured.measures, wulff ? &*wulff : nullptr).c_str());
     } else {
         // Reports are parted by an empty line.
-        std::printf("%s%s", first ? "" : "\n",
-                    MeasuresReport(path, measured.measures, {.faces = request.faces, .edges = request.edges}).c_str());
+        std::printf("%s%s%s", first ? "" : "\n",
+                    MeasuresReport(path, measured.measures, {.faces = request.faces, .edges = request.edges}).c_str(),
+                    wulff ? WulffReport(*wulff).c_str() : "");
     }
     first = false;
     return true;
@@ -131,6 +154,9 @@ Subcommand AddMeasureCommand(CLI::App& program)
     measure->add_flag("--json", request->json, "one line of JSON per file (JSON Lines) instead of the report");
     measure->add_flag("--faces", request->faces, "add the table of faces to the report");
     measure->add_flag("--edges", request->edges, "add the table of edges to the report");
+    measure->add_flag("--wulff", request->wulff,
+                      "take each form's distance as its surface energy and add the Wulff numbers "
+                      "(see `quanvex wulff --help`)");
     AddSymmetryOptions(*measure, request->symmetry);
     AddHabitOptions(*measure, request->habit, request->symmetry);
     AddTwinOptions(*measure, request->twin);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace quanvex {
 namespace {
@@ -138,6 +139,18 @@ std::optional<std::string> LatticeFitWarning(const Cell& cell, const PointGroup&
     const LatticeNeed need = NeedOf(group.system);
     return std::string("the cell does not fit the ") + need.name + " lattice of " + group.symbol + " (" +
            need.condition + ", within 0.1 % and 0.01 degrees)";
+}
+
+const char* HolohedryOf(const Cell& cell)
+{
+    static constexpr std::pair<CrystalSystem, const char*> Highest[] = {
+        {CrystalSystem::Cubic, "m-3m"},         {CrystalSystem::Hexagonal, "6/mmm"},
+        {CrystalSystem::Tetragonal, "4/mmm"},   {CrystalSystem::Orthorhombic, "mmm"},
+        {CrystalSystem::Monoclinic, "2/m"}};
+    for (const auto& [system, symbol] : Highest)
+        if (Fits(cell, system))
+            return symbol;
+    return "-1";
 }
 
 } // namespace quanvex

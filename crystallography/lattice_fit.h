@@ -28,6 +28,12 @@ std::optional<std::string> LatticeFitWarning(const Cell& cell, const PointGroup&
 // whichever it is.
 bool CellKeptByRotations(const Cell& cell, const std::vector<IntMatrix3>& rotations);
 
+// The holohedry the cell's shape fits, within the tolerances above, highest
+// first: "m-3m", "6/mmm", "4/mmm", "mmm", "2/m" or "-1", in the settings of
+// the classes (c unique for the tetragonal and hexagonal lattices, b for the
+// monoclinic one).
+const char* HolohedryOf(const Cell& cell);
+
 // a = b = c and alpha = beta = gamma, not all 90 degrees.
 bool IsRhombohedralAxes(const Cell& cell);
 

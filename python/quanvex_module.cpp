@@ -644,6 +644,88 @@ HeldTwin TwinFromState(const py::tuple& state)
     return std::move(made.twin);
 }
 
+// A family's indices as Python gives them: a tuple of three or four whole numbers.
+std::vector<int> FamilyIndices(const py::handle& key)
+{
+    std::vector<int> indices;
+    if (py::isinstance<py::str>(key)) {
+        const std::string text = key.cast<std::string>();
+        const ParsedIndices parsed = ParseIndices(text, IndexKind::Plane);
+        if (!parsed.read)
+            throw py::value_error("a family is written h,k,l (or h,k,i,l), found '" + text + "'");
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find(',', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::optional<double> n = ParseFiniteDouble(std::string_view(text).substr(start, end - start));
+            if (!n || *n != std::nearbyint(*n))
+                throw py::value_error("a family's indices are whole numbers, found '" + text + "'");
+            indices.push_back(static_cast<int>(*n));
+            start = end + 1;
+        }
+        return indices;
+    }
+    for (const py::handle item : py::iter(key)) {
+        const double n = item.cast<double>();
+        if (n != std::nearbyint(n))
+            throw py::value_error("a family's indices are whole numbers");
+        indices.push_back(static_cast<int>(n));
+    }
+    return indices;
+}
+
+// {(1, 0, 0): 1.2, ...}, or pairs ((1, 0, 0), 1.2).
+std::vector<FamilyEnergy> FamiliesOf(const py::handle& energies)
+{
+    std::vector<FamilyEnergy> families;
+    const py::object pairs = py::isinstance<py::dict>(energies) ? energies.attr("items")()
+                                                                : py::reinterpret_borrow<py::object>(energies);
+    for (const py::handle pair : py::iter(pairs)) {
+        const py::tuple both = py::tuple(py::reinterpret_borrow<py::object>(pair));
+        if (both.size() != 2)
+            throw py::value_error("energies are {(h, k, l): energy, ...} or pairs ((h, k, l), energy)");
+        families.push_back({FamilyIndices(both[0]), both[1].cast<double>()});
+    }
+    return families;
+}
+
+HeldCrystal Wulff(const py::object& source, const py::object& energies, const py::object& symmetry, double scale,
+                  const py::object& interface, const py::object& block)
+{
+    WulffRequest request;
+    request.words = PythonWords();
+    request.symmetry = OptionalText(symmetry, "symmetry");
+    request.block = OptionalText(block, "block");
+    request.scale = scale;
+    request.families = FamiliesOf(energies);
+    if (!interface.is_none()) {
+        const std::vector<FamilyEnergy> plane = FamiliesOf(py::make_tuple(interface));
+        request.interface = plane.front();
+    }
+    if (IsPath(source)) {
+        request.source = PathText(source);
+    } else if (py::hasattr(source, "lattice") && py::hasattr(source, "sites")) {
+        request.structure = StructureOf(source);   // a pymatgen Structure: its own symmetry
+    } else if (py::hasattr(source, "abc") && py::hasattr(source, "angles")) {
+        const py::tuple abc = py::tuple(source.attr("abc"));
+        const py::tuple angles = py::tuple(source.attr("angles"));
+        if (abc.size() != 3 || angles.size() != 3)
+            throw py::value_error("a lattice gives three lengths (abc) and three angles");
+        request.cell = std::array<double, 6>{abc[0].cast<double>(),    abc[1].cast<double>(),
+                                             abc[2].cast<double>(),    angles[0].cast<double>(),
+                                             angles[1].cast<double>(), angles[2].cast<double>()};
+    } else {
+        request.cell = CellOf(source);
+    }
+    HeldResult made;
+    {
+        py::gil_scoped_release unlocked;
+        made = WulffCrystal(request);
+    }
+    return Kept(std::move(made));
+}
+
 } // namespace
 } // namespace quanvex
 
@@ -920,6 +1002,25 @@ PYBIND11_MODULE(quanvex, module)
         "  a structure object with .lattice.abc and .lattice.angles: a pymatgen Structure gives its\n"
         "  symmetry operations in its own setting; any other object get_space_group_info() -> (symbol,\n"
         "  number), the standard setting of that symbol. pymatgen is not needed otherwise.");
+
+    module.def("wulff", &Wulff, "source"_a, "energies"_a, py::kw_only(), "symmetry"_a = py::none(), "scale"_a = 1.0,
+               "interface"_a = py::none(), "block"_a = py::none(),
+               "wulff(source, energies, *, symmetry=None, scale=1.0, interface=None, block=None) -> Crystal\n\n"
+               "The equilibrium shape of surface energies, as `quanvex wulff` builds it: each family of faces,\n"
+               "expanded by the symmetry, at a central distance of scale x its energy. Its measure() carries\n"
+               "measure's numbers and 'wulff': each family's area and area_fraction, weighted_surface_energy,\n"
+               "anisotropy, shape_factor, effective_radius, volume, surface_area, tot_corner_sites, tot_edges\n"
+               "(pymatgen's WulffShape's definitions) and not_on_shape.\n"
+               "  source: a path to a description or structure file (its cell and symmetry), six cell numbers,\n"
+               "  a pymatgen Lattice (its lengths and angles) or a pymatgen Structure (its cell and symmetry).\n"
+               "  energies: {(1, 0, 0): 1.2, (1, 1, 1): 0.9} (or pairs); four indices h, k, i, l on hexagonal axes.\n"
+               "  symmetry: a class or space group; without it and without a structure's own, the lattice's\n"
+               "  own symmetry (its holohedry), as WulffShape expands the families.\n"
+               "  interface: ((h, k, l), energy) rests the particle on a substrate (Winterbottom); its energy is\n"
+               "  the interface's minus the substrate's and may be negative; measure()['wulff']['interface'] gives\n"
+               "  the contact area, the height and the free surface.\n"
+               "Raises ValueError for energies that are not positive or leave the shape open (the message names\n"
+               "the open direction), OSError for a file that cannot be read.");
 
     std::vector<std::string> kinds, twinKinds;
     for (const OutputKindEntry& entry : OutputKinds()) {

@@ -91,8 +91,8 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheProblemWithExitCode2)
         {{"biuld", "cube.ind", "--png", "cube.png"}, "quanvex: unknown command 'biuld'; did you mean build?\n"},
         {{"FORM"}, "quanvex: unknown command 'FORM'; did you mean forms?\n"},
         {{"crystal", "cube.ind"},
-         "quanvex: unknown command 'crystal'; the commands are build, forms and measure; see quanvex --help\n"},
-        {{"bd"}, "quanvex: unknown command 'bd'; the commands are build, forms and measure; see quanvex --help\n"},
+         "quanvex: unknown command 'crystal'; the commands are build, forms, measure and wulff; see quanvex --help\n"},
+        {{"bd"}, "quanvex: unknown command 'bd'; the commands are build, forms, measure and wulff; see quanvex --help\n"},
     };
     ScratchDirectory here;
     here.Write("cube.ind", Cube);
