@@ -1,12 +1,14 @@
 #include "api/crystal.h"
 #include "api/wulff.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 
 #include "analysis/crystal_measures.h"
+#include "analysis/exact_planes.h"
 #include "analysis/measures_json.h"
 #include "crystallography/expanded_crystal.h"
 #include "crystallography/form_expansion.h"
@@ -328,7 +330,24 @@ std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const Outpu
     source.rotations = crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr;
     // The paper net is titled by the name of the file the crystal was read from.
     source.name = crystal.file.empty() ? NumbersLabel : std::filesystem::path(crystal.file).stem().string();
-    return WriteOutputs(source, outputs, startUp);
+    if (!crystal.wulff || crystal.wulff->interfaceForm < 0)
+        return WriteOutputs(source, outputs, startUp);
+    // A particle on a substrate stands on its interface: its models, and its
+    // picture unless the view is chosen, which then looks at it from the side
+    // with the substrate below.
+    const std::vector<int>& formOf = crystal.wulff->formOfFace;
+    const std::size_t face = static_cast<std::size_t>(
+        std::find(formOf.begin() + 1, formOf.end(), crystal.wulff->interfaceForm) - formOf.begin());
+    const ExactPlanes exact = ComputeExactPlanes(*crystal.model);
+    source.standsOn = exact.faces[face].normal;
+    std::vector<OutputRequest> standing(outputs.begin(), outputs.end());
+    for (OutputRequest& output : standing)
+        if (output.kind == OutputKind::Image && !TurnsTheView(output.view)) {
+            const MillerFace& row = crystal.model->faceList[static_cast<int>(face)];
+            output.view.front = std::array<double, 3>{row.h, row.k, row.l};
+            output.view.turns = {{AxisY, -100.0f}};
+        }
+    return WriteOutputs(source, standing, startUp);
 }
 
 } // namespace quanvex

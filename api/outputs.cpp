@@ -413,6 +413,8 @@ std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<
                     problem = result.problem;
                     return std::nullopt;
                 }
+                if (crystal.standsOn)
+                    StandOn(result.solid, *crystal.standsOn);
                 return std::move(result.solid);
             });
             if (made != nullptr)

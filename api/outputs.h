@@ -145,6 +145,10 @@ struct CrystalOutputSource {
     std::string description;                             // the full description when it is not path's own text
     const std::vector<IntMatrix3>* rotations = nullptr;  // its class's, for the stereogram's symmetry elements
     std::string name;                                    // the paper net's title
+    // A particle on a substrate: the outward normal of the face it stands on,
+    // in the crystal's frame. Its 3D models stand on that face (solid/mesh.h
+    // StandOn) and, unless the view is chosen, its picture shows it below.
+    std::optional<Vec3> standsOn;
 };
 
 // The failures, in order; empty when every output was written. Nothing is

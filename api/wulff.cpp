@@ -20,6 +20,9 @@
 namespace quanvex {
 namespace {
 
+// The families' colours in turn: the light palette first, then the dark.
+constexpr std::array<std::int16_t, 14> FamilyColours{10, 12, 9, 14, 11, 13, 2, 4, 1, 6, 3, 5, 7, 15};
+
 // The largest whole index a description takes.
 constexpr double LargestIndex = 999;
 
@@ -349,8 +352,7 @@ HeldResult WulffCrystal(const WulffRequest& request)
         const FamilyEnergy& given = request.families[f];
         const std::vector<MillerIndex> faces = ExpandForm(group, PlaneOf(given.indices));
         const std::size_t before = rows.size();
-        AppendForm(rows, faces, static_cast<float>(request.scale * given.energy),
-                   static_cast<std::int16_t>(1 + f % 15));
+        AppendForm(rows, faces, static_cast<float>(request.scale * given.energy), FamilyColours[f % FamilyColours.size()]);
         WulffFamily family{given.indices, given.energy, -1};
         if (rows.size() > before) {
             family.form = forms++;
@@ -367,7 +369,7 @@ HeldResult WulffCrystal(const WulffRequest& request)
         row.k = static_cast<float>(plane[1]);
         row.l = static_cast<float>(plane[2]);
         row.distance = static_cast<float>(request.scale * request.interface->energy);
-        row.colour = 0;
+        row.colour = 8;   // the substrate's grey
         rows.push_back(row);
         source->interfaceForm = forms;
         source->interfaceIndices = request.interface->indices;

@@ -1,6 +1,6 @@
 # Types of the Python module quanvex (built from python/quanvex_module.cpp).
 import os
-from typing import Any, Iterable, Literal, Sequence, TypedDict, Union
+from typing import Any, Iterable, Literal, Mapping, Sequence, Tuple, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -136,4 +136,14 @@ def habit(
     *,
     block: str | None = None,
     centring: str | None = None,
+) -> Crystal: ...
+
+def wulff(
+    source: Union[PathLike, Sequence[float], Any],
+    energies: Union[Mapping[Union[Sequence[int], str], float], Sequence[Tuple[Sequence[int], float]]],
+    *,
+    symmetry: str | None = None,
+    scale: float = 1.0,
+    interface: Tuple[Sequence[int], float] | None = None,
+    block: str | None = None,
 ) -> Crystal: ...

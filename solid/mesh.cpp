@@ -1,6 +1,7 @@
 #include "solid/mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace quanvex {
@@ -34,6 +35,37 @@ void ScaleToSize(Solid& solid, double size)
         for (Vec3& p : solid.vertices)
             for (double& c : p)
                 c *= size / now;
+}
+
+void StandOn(Solid& solid, const Vec3& down)
+{
+    // The turn that takes down onto -z: about down x (-z) by the angle between them.
+    const Vec3 target{0, 0, -1};
+    const Vec3 n = Normalized(down);
+    const double cosine = Dot(n, target);
+    Mat33 turn = IdentityMatrix();
+    if (cosine < -1 + 1e-12) {
+        turn = {Vec3{1, 0, 0}, Vec3{0, -1, 0}, Vec3{0, 0, -1}};   // half a turn about x
+    } else {
+        const Vec3 v = Cross(n, target);
+        const double k = 1 / (1 + cosine);
+        const Mat33 cross{Vec3{0, -v[2], v[1]}, Vec3{v[2], 0, -v[0]}, Vec3{-v[1], v[0], 0}};
+        const Mat33 square = MatrixProduct(cross, cross);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                turn[r][c] += cross[r][c] + k * square[r][c];
+    }
+    double lowest = solid.vertices.empty() ? 0 : INFINITY;
+    for (Vec3& p : solid.vertices) {
+        p = Apply(turn, p);
+        lowest = std::min(lowest, p[2]);
+    }
+    for (Vec3& p : solid.vertices)
+        p[2] -= lowest;
+    for (SolidFace& face : solid.faces) {
+        face.normal = Apply(turn, face.normal);
+        face.offset -= face.normal[2] * lowest;
+    }
 }
 
 void PutCornersOnEdges(Solid& solid, double tolerance)

@@ -45,6 +45,11 @@ double Diameter(const Solid& solid);
 // changes when the solid has no size.
 void ScaleToSize(Solid& solid, double size);
 
+// The solid turned so that the outward normal `down` (a unit vector) points
+// along -z, and moved up so that its lowest corner lies at z = 0: a particle
+// standing on the face of that normal, for a model to print or to place.
+void StandOn(Solid& solid, const Vec3& down);
+
 // Every corner of a face that lies inside an edge of another face (within
 // tolerance of the edge, farther than tolerance along it from its ends) put
 // into that face's corner list, in order along the edge, so that the faces
