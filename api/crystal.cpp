@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "analysis/crystal_measures.h"
-#include "analysis/exact_planes.h"
 #include "analysis/measures_json.h"
 #include "crystallography/expanded_crystal.h"
 #include "crystallography/form_expansion.h"
@@ -333,13 +332,12 @@ std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const Outpu
     if (!crystal.wulff || crystal.wulff->interfaceForm < 0)
         return WriteOutputs(source, outputs, startUp);
     // A particle on a substrate stands on its interface: its models, and its
-    // picture unless the view is chosen, which then looks at it from the side
-    // with the substrate below.
+    // picture unless the view is chosen, which then looks at it from a little
+    // above with the substrate below.
     const std::vector<int>& formOf = crystal.wulff->formOfFace;
     const std::size_t face = static_cast<std::size_t>(
         std::find(formOf.begin() + 1, formOf.end(), crystal.wulff->interfaceForm) - formOf.begin());
-    const ExactPlanes exact = ComputeExactPlanes(*crystal.model);
-    source.standsOn = exact.faces[face].normal;
+    source.standsOn = static_cast<int>(face);
     std::vector<OutputRequest> standing(outputs.begin(), outputs.end());
     for (OutputRequest& output : standing)
         if (output.kind == OutputKind::Image && !TurnsTheView(output.view)) {

@@ -413,8 +413,9 @@ std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<
                     problem = result.problem;
                     return std::nullopt;
                 }
-                if (crystal.standsOn)
-                    StandOn(result.solid, *crystal.standsOn);
+                for (const SolidFace& face : result.solid.faces)
+                    if (crystal.standsOn != 0 && face.face == crystal.standsOn)
+                        StandOn(result.solid, face.normal);
                 return std::move(result.solid);
             });
             if (made != nullptr)

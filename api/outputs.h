@@ -145,10 +145,9 @@ struct CrystalOutputSource {
     std::string description;                             // the full description when it is not path's own text
     const std::vector<IntMatrix3>* rotations = nullptr;  // its class's, for the stereogram's symmetry elements
     std::string name;                                    // the paper net's title
-    // A particle on a substrate: the outward normal of the face it stands on,
-    // in the crystal's frame. Its 3D models stand on that face (solid/mesh.h
-    // StandOn) and, unless the view is chosen, its picture shows it below.
-    std::optional<Vec3> standsOn;
+    // A particle on a substrate: the face it stands on (1-based), or 0. Its
+    // 3D models stand on that face (solid/mesh.h StandOn).
+    int standsOn = 0;
 };
 
 // The failures, in order; empty when every output was written. Nothing is

@@ -252,3 +252,22 @@ def test_a_bad_line_of_an_energy_file_is_named(tmp_path):
     done = run("wulff", "--cell", "4,4,4,90,90,90", "--energies", table)
     assert done.returncode == 2
     assert f"{table}:2: give h k l energy (or h k i l energy)" in done.stderr
+
+
+def test_a_particle_on_a_substrate_stands_on_its_interface(tmp_path):
+    crystal = quanvex.wulff((4, 4, 4, 90, 90, 90), {(1, 0, 0): 1.0, (1, 1, 1): 0.85}, interface=((1, 1, 1), -0.3))
+    crystal.write(tmp_path / "p.stl")
+    data = (tmp_path / "p.stl").read_bytes()
+    count = int.from_bytes(data[80:84], "little")
+    triangles = np.frombuffer(data[84:84 + 50 * count], dtype=np.dtype([("n", "<f4", 3), ("v", "<f4", (3, 3)),
+                                                                          ("a", "<u2")]))
+    z = triangles["v"][:, :, 2]
+    assert z.min() == pytest.approx(0, abs=1e-6)
+    w = crystal.measure()["wulff"]["interface"]
+    assert z.max() == pytest.approx(w["height"], rel=1e-6)
+    # The triangles at z = 0 face down and cover the contact area.
+    bottom = np.all(np.abs(z) < 1e-6, axis=1)
+    assert np.allclose(triangles["n"][bottom], [0, 0, -1], atol=1e-6)
+    v = triangles["v"][bottom]
+    areas = np.linalg.norm(np.cross(v[:, 1] - v[:, 0], v[:, 2] - v[:, 0]), axis=1) / 2
+    assert areas.sum() == pytest.approx(w["contact_area"], rel=1e-6)
