@@ -289,8 +289,10 @@ int HeldCrystal::PresentFaces() const
     return present;
 }
 
-std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const OutputRequest> outputs,
-                               const ViewerStartUp& startUp)
+namespace {
+
+// The crystal as the writers take it, borrowing the held crystal's parts.
+CrystalOutputSource SourceOf(const HeldCrystal& crystal)
 {
     CrystalOutputSource source{*crystal.model};
     source.magnified = crystal.magnified;
@@ -299,7 +301,21 @@ std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const Outpu
     source.rotations = crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr;
     // The paper net is titled by the name of the file the crystal was read from.
     source.name = crystal.file.empty() ? NumbersLabel : std::filesystem::path(crystal.file).stem().string();
-    return WriteOutputs(source, outputs, startUp);
+    return source;
+}
+
+} // namespace
+
+std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const OutputRequest> outputs,
+                               const ViewerStartUp& startUp)
+{
+    return WriteOutputs(SourceOf(crystal), outputs, startUp);
+}
+
+std::optional<Stereogram> HeldStereogram(const HeldCrystal& crystal, const ViewChoice& view,
+                                         const StereogramOptions& options)
+{
+    return LayOutCrystalStereogram(SourceOf(crystal), view, options);
 }
 
 } // namespace quanvex
