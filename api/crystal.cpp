@@ -319,8 +319,10 @@ int HeldCrystal::PresentFaces() const
     return present;
 }
 
-std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const OutputRequest> outputs,
-                               const ViewerStartUp& startUp)
+namespace {
+
+// The crystal as the writers take it, borrowing the held crystal's parts.
+CrystalOutputSource SourceOf(const HeldCrystal& crystal)
 {
     CrystalOutputSource source{*crystal.model};
     source.magnified = crystal.magnified;
@@ -329,23 +331,39 @@ std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const Outpu
     source.rotations = crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr;
     // The paper net is titled by the name of the file the crystal was read from.
     source.name = crystal.file.empty() ? NumbersLabel : std::filesystem::path(crystal.file).stem().string();
-    if (!crystal.wulff || crystal.wulff->interfaceForm < 0)
+    if (crystal.wulff && crystal.wulff->interfaceForm >= 0) {
+        const std::vector<int>& formOf = crystal.wulff->formOfFace;
+        source.standsOn = static_cast<int>(
+            std::find(formOf.begin() + 1, formOf.end(), crystal.wulff->interfaceForm) - formOf.begin());
+    }
+    return source;
+}
+
+} // namespace
+
+std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const OutputRequest> outputs,
+                               const ViewerStartUp& startUp)
+{
+    const CrystalOutputSource source = SourceOf(crystal);
+    if (source.standsOn == 0)
         return WriteOutputs(source, outputs, startUp);
     // A particle on a substrate stands on its interface: its models, and its
     // picture unless the view is chosen, which then looks at it from a little
     // above with the substrate below.
-    const std::vector<int>& formOf = crystal.wulff->formOfFace;
-    const std::size_t face = static_cast<std::size_t>(
-        std::find(formOf.begin() + 1, formOf.end(), crystal.wulff->interfaceForm) - formOf.begin());
-    source.standsOn = static_cast<int>(face);
     std::vector<OutputRequest> standing(outputs.begin(), outputs.end());
     for (OutputRequest& output : standing)
         if (output.kind == OutputKind::Image && !TurnsTheView(output.view)) {
-            const MillerFace& row = crystal.model->faceList[static_cast<int>(face)];
+            const MillerFace& row = crystal.model->faceList[source.standsOn];
             output.view.front = std::array<double, 3>{row.h, row.k, row.l};
             output.view.turns = {{AxisY, -100.0f}};
         }
     return WriteOutputs(source, standing, startUp);
+}
+
+std::optional<Stereogram> HeldStereogram(const HeldCrystal& crystal, const ViewChoice& view,
+                                         const StereogramOptions& options)
+{
+    return LayOutCrystalStereogram(SourceOf(crystal), view, options);
 }
 
 } // namespace quanvex

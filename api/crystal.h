@@ -109,4 +109,9 @@ MeasureResult MeasureHeldCrystal(const HeldCrystal& crystal);
 std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const OutputRequest> outputs,
                                const ViewerStartUp& startUp);
 
+// The stereogram the Stereogram output draws of the crystal seen as the view
+// turns it, before it is drawn (api/outputs.h LayOutCrystalStereogram).
+std::optional<Stereogram> HeldStereogram(const HeldCrystal& crystal, const ViewChoice& view,
+                                         const StereogramOptions& options);
+
 } // namespace quanvex

@@ -166,27 +166,37 @@ std::optional<StereoFrame> FrameOf(const CrystalModel& model, const ViewChoice& 
     return TurnedFrame(model, *turned);
 }
 
+// The stereogram of the model as the view turns it; none when the view cannot turn the sphere.
+std::optional<Stereogram> LaidOutStereogram(const CrystalModel& model, const ViewChoice& view,
+                                            const StereogramOptions& options,
+                                            const std::vector<IntMatrix3>* rotations, const StereoTwin* twin)
+{
+    const std::optional<StereoFrame> frame = FrameOf(model, view);
+    if (!frame)
+        return std::nullopt;
+    StereogramRequest layout;
+    layout.projection = options.projection;
+    layout.zones = options.zones;
+    layout.forms = options.forms;
+    layout.netStep = options.netStep;
+    layout.rotations = rotations;
+    layout.twin = twin;
+    return LayOutStereogram(model, *frame, layout);
+}
+
 std::string WriteStereogram(const CrystalModel& model, const OutputRequest& output,
                             const std::vector<IntMatrix3>* rotations, const StereoTwin* twin, PictureModule& module)
 {
-    const std::optional<StereoFrame> frame = FrameOf(model, output.view);
-    if (!frame)
+    const std::optional<Stereogram> stereogram =
+        LaidOutStereogram(model, output.view, output.stereogram, rotations, twin);
+    if (!stereogram)
         return output.path + ": the faces span no three directions, so the view cannot turn the sphere";
-    StereogramRequest layout;
-    layout.projection = output.stereogram.projection;
-    layout.zones = output.stereogram.zones;
-    layout.forms = output.stereogram.forms;
-    layout.netStep = output.stereogram.netStep;
-    layout.rotations = rotations;
-    layout.twin = twin;
-    const Stereogram stereogram = LayOutStereogram(model, *frame, layout);
     std::string problem;
     const PictureWriters* writers = module.Writers(problem);
     if (writers == nullptr)
         return output.path + ": " + problem;
-    return writers->writeStereogram(model, stereogram, PaperOf(output.picture), output.stereogram.forms, output.path);
+    return writers->writeStereogram(model, *stereogram, PaperOf(output.picture), output.stereogram.forms, output.path);
 }
-
 
 Problem WriteNet(const CrystalOutputSource& crystal, const OutputRequest& output, PictureModule& module,
                  std::vector<std::string>* notes)
@@ -512,6 +522,19 @@ std::string TwinKindNames()
 }
 
 } // namespace
+
+std::optional<Stereogram> LayOutCrystalStereogram(const CrystalOutputSource& crystal, const ViewChoice& view,
+                                                  const StereogramOptions& options)
+{
+    return LaidOutStereogram(crystal.model, view, options, crystal.rotations, nullptr);
+}
+
+std::optional<Stereogram> LayOutTwinStereogram(const TwinOutputSource& twin, const ViewChoice& view,
+                                               const StereogramOptions& options)
+{
+    const StereoTwin law = StereoTwinOf(twin);
+    return LaidOutStereogram(twin.model, view, options, twin.rotations, &law);
+}
 
 std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<const OutputRequest> outputs,
                                       const ViewerStartUp& startUp)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analysis/face_poles.h"
+#include "analysis/stereogram.h"
 #include "api/problem.h"
 #include "crystallography/symmetry_operation.h"
 #include "export/picture_options.h"
@@ -171,5 +172,14 @@ struct TwinOutputSource {
 
 std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<const OutputRequest> outputs,
                                       const ViewerStartUp& startUp);
+
+// What the stereogram output of the crystal or the twin draws, laid out on
+// the unit primitive before it is drawn: the sphere seen as the view turns
+// the crystal, with the symmetry elements (and a twin's law) it draws. None
+// when the faces span no three directions, so the view cannot turn the sphere.
+std::optional<Stereogram> LayOutCrystalStereogram(const CrystalOutputSource& crystal, const ViewChoice& view,
+                                                  const StereogramOptions& options);
+std::optional<Stereogram> LayOutTwinStereogram(const TwinOutputSource& twin, const ViewChoice& view,
+                                               const StereogramOptions& options);
 
 } // namespace quanvex

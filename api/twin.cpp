@@ -31,14 +31,28 @@ MeasureLine MeasureHeldTwin(const HeldTwin& twin)
     return line;
 }
 
+namespace {
+
+// The twin as the writers take it, borrowing the held twin's parts.
+TwinOutputSource SourceOf(const HeldTwin& twin)
+{
+    const HeldCrystal& crystal = twin.crystal;
+    return TwinOutputSource{*crystal.model, *twin.solid, crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr,
+                            &twin.request.operations, crystal.file};
+}
+
+} // namespace
+
 std::vector<Problem> WriteHeldTwin(const HeldTwin& twin, std::span<const OutputRequest> outputs,
                                    const ViewerStartUp& startUp)
 {
-    const HeldCrystal& crystal = twin.crystal;
-    const TwinOutputSource source{*crystal.model, *twin.solid,
-                                  crystal.pointGroup ? &crystal.pointGroup->rotations : nullptr,
-                                  &twin.request.operations, crystal.file};
-    return WriteTwinOutputs(source, outputs, startUp);
+    return WriteTwinOutputs(SourceOf(twin), outputs, startUp);
+}
+
+std::optional<Stereogram> HeldTwinStereogram(const HeldTwin& twin, const ViewChoice& view,
+                                             const StereogramOptions& options)
+{
+    return LayOutTwinStereogram(SourceOf(twin), view, options);
 }
 
 std::vector<Mat33> SharedSymmetry(const HeldTwin& twin)

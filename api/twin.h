@@ -48,4 +48,9 @@ std::vector<Mat33> SharedSymmetry(const HeldTwin& twin);
 std::vector<Problem> WriteHeldTwin(const HeldTwin& twin, std::span<const OutputRequest> outputs,
                                    const ViewerStartUp& startUp);
 
+// The stereogram the Stereogram output draws of the twin seen as the view
+// turns it, before it is drawn (api/outputs.h LayOutTwinStereogram).
+std::optional<Stereogram> HeldTwinStereogram(const HeldTwin& twin, const ViewChoice& view,
+                                             const StereogramOptions& options);
+
 } // namespace quanvex
