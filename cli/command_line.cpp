@@ -12,6 +12,7 @@
 #include "cli/command_word.h"
 #include "cli/forms_command.h"
 #include "cli/measure_command.h"
+#include "cli/workbench_command.h"
 #include "shell/program_entry.h"
 
 namespace quanvex {
@@ -24,7 +25,8 @@ constexpr const char* ProgramDescription =
 
 constexpr const char* ProgramFooter =
     "Commands: build (a crystal's counts, pictures, shape file and page), forms (faces\n"
-    "of crystal forms by symmetry) and measure (volume, areas, angles). Each command\n"
+    "of crystal forms by symmetry), measure (volume, areas, angles) and workbench (a\n"
+    "window to shape a crystal by its forms: quanvex workbench [FILE]). Each command\n"
     "has --help.\n"
     "\n"
     "The viewer works in the current folder: descriptions and shape files in SHAPE,\n"
@@ -98,7 +100,8 @@ int ParseAndRun(int argc, char** argv)
         Subcommand (*add)(CLI::App&);
     };
     static constexpr CommandMaker Makers[] = {
-        {"build", AddBuildCommand}, {"forms", AddFormsCommand}, {"measure", AddMeasureCommand}};
+        {"build", AddBuildCommand}, {"forms", AddFormsCommand}, {"measure", AddMeasureCommand},
+        {"workbench", AddWorkbenchCommand}};
     const std::string first = argc > 1 ? argv[1] : "";
     bool named = false;
     for (const CommandMaker& maker : Makers)
