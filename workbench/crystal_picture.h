@@ -4,7 +4,10 @@
 // of the faces turned to the viewer as drawn, so that a click finds its face
 // and the selection is outlined where the face lies.
 //
-//   ViewPicture picture = DrawViewPicture(crystal, document.view(), {.size = {800, 600}, .labels = true});
+//   ViewPictureRequest request;
+//   request.size = {800, 600};
+//   request.labels = true;
+//   ViewPicture picture = DrawViewPicture(crystal, document.view(), request);
 //   painter.drawImage(0, 0, picture.image);
 //   int face = FaceAt(picture, click);             // 1-based, 0 for none
 //   std::array<QPointF, 3> triad = TurnedAxes(crystal, document.view());

@@ -444,6 +444,6 @@ void FormsPanel::removeSelected()
         document_.removeRow(current.row());
 }
 
-QString FormsPanel::problemText() const { return problem_->isVisible() ? problem_->text() : QString(); }
+QString FormsPanel::problemText() const { return problem_->isHidden() ? QString() : problem_->text(); }
 
 } // namespace quanvex

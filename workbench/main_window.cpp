@@ -94,6 +94,7 @@ WorkbenchWindow::WorkbenchWindow(const WindowOptions& options, QWidget* parent)
     numbersDock->setObjectName("numbers");
     numbersDock->setWidget(numbers_);
     addDockWidget(Qt::RightDockWidgetArea, numbersDock);
+    resizeDocks({formsDock, numbersDock}, {560, 300}, Qt::Horizontal);
     setAcceptDrops(true);
     buildMenus();
     connect(&document_, &WorkbenchDocument::modifiedChanged, this, &WorkbenchWindow::updateTitle);
