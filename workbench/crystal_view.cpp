@@ -16,6 +16,13 @@ constexpr double ZoomPerNotch = 1.15;
 constexpr double LeastZoom = 0.05, MostZoom = 50;
 constexpr float DefaultPerspective = 3.0f;   // the viewer's own factor
 const QColor OpenSign(170, 20, 20);
+// Labels are placed with every redraw of a crystal of up to this many faces
+// present (a few milliseconds); up to MostLabelledFaces they follow once the
+// crystal has stood still for LabelDelay (their placement takes a tenth of a
+// second at 100 faces, a second at 200); beyond, they are left out.
+constexpr int QuickLabelFaces = 40;
+constexpr int MostLabelledFaces = 150;
+constexpr int LabelDelay_ms = 250;
 
 } // namespace
 
@@ -27,15 +34,28 @@ CrystalView::CrystalView(WorkbenchDocument& document, QWidget* parent) : QWidget
     connect(&document_, &WorkbenchDocument::crystalChanged, this, &CrystalView::redraw);
     connect(&document_, &WorkbenchDocument::viewChanged, this, &CrystalView::redraw);
     connect(&document_, &WorkbenchDocument::selectionChanged, this, [this] { update(); });
+    labelTimer_.setSingleShot(true);
+    labelTimer_.setInterval(LabelDelay_ms);
+    connect(&labelTimer_, &QTimer::timeout, this, [this] { draw(true); });
 }
 
 void CrystalView::redraw()
+{
+    labelTimer_.stop();
+    const int present = document_.hasCrystal() ? document_.crystal().PresentFaces() : 0;
+    const bool quick = present <= QuickLabelFaces;
+    draw(labels_ && quick);
+    if (labels_ && !quick && present <= MostLabelledFaces)
+        labelTimer_.start();
+}
+
+void CrystalView::draw(bool labels)
 {
     ViewPictureRequest request;
     request.size = size();
     request.zoom = zoom_;
     request.pan = pan_;
-    request.labels = labels_;
+    request.labels = labels;
     request.shaded = shaded_;
     request.grey = document_.isOpen();
     picture_ = DrawViewPicture(document_.crystal(), document_.view(), request);

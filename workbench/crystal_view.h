@@ -2,7 +2,9 @@
 // workbench/crystal_picture.h, redrawn when the crystal, the view or the
 // widget's size changes. Drag with the left button to turn, the wheel to
 // zoom, drag with the right button to move; a click selects the face under
-// it (document.selectFace). The selected face is outlined, a small triad
+// it (document.selectFace). Labels of a crystal of many faces follow a
+// moment after it stops changing (their placement is slow), and a crystal
+// of more than 150 faces present is shown without them. The selected face is outlined, a small triad
 // shows the cell edges a, b, c, and a crystal kept while the rows leave it
 // open is grey under a line naming the open direction.
 //
@@ -18,6 +20,7 @@
 #include <array>
 #include <optional>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "workbench/crystal_picture.h"
@@ -55,7 +58,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Draws at once, with the labels when they are quick to place, and sets
+    // off the labels of a larger crystal for when it stands still.
     void redraw();
+    void draw(bool labels);
     // A standard view from the start-up orientation: the turns are dropped.
     void showStandard(std::optional<std::array<double, 3>> along, std::optional<std::array<double, 3>> front,
                       bool clinographic);
@@ -73,6 +79,7 @@ private:
     std::vector<TurnStep> turnsAtStart_;
     QPointF panAtStart_;
     bool dragged_ = false;
+    QTimer labelTimer_;
 };
 
 } // namespace quanvex
