@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
@@ -115,6 +116,8 @@ private slots:
     void addingAndRemovingFormsAreUndone();
     void recentFilesAreKeptInTheGivenSettings();
     void dragsTurnTheViewAsTurnsWould();
+    void leavingWithChangesAsksFirst();
+    void aDroppedFileOpens();
 };
 
 void WorkbenchTest::sliderNumbersAreThoseOfMeasureOfTheSavedDescription()
@@ -464,6 +467,52 @@ void WorkbenchTest::dragsTurnTheViewAsTurnsWould()
     QTest::mouseRelease(&view, Qt::RightButton, {}, centre + QPoint(30, 10));
     QCOMPARE(view.pan(), QPointF(30, 10));
     QCOMPARE(bench.document().view().turns.size(), turns.size());
+}
+
+void WorkbenchTest::leavingWithChangesAsksFirst()
+{
+    Bench bench;
+    bench.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.window));
+    const QString cube = Write(bench.folder, "cube.ind", Cube);
+    QVERIFY(bench.window.openPath(cube));
+    int asked = 0;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    bench.window.prompts().saveBeforeLeaving = [&] {
+        ++asked;
+        return answer;
+    };
+    // Nothing changed: no question.
+    QVERIFY(bench.window.close());
+    QCOMPARE(asked, 0);
+    bench.window.show();
+    DragSlider(*bench.window.formsPanel().distanceEditor(0), {700});
+    // Cancel stays; Save writes the description it was opened from, then leaves.
+    QVERIFY(!bench.window.close());
+    QCOMPARE(asked, 1);
+    QVERIFY(bench.window.isVisible());
+    answer = QMessageBox::Save;
+    QVERIFY(bench.window.close());
+    QCOMPARE(asked, 2);
+    const Run run = RunProgram({"measure", cube, "--json"});
+    QCOMPARE(run.out.trimmed(), bench.json());
+    QVERIFY(Parsed(run.out)["volume"].toDouble() != 8.0);
+}
+
+void WorkbenchTest::aDroppedFileOpens()
+{
+    Bench bench;
+    bench.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.window));
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(BundledQuartz())});
+    QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bench.window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(600, 400), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bench.window, &drop);
+    QCOMPARE(QString::fromStdString(bench.document().state().file), BundledQuartz());
+    QCOMPARE(bench.document().rows().size(), std::size_t{18});
 }
 
 } // namespace quanvex
