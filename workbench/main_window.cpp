@@ -107,6 +107,13 @@ WorkbenchWindow::WorkbenchWindow(const WindowOptions& options, QWidget* parent)
     resize(1280, 800);
 }
 
+WorkbenchWindow::~WorkbenchWindow()
+{
+    // The panes and actions read the document, a member: they go before it.
+    const QObjectList children = this->children();
+    qDeleteAll(children);
+}
+
 void WorkbenchWindow::addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area)
 {
     auto* dock = new QDockWidget(title, this);

@@ -57,6 +57,7 @@ class WorkbenchWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit WorkbenchWindow(const WindowOptions& options, QWidget* parent = nullptr);
+    ~WorkbenchWindow() override;
 
     WorkbenchDocument& document() { return document_; }
     CrystalView& crystalView() { return *view_; }

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "analysis/measures_report.h"
+#include "export/cairo_document.h"
 #include "workbench/main_window.h"
 
 namespace quanvex {
@@ -105,6 +106,8 @@ void DragSlider(DistanceEditor& editor, const std::vector<int>& positions)
 class WorkbenchTest : public QObject {
     Q_OBJECT
 private slots:
+    // What cairo and fontconfig keep of the fonts goes back at the end, for the leak checker.
+    void cleanupTestCase() { ReleaseFontCaches(); }
     void sliderNumbersAreThoseOfMeasureOfTheSavedDescription();
     void undoGivesThePreviousNumbersExactly();
     void aStructureFileOpensAsItsForms();
