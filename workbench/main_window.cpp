@@ -109,9 +109,10 @@ WorkbenchWindow::WorkbenchWindow(const WindowOptions& options, QWidget* parent)
 
 WorkbenchWindow::~WorkbenchWindow()
 {
-    // The panes and actions read the document, a member: they go before it.
-    const QObjectList children = this->children();
-    qDeleteAll(children);
+    // The view and the panes read the document, a member: they go before it.
+    delete takeCentralWidget();
+    const QList<QDockWidget*> docks = findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(docks);
 }
 
 void WorkbenchWindow::addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area)
