@@ -12,6 +12,7 @@
 #include "cli/command_word.h"
 #include "cli/forms_command.h"
 #include "cli/measure_command.h"
+#include "cli/workbench_command.h"
 #include "cli/wulff_command.h"
 #include "shell/program_entry.h"
 
@@ -25,7 +26,8 @@ constexpr const char* ProgramDescription =
 
 constexpr const char* ProgramFooter =
     "Commands: build (a crystal's counts, pictures, shape file and page), forms (faces\n"
-    "of crystal forms by symmetry) and measure (volume, areas, angles). Each command\n"
+    "of crystal forms by symmetry), measure (volume, areas, angles) and workbench (a\n"
+    "window to shape a crystal by its forms: quanvex workbench [FILE]). Each command\n"
     "has --help.\n"
     "\n"
     "The viewer works in the current folder: descriptions and shape files in SHAPE,\n"
@@ -57,20 +59,21 @@ std::string LeftOverProblem(const std::vector<std::string>& leftOver)
 }
 
 // A word where a command goes that is no file: one line naming it and the
-// command it is nearest to.
-int UnknownCommand(const std::string& word, const std::vector<Subcommand>& commands)
+// command it is nearest to, else the batch commands (listed names).
+int UnknownCommand(const std::string& word, const std::vector<Subcommand>& commands,
+                   const std::vector<std::string>& listed)
 {
-    std::vector<std::string> names;
+    std::vector<std::string> all;
     for (const Subcommand& command : commands)
-        names.push_back(command.app->get_name());
-    const std::string nearest = NearestCommand(word, names);
+        all.push_back(command.app->get_name());
+    const std::string nearest = NearestCommand(word, all);
     if (!nearest.empty()) {
         std::fprintf(stderr, "quanvex: unknown command '%s'; did you mean %s?\n", word.c_str(), nearest.c_str());
         return ExitBadInput;
     }
     std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == listed.size() ? " and " : ", ") + listed[i];
     return UsageError("", "unknown command '" + word + "'; the commands are " + list);
 }
 
@@ -94,13 +97,22 @@ int ParseAndRun(int argc, char** argv)
 
     // A line that starts with a command's name needs that command's options
     // only; any other line (help, the viewer, a mistyped word) gets them all.
+    // The batch commands are the ones an unknown command's message lists;
+    // the workbench is a window, named in the help.
     struct CommandMaker {
         const char* name;
         Subcommand (*add)(CLI::App&);
+        bool batch;
     };
-    static constexpr CommandMaker Makers[] = {
-        {"build", AddBuildCommand}, {"forms", AddFormsCommand}, {"measure", AddMeasureCommand},
-        {"wulff", AddWulffCommand}};
+    static constexpr CommandMaker Makers[] = {{"build", AddBuildCommand, true},
+                                              {"forms", AddFormsCommand, true},
+                                              {"measure", AddMeasureCommand, true},
+                                              {"wulff", AddWulffCommand, true},
+                                              {"workbench", AddWorkbenchCommand, false}};
+    std::vector<std::string> batchCommands;
+    for (const CommandMaker& maker : Makers)
+        if (maker.batch)
+            batchCommands.emplace_back(maker.name);
     const std::string first = argc > 1 ? argv[1] : "";
     bool named = false;
     for (const CommandMaker& maker : Makers)
@@ -128,7 +140,7 @@ int ParseAndRun(int argc, char** argv)
     const Subcommand* command = ChosenCommand(commands);
     if (command == nullptr) {
         if (LooksLikeCommandWord(viewer.file))
-            return UnknownCommand(viewer.file, commands);
+            return UnknownCommand(viewer.file, commands, batchCommands);
         if (!program.remaining().empty())
             return UsageError("", LeftOverProblem(program.remaining()));
         return RunViewer(viewer);

@@ -60,6 +60,7 @@ for file in usr/share/man/man1/quanvex.1 usr/lib/python3/dist-packages/quanvex.p
             usr/share/mime/packages/quanvex.xml usr/share/icons/hicolor/48x48/apps/quanvex.png \
             usr/lib/quanvex/libquanvex_window.so usr/lib/quanvex/libquanvex_pictures.so \
             usr/lib/quanvex/libquanvex_spacegroups.so usr/lib/quanvex/libquanvex_structures.so \
+            usr/lib/quanvex/libquanvex_workbench.so usr/share/applications/quanvex-workbench.desktop \
             usr/share/doc/quanvex/copyright; do
   if [ ! -f "$check/root/$file" ]; then
     echo "The package lacks /$file" >&2

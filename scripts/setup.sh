@@ -18,6 +18,7 @@ packages=(
   pybind11-dev python3-dev python3-numpy python3-pytest python3-dask python3-distributed python3-scipy
   python3-spglib python3-pil python3-pymatgen python3-ase python3-gemmi
   hyperfine
+  qt6-base-dev qt6-qpa-plugins libgl-dev
 )
 
 missing=()
