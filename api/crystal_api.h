@@ -31,6 +31,7 @@
 // call that was given it runs.
 #pragma once
 
+#include "api/atoms.h"
 #include "api/crystal.h"
 #include "api/crystal_state.h"
 #include "api/outputs.h"
