@@ -157,6 +157,9 @@ FoundColumn ColumnOf(cif::Block& block, std::initializer_list<const char*> tags)
     return {};
 }
 
+// Beyond this a coordinate, fractional or in Angstrom, places no atom of a structure.
+constexpr double LargestCoordinate = 1e6;
+
 // The atom sites of a block, or the problem that stops them.
 std::string ReadSites(cif::Block& block, const StructureFile& file, std::vector<AtomSite>& sites)
 {
@@ -216,6 +219,8 @@ std::string ReadSites(cif::Block& block, const StructureFile& file, std::vector<
             const std::optional<double> value = row < column.length() ? NumberOf(column[row]) : std::nullopt;
             if (!value)
                 return "the atom site " + named + " has no number for " + axes[i]->tag;
+            if (std::fabs(*value) > LargestCoordinate)
+                return "the atom site " + named + " lies too far out: " + axes[i]->tag + " is " + GeneralNumber(*value);
             site.position[static_cast<std::size_t>(i)] = *value;
         }
         if (cartesian) {

@@ -147,7 +147,7 @@ std::string EncodePdb(const AtomList& atoms, std::string& problem)
         // Columns: serial 7-11, name 13-16 (a one-letter element from 14), residue 18-20,
         // chain 22, residue number 23-26, x y z 31-54, occupancy, B, element 77-78.
         const std::string name = element.size() == 1 ? " " + element + "  " : element + std::string(4 - element.size(), ' ');
-        text += "HETATM" + Serial(a + 1) + " " + name + " " + Column(element, 3) + " A   1    " + coordinates +
+        text += "HETATM" + Serial(a + 1) + " " + name + " UNL A   1    " + coordinates +
                 "  1.00  0.00          " + Column(element, 2) + "  \n";
     }
     text += "END\n";

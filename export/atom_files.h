@@ -23,8 +23,10 @@
 //    number (Na1, Na2, ..., Cl1, ...).
 //  - PDB: CRYST1 with the same box and P 1, then one HETATM record per atom
 //    at its position as given (not shifted), with 3 decimals as the format
-//    has room for, element in columns 77-78; serial numbers beyond 99999 in
-//    hybrid-36. A position that does not fit the columns is refused.
+//    has room for, element in columns 77-78, all in one residue UNL (the
+//    PDB's unknown ligand) of chain A, so that readers keep the atoms'
+//    order; serial numbers beyond 99999 in hybrid-36. A position that does
+//    not fit the columns is refused.
 // Numbers are written in the C form whatever the locale.
 #pragma once
 

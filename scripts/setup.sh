@@ -16,7 +16,7 @@ packages=(
   admesh assimp-utils librsvg2-bin
   dpkg-dev file man-db groff-base
   pybind11-dev python3-dev python3-numpy python3-pytest python3-dask python3-distributed python3-scipy
-  python3-spglib python3-pil
+  python3-spglib python3-pil python3-ase python3-gemmi python3-pymatgen
   hyperfine
 )
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,7 +38,7 @@ struct Face {
 
 struct ParticleCase {
     const char* name;
-    const char* cif;                   // the structure, as its file
+    const char* cif;                   // the structure's file in tests/data/structures
     std::array<double, 6> cell;        // the same cell, for the crystal and the reference
     std::vector<ListedAtom> cellAtoms; // every atom of one cell, by hand
     std::vector<Face> faces;
@@ -46,63 +48,11 @@ struct ParticleCase {
     long long count;
 };
 
-const char* SimpleCubic = R"(data_cubic
-_cell_length_a 2.5
-_cell_length_b 2.5
-_cell_length_c 2.5
-_cell_angle_alpha 90
-_cell_angle_beta 90
-_cell_angle_gamma 90
-_space_group_IT_number 221
-loop_
-_atom_site_label
-_atom_site_type_symbol
-_atom_site_fract_x
-_atom_site_fract_y
-_atom_site_fract_z
-Po1 Po 0 0 0
-)";
+const char* SimpleCubic = "simple_cubic_sites.cif";
 
-const char* RockSalt = R"(data_halite
-_cell_length_a 5.6402(1)
-_cell_length_b 5.6402(1)
-_cell_length_c 5.6402(1)
-_cell_angle_alpha 90.
-_cell_angle_beta 90.
-_cell_angle_gamma 90.
-_symmetry_space_group_name_H-M 'F m -3 m'
-loop_
-_atom_site_label
-_atom_site_type_symbol
-_atom_site_fract_x
-_atom_site_fract_y
-_atom_site_fract_z
-_atom_site_occupancy
-Na1 Na+ 0 0 0 1.0
-Cl1 Cl- 0.5 0.5 0.5 1.0
-)";
+const char* RockSalt = "rock_salt_sites.cif";
 
-const char* Monoclinic = R"(data_mono
-_cell_length_a 3.1
-_cell_length_b 4.2
-_cell_length_c 5.3
-_cell_angle_alpha 90
-_cell_angle_beta 104
-_cell_angle_gamma 90
-loop_
-_space_group_symop_operation_xyz
-'x, y, z'
-'-x, y+1/2, -z+1/2'
-'-x, -y, -z'
-'x, -y+1/2, z+1/2'
-loop_
-_atom_site_label
-_atom_site_fract_x
-_atom_site_fract_y
-_atom_site_fract_z
-Fe1 0.13 0.27 0.41
-O1 0.5 0 0
-)";
+const char* Monoclinic = "monoclinic_sites.cif";
 
 std::vector<ListedAtom> RockSaltAtoms()
 {
@@ -262,11 +212,23 @@ HeldCrystal CrystalOf(const ParticleCase& c)
     return made.crystal;
 }
 
-AtomStructure StructureOf(const ScratchDirectory& here, const std::string& text)
+std::string Fixture(const std::string& name)
 {
-    here.Write("structure.cif", text);
+    return std::string(QUANVEX_TEST_DATA) + "/structures/" + name;
+}
+
+std::string TextOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+AtomStructure StructureOf(const std::string& name)
+{
     const StructureReader& reader = LinkedStructureReader();
-    const StructureFile file = reader.readWithSites("structure.cif", "");
+    const StructureFile file = reader.readWithSites(Fixture(name), "");
     EXPECT_TRUE(file.ok()) << file.Message();
     AtomStructureResult read = AtomStructureOf(file, reader, SpglibDatabase());
     EXPECT_TRUE(read.ok()) << read.problem.message;
@@ -291,8 +253,7 @@ TEST(ParticleAtoms, EachCaseKeepsExactlyTheAtomsABruteForceCountFindsInside)
 {
     for (const ParticleCase& c : Cases) {
         SCOPED_TRACE(c.name);
-        ScratchDirectory here;
-        const AtomStructure structure = StructureOf(here, c.cif);
+        const AtomStructure structure = StructureOf(c.cif);
         // The cell's atoms, as the space group makes them, are the ones listed.
         std::vector<AtomKey> expanded, listed;
         for (const AtomSite& atom : structure.atoms)
@@ -350,8 +311,7 @@ TEST(ParticleAtoms, EachCaseKeepsExactlyTheAtomsABruteForceCountFindsInside)
 // The particle of a case's crystal and structure, asked for anew.
 ParticleResult ParticleOf(const ParticleCase& c, const ParticleRequest& request)
 {
-    ScratchDirectory here;
-    return AtomsInCrystal(CrystalOf(c), StructureOf(here, c.cif), request);
+    return AtomsInCrystal(CrystalOf(c), StructureOf(c.cif), request);
 }
 
 // The diameter is that of the sphere of the particle's volume: a cube's (2 s d)^3.
@@ -408,8 +368,7 @@ TEST(ParticleAtoms, RefusesWhatMakesNoParticle)
         {"a count with the centre outside", offCentre, std::nullopt, 50, "", ProblemKind::BadInput,
          "centre inside every face"},
     };
-    ScratchDirectory here;
-    const AtomStructure structure = StructureOf(here, RockSalt);
+    const AtomStructure structure = StructureOf(RockSalt);
     for (const RefusalCase& r : refusals) {
         SCOPED_TRACE(r.name);
         std::vector<CrystalRow> rows;
@@ -459,6 +418,10 @@ TEST(ParticleAtoms, ReadsTheSitesOfAFileAndRefusesAFileWithout)
         EXPECT_EQ(file.sites[0].element, s.element);
         EXPECT_EQ(file.sites[0].position, (std::array<double, 3>{0.1, 0.2, 0.3}));
     }
+    here.Write("far.cif", "data_x\n_cell_length_a 3\n_cell_length_b 3\n_cell_length_c 3\nloop_\n_atom_site_label\n"
+                          "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 1e300 0\n");
+    EXPECT_EQ(LinkedStructureReader().readWithSites("far.cif", "").Message(),
+              "far.cif: the atom site Na1 lies too far out: _atom_site_fract_y is 1e+300");
     here.Write("empty.cif", "data_x\n_cell_length_a 3\n_cell_length_b 3\n_cell_length_c 3\n");
     const StructureFile empty = LinkedStructureReader().readWithSites("empty.cif", "");
     EXPECT_EQ(empty.Message(), "empty.cif: has no atom sites (_atom_site_fract_x, _y, _z) in block x");
@@ -504,11 +467,12 @@ ATOM 3 C CA 9.0 9.0 9.0 1.00 2
 TEST(ParticleAtoms, WritesBesideItsInputsAndRefusesWhatItCannotWrite)
 {
     ScratchDirectory here;
-    here.Write("structure.cif", RockSalt);
+    const std::string rockSalt = TextOf(Fixture(RockSalt));
+    here.Write("structure.cif", rockSalt);
     AtomList atoms{{"Na"}, {0}, {{1, 2, 3}}, {Vec3{5, 0, 0}, Vec3{0, 5, 0}, Vec3{0, 0, 5}}};
     const std::string inputs[] = {"", "structure.cif"};
     EXPECT_EQ(WriteParticle(atoms, "structure.cif", std::nullopt, inputs).kind, ProblemKind::Usage);
-    EXPECT_EQ(here.Read("structure.cif"), RockSalt);
+    EXPECT_EQ(here.Read("structure.cif"), rockSalt);
     EXPECT_EQ(WriteParticle(atoms, "particle.txt", std::nullopt, inputs).kind, ProblemKind::Usage);
     EXPECT_TRUE(WriteParticle(atoms, "particle.txt", AtomFileKind::Xyz, inputs).ok());
     EXPECT_EQ(here.Read("particle.txt").substr(0, 2), "1\n");
