@@ -6,7 +6,7 @@
 //   std::vector<HalfSpace> planes = ...;               // n.x <= d of every face (outward unit normals)
 //   PlacedAtoms inside = AtomsInsideShape(planes, 12.5, cell, 10'000'000);
 //   if (inside.tooMany) refuse();                      // stopped at the limit
-//   CountedScale reach = ScaleReachingCount(planes, 500, cell, 10'000'000);   // at least 500 atoms
+//   CountedScale reach = ScaleReachingCount(planes, 500, cell, 10'000'000, 9.0);   // at least 500 atoms
 //   std::vector<bool> surface = SurfaceAtoms(planes, reach.scale, reach.atoms, 2.82);
 //
 // The shape at scale s is the points x with n.x <= s d for every plane: the
@@ -71,7 +71,8 @@ struct CountedScale {
 // symmetry-equivalent atoms, whose entries differ by rounding) all come in:
 // there may be more than count.
 // Every plane distance must be above 0 (the centre inside the crystal), and
-// count at most `most`.
+// count at most `most`; firstGuess is where the doubling starts (the scale
+// whose volume holds count atoms is a good one; 0 for 1).
 CountedScale ScaleReachingCount(std::span<const HalfSpace> planes, std::size_t count, const CellContents& cell,
                                 std::size_t most, double firstGuess);
 
