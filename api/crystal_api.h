@@ -1,7 +1,8 @@
 // The crystal API: what a front end does with a crystal — read a source
 // (a description, a shape file, a structure file with its block and forms),
 // choose its symmetry, expand its forms, predict its habit, build it,
-// measure it, twin it, and write every output by kind. The command line
+// measure it, twin it, fill it with a structure's atoms (api/atoms.h), and
+// write every output by kind. The command line
 // (cli/), the Python module (python/) and the workbench sit on it; it prints
 // nothing, parses no command line and names no option.
 //
@@ -31,6 +32,7 @@
 // call that was given it runs.
 #pragma once
 
+#include "api/atoms.h"
 #include "api/crystal.h"
 #include "api/crystal_state.h"
 #include "api/outputs.h"

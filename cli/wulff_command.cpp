@@ -7,16 +7,20 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "analysis/measures_json.h"
 #include "analysis/measures_report.h"
 #include "api/crystal.h"
 #include "api/outputs.h"
+#include "api/atoms.h"
 #include "api/wulff.h"
 #include "cli/export_options.h"
 #include "cli/habit_source.h"
 #include "cli/net_output.h"
 #include "cli/stereogram_output.h"
 #include "cli/symmetry_options.h"
+#include "crystallography/structure_file.h"
 #include "model/text_stream.h"
 #include "platform/output_file.h"
 #include "postscript/settings_file.h"
@@ -37,6 +41,11 @@ struct WulffCommandRequest {
     std::string interface;               // --interface H,K,L=GAMMA
     bool json = false;
     std::string description;             // -o FILE
+    std::string atomsPath;               // --atoms FILE: the particle's atoms
+    std::string structure;               // --structure FILE: whose atoms; SOURCE when it is a structure file
+    std::optional<double> diameter;      // --diameter NM
+    std::optional<long long> atomCount;  // --atom-count N
+    std::string centre;                  // --centre SITE
     ExportRequest exports;
     StereogramOutputRequest stereogram;
     NetOutputRequest net;
@@ -67,6 +76,36 @@ std::optional<std::array<double, 6>> CellNumbers(const std::string& text)
     return cell;
 }
 
+// The particle's figures, as the report's last lines.
+std::string ParticleReport(const Particle& particle)
+{
+    std::string counts;
+    for (const auto& [element, count] : particle.counts)
+        counts += (counts.empty() ? "" : ", ") + element + " " + std::to_string(count);
+    return "  atoms                    " + std::to_string(particle.atoms.positions.size()) + " (" + counts + "), " +
+           std::to_string(particle.surfaceAtoms) + " on the surface\n" +
+           "  particle diameter        " + GeneralNumber(particle.diameter, 6) + " nm (scale " +
+           GeneralNumber(particle.scale, 6) + " A per unit)\n";
+}
+
+// measure's JSON line with an "atoms" object last.
+std::string WithParticle(const std::string& line, const Particle& particle)
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(line, nullptr, false);
+    if (json.is_discarded())
+        return line;
+    nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+    for (const auto& [element, count] : particle.counts)
+        counts[element] = count;
+    json["atoms"] = {{"count", particle.atoms.positions.size()},
+                     {"by_element", counts},
+                     {"surface", particle.surfaceAtoms},
+                     {"diameter_nm", particle.diameter},
+                     {"scale", particle.scale},
+                     {"nearest", particle.nearest}};
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 int RunWulff(const WulffCommandRequest& request)
 {
     const ViewChoiceResult choice = ReadViewChoice(request.exports);
@@ -81,6 +120,20 @@ int RunWulff(const WulffCommandRequest& request)
         return UsageError(CommandName, "give the cell once: a description or structure file, or --cell");
     if (request.energies.empty() == request.energiesFile.empty())
         return UsageError(CommandName, "give the surface energies by --energy H,K,L=GAMMA or by --energies FILE");
+
+    if (request.atomsPath.empty() && (request.diameter || request.atomCount || !request.centre.empty() ||
+                                      !request.structure.empty()))
+        return UsageError(CommandName, "--diameter, --atom-count, --centre and --structure go with --atoms FILE");
+    const std::string structurePath =
+        !request.structure.empty() ? request.structure
+        : (!request.source.empty() && IsStructureFile(request.source)) ? request.source
+                                                                        : std::string();
+    if (!request.atomsPath.empty()) {
+        if (structurePath.empty())
+            return UsageError(CommandName, "--atoms needs a structure file for its atoms: SOURCE or --structure FILE");
+        if (request.diameter.has_value() == request.atomCount.has_value())
+            return UsageError(CommandName, "--atoms needs the particle's size: --diameter NM or --atom-count N");
+    }
 
     WulffRequest wulff;
     wulff.source = request.source;
@@ -119,11 +172,14 @@ int RunWulff(const WulffCommandRequest& request)
         outputNames.push_back(output.path);
     if (!request.description.empty())
         outputNames.push_back(request.description);
+    if (!request.atomsPath.empty())
+        outputNames.push_back(request.atomsPath);
     for (const std::string& name : outputNames)
         if (name == StandardStreamName)
             return UsageError(CommandName, "\"-\" names no output here: standard output carries the numbers; "
                                            "write ./- for a file of that name");
-    const std::string inputs[] = {request.source, request.energiesFile, std::string(SettingsFileName)};
+    const std::string inputs[] = {request.source, request.energiesFile, request.structure,
+                                  std::string(SettingsFileName)};
     if (Problem clash = SameFileProblem(inputs, outputNames); !clash.ok())
         return TellNotWritten(CommandName, {std::move(clash)});
 
@@ -140,11 +196,39 @@ int RunWulff(const WulffCommandRequest& request)
     if (!measured.ok())
         return Refuse(CommandName, BadInputProblem(measured.problem));
     const std::optional<WulffMeasures> numbers = MeasureHeldWulff(crystal, measured.measures);
-    if (request.json)
-        std::printf("%s\n", MeasuresJsonLine(crystal.file, measured.measures, numbers ? &*numbers : nullptr).c_str());
-    else
-        std::printf("%s%s", MeasuresReport(crystal.Label(), measured.measures, {}).c_str(),
-                    numbers ? WulffReport(*numbers).c_str() : "");
+
+    // The particle's atoms, before anything is printed, so that a refusal is the only line.
+    std::optional<Particle> particle;
+    if (!request.atomsPath.empty()) {
+        const AtomStructureResult structure = ReadAtomStructure(structurePath, request.block);
+        if (!structure.ok())
+            return Refuse(CommandName, structure.problem);
+        for (const std::string& warning : structure.structure.warnings)
+            std::fprintf(stderr, "%s: warning: %s\n", structurePath.c_str(), warning.c_str());
+        ParticleRequest asked;
+        asked.diameter = request.diameter;
+        asked.count = request.atomCount;
+        asked.centre = request.centre;
+        asked.words = {"--diameter", "--atom-count", "--centre"};
+        ParticleResult made = AtomsInCrystal(crystal, structure.structure, asked);
+        if (!made.ok())
+            return Refuse(CommandName, made.problem);
+        for (const std::string& note : made.particle.notes)
+            std::fprintf(stderr, "quanvex %s: %s\n", CommandName, note.c_str());
+        for (const std::string& warning : made.particle.warnings)
+            std::fprintf(stderr, "quanvex %s: warning: %s\n", CommandName, warning.c_str());
+        particle = std::move(made.particle);
+    }
+
+    if (request.json) {
+        std::string line = MeasuresJsonLine(crystal.file, measured.measures, numbers ? &*numbers : nullptr);
+        if (particle)
+            line = WithParticle(line, *particle);
+        std::printf("%s\n", line.c_str());
+    } else {
+        std::printf("%s%s%s", MeasuresReport(crystal.Label(), measured.measures, {}).c_str(),
+                    numbers ? WulffReport(*numbers).c_str() : "", particle ? ParticleReport(*particle).c_str() : "");
+    }
     if (std::fflush(stdout) != 0)
         return OutputFailed("the numbers could not be written to standard output");
 
@@ -152,6 +236,11 @@ int RunWulff(const WulffCommandRequest& request)
     if (!request.description.empty())
         if (const std::string problem = WriteOutputFile(request.description, crystal.description); !problem.empty())
             failed.push_back(FileProblem(request.description + ": " + problem));
+    if (particle) {
+        const std::string atomInputs[] = {request.source, structurePath};
+        if (Problem problem = WriteParticle(particle->atoms, request.atomsPath, std::nullopt, atomInputs); !problem.ok())
+            failed.push_back(std::move(problem));
+    }
     if (!outputs.empty()) {
         ViewerStartUp startUp = DefaultViewerStartUp();
         if (const std::string problem = ReadViewerStartUp(startUp, std::string(SettingsFileName)); !problem.empty())
@@ -204,6 +293,15 @@ Subcommand AddWulffCommand(CLI::App& program)
         ->option_text("H,K,L=GAMMA");
     wulff->add_flag("--json", request->json, "measure's JSON line with the surface-energy numbers, instead of the report");
     wulff->add_option("-o,--output", request->description, "write the shape's description")->option_text("FILE");
+    wulff->add_option("--atoms", request->atomsPath,
+                      "write the structure's atoms inside the shape (.xyz extended XYZ, .cif P1, .pdb)")
+        ->option_text("FILE");
+    wulff->add_option("--structure", request->structure, "the structure file whose atoms fill it (SOURCE's by default)")
+        ->option_text("FILE");
+    wulff->add_option("--diameter", request->diameter, "the particle's effective diameter")->option_text("NM");
+    wulff->add_option("--atom-count", request->atomCount, "at least this many atoms")->option_text("N");
+    wulff->add_option("--centre", request->centre, "the shape's centre on this atom site (the cell's origin by default)")
+        ->option_text("SITE");
     AddExportOptions(*wulff, request->exports);
     AddStereogramOptions(*wulff, request->stereogram);
     AddNetOptions(*wulff, request->net, request->stereogram, request->exports);

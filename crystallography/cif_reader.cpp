@@ -5,7 +5,9 @@
 
 #define GEMMI_READ_CIF_IMPLEMENTATION
 #include <gemmi/cif.hpp>
+#include <gemmi/elem.hpp>
 #include <gemmi/symmetry.hpp>
+#include <gemmi/unitcell.hpp>
 
 #include <sys/stat.h>
 
@@ -113,7 +115,131 @@ void ReadSymmetry(cif::Block& block, StructureSymmetryTexts& symmetry)
                                          "_space_group.IT_number", "_symmetry.Int_Tables_number"});
 }
 
-StructureFile ReadStructure(const std::string& path, const std::string& blockName)
+// The element a type symbol ("Na1+", "NA", "O2-") or a label ("Na1", "O1A",
+// "Cl2") names, by its leading letters: two of a type symbol in any case, two
+// of a label only with the second small ("CA1" is carbon, "Ca1" calcium),
+// else the first alone. "" when they name none.
+std::string ElementOf(const std::string& text, bool typeSymbol)
+{
+    std::size_t letters = 0;
+    while (letters < text.size() && letters < 2 && std::isalpha(static_cast<unsigned char>(text[letters])))
+        ++letters;
+    if (letters == 2 && (typeSymbol || std::islower(static_cast<unsigned char>(text[1])))) {
+        const gemmi::El two = gemmi::find_element(text.substr(0, 2).c_str());
+        if (two != gemmi::El::X)
+            return gemmi::element_name(two);
+    }
+    if (letters == 0)
+        return "";
+    const gemmi::El one = gemmi::find_element(text.substr(0, 1).c_str());
+    return one == gemmi::El::X ? "" : gemmi::element_name(one);
+}
+
+// The number of a value, its uncertainty dropped; nothing for "?", "." and text.
+std::optional<double> NumberOf(const std::string& value)
+{
+    if (cif::is_null(value))
+        return std::nullopt;
+    return ParseFiniteDouble(WithoutUncertainty(cif::as_string(value)));
+}
+
+// The first of the tags the block has as a column, with the tag found.
+struct FoundColumn {
+    cif::Column column;
+    const char* tag = nullptr;
+};
+
+FoundColumn ColumnOf(cif::Block& block, std::initializer_list<const char*> tags)
+{
+    for (const char* tag : tags)
+        if (cif::Column column = block.find_values(tag); column.length() > 0)
+            return {column, tag};
+    return {};
+}
+
+// Beyond this a coordinate, fractional or in Angstrom, places no atom of a structure.
+constexpr double LargestCoordinate = 1e6;
+
+// The atom sites of a block, or the problem that stops them.
+std::string ReadSites(cif::Block& block, const StructureFile& file, std::vector<AtomSite>& sites)
+{
+    FoundColumn label = ColumnOf(block, {"_atom_site_label", "_atom_site.label", "_atom_site.label_atom_id"});
+    FoundColumn type = ColumnOf(block, {"_atom_site_type_symbol", "_atom_site.type_symbol"});
+    FoundColumn occupancy = ColumnOf(block, {"_atom_site_occupancy", "_atom_site.occupancy"});
+    FoundColumn x = ColumnOf(block, {"_atom_site_fract_x", "_atom_site.fract_x"});
+    FoundColumn y = ColumnOf(block, {"_atom_site_fract_y", "_atom_site.fract_y"});
+    FoundColumn z = ColumnOf(block, {"_atom_site_fract_z", "_atom_site.fract_z"});
+    // A macromolecular file places its atoms in Angstrom, in the PDB's frame.
+    std::optional<gemmi::UnitCell> cartesian;
+    FoundColumn model;
+    if (!x.tag && !y.tag && !z.tag) {
+        x = ColumnOf(block, {"_atom_site.Cartn_x"});
+        y = ColumnOf(block, {"_atom_site.Cartn_y"});
+        z = ColumnOf(block, {"_atom_site.Cartn_z"});
+        model = ColumnOf(block, {"_atom_site.pdbx_PDB_model_num"});
+        if (x.tag && y.tag && z.tag) {
+            double cell[6];
+            for (int i = 0; i < 3; ++i) {
+                cell[i] = ParseFiniteDouble(file.lengths[i]).value_or(0);
+                cell[i + 3] = file.angles[i].empty() ? 90 : ParseFiniteDouble(file.angles[i]).value_or(0);
+            }
+            cartesian.emplace(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+            if (!cartesian->is_crystal())
+                return "the cell makes no cell to place the atoms of _atom_site.Cartn_x in";
+        }
+    }
+    if (!x.tag && !y.tag && !z.tag)
+        return "has no atom sites (_atom_site_fract_x, _y, _z) in block " + file.block;
+    if (!x.tag || !y.tag || !z.tag)
+        return "the atom sites of block " + file.block + " need all three of " +
+               std::string(cartesian ? "_atom_site.Cartn_x, _y, _z" : "_atom_site_fract_x, _y, _z");
+    if (!label.tag && !type.tag)
+        return "the atom sites of block " + file.block + " have neither _atom_site_label nor _atom_site_type_symbol";
+    const int rows = x.column.length();
+    const std::string firstModel = model.tag ? model.column[0] : "";
+    for (int row = 0; row < rows; ++row) {
+        if (model.tag && model.column[row] != firstModel)
+            continue;   // the first model of an NMR ensemble
+        AtomSite site;
+        const std::string labelText = label.tag && row < label.column.length() && !cif::is_null(label.column[row])
+                                          ? OneLine(cif::as_string(label.column[row]))
+                                          : "";
+        const std::string typeText = type.tag && row < type.column.length() && !cif::is_null(type.column[row])
+                                         ? OneLine(cif::as_string(type.column[row]))
+                                         : "";
+        const std::string named = labelText.empty() ? "row " + std::to_string(row + 1) : labelText;
+        site.element = typeText.empty() ? ElementOf(labelText, false) : ElementOf(typeText, true);
+        if (site.element.empty())
+            return "the atom site " + named + " names no element (" +
+                   (typeText.empty() ? "label " + labelText : "type symbol " + typeText) + ")";
+        site.label = labelText.empty() ? site.element + std::to_string(row + 1) : labelText;
+        FoundColumn* axes[3] = {&x, &y, &z};
+        for (int i = 0; i < 3; ++i) {
+            cif::Column& column = axes[i]->column;
+            const std::optional<double> value = row < column.length() ? NumberOf(column[row]) : std::nullopt;
+            if (!value)
+                return "the atom site " + named + " has no number for " + axes[i]->tag;
+            if (std::fabs(*value) > LargestCoordinate)
+                return "the atom site " + named + " lies too far out: " + axes[i]->tag + " is " + GeneralNumber(*value);
+            site.position[static_cast<std::size_t>(i)] = *value;
+        }
+        if (cartesian) {
+            const gemmi::Fractional f = cartesian->fractionalize(
+                gemmi::Position(site.position[0], site.position[1], site.position[2]));
+            site.position = {f.x, f.y, f.z};
+        }
+        if (occupancy.tag && row < occupancy.column.length() && !cif::is_null(occupancy.column[row])) {
+            const std::optional<double> value = NumberOf(occupancy.column[row]);
+            if (!value || *value < 0 || *value > 1)
+                return "the atom site " + named + " has an occupancy that is no number from 0 to 1";
+            site.occupancy = *value;
+        }
+        sites.push_back(std::move(site));
+    }
+    return "";
+}
+
+StructureFile ReadStructureFile(const std::string& path, const std::string& blockName, bool withSites)
 {
     // Only ordinary files are read: a pipe or a device could block or never end.
     struct stat status {};
@@ -184,7 +310,20 @@ StructureFile ReadStructure(const std::string& path, const std::string& blockNam
         file.angles[i] = WithoutUncertainty(FirstValue(*chosen, {angleTags[i][0], angleTags[i][1]}));
     }
     ReadSymmetry(*chosen, file.symmetry);
+    if (withSites)
+        if (const std::string problem = ReadSites(*chosen, file, file.sites); !problem.empty())
+            return Failure(path, problem);
     return file;
+}
+
+StructureFile ReadStructure(const std::string& path, const std::string& blockName)
+{
+    return ReadStructureFile(path, blockName, false);
+}
+
+StructureFile ReadStructureWithSites(const std::string& path, const std::string& blockName)
+{
+    return ReadStructureFile(path, blockName, true);
 }
 
 SymmetryOperation FromGemmi(const gemmi::Op& op)
@@ -309,7 +448,8 @@ IdentifiedOperations Identify(const std::vector<SymmetryOperation>& operations, 
 
 const StructureReader& LinkedStructureReader()
 {
-    static constexpr StructureReader reader{ReadStructure, ParseOperations, OperationsOfHall, Identify};
+    static constexpr StructureReader reader{ReadStructure, ParseOperations, OperationsOfHall, Identify,
+                                            ReadStructureWithSites};
     return reader;
 }
 

@@ -1,11 +1,14 @@
-// Crystal structure files (CIF, mmCIF) as far as a habit needs them: the cell
-// and what the file says of its symmetry, read by the structure module.
+// Crystal structure files (CIF, mmCIF) as far as a habit and its atoms need
+// them: the cell, what the file says of its symmetry and, when asked for, its
+// atom sites, read by the structure module.
 //
 //   ModuleTable<StructureReader> opened = OpenStructureModule();
 //   StructureFile file = opened.table->read("urea.cif", "");   // "" for the first block with a cell
 //   if (!file.ok()) refuse(file.Message());                    // "urea.cif:12: ..."
 //   file.lengths[0];                  // "5.565": the text, its uncertainty "(3)" dropped
 //   file.symmetry.operations;         // "x,y,z", "-x,-y,z", ... when the file lists them
+//   StructureFile atoms = opened.table->readWithSites("halite.cif", "");
+//   atoms.sites[0];                   // {"Na1", "Na", {0, 0, 0}, 1}: as listed, not yet expanded
 //
 // The symmetry is taken as the file gives it; which of its statements wins is
 // decided by crystallography/structure_symmetry.h. The reader throws nothing:
@@ -33,6 +36,15 @@ struct StructureSymmetryTexts {
     std::string number;                    // "14"
 };
 
+// One atom site as the file lists it: of the asymmetric unit, before its
+// symmetry makes the other atoms of the cell (crystallography/unit_cell_atoms.h).
+struct AtomSite {
+    std::string label;                // "Na1"; made from the element and the row ("Na3") when absent
+    std::string element;              // "Na": the type symbol's element, else the label's
+    std::array<double, 3> position{}; // fractional x, y, z, uncertainty dropped
+    double occupancy = 1;             // 1 when not given
+};
+
 struct StructureFile {
     std::string path;
     std::string error;   // empty when read
@@ -43,6 +55,12 @@ struct StructureFile {
     std::array<std::string, 3> lengths;   // a, b, c as written, without uncertainty
     std::array<std::string, 3> angles;    // alpha, beta, gamma
     StructureSymmetryTexts symmetry;
+    // Read by readWithSites only: _atom_site_label, _atom_site_type_symbol,
+    // _atom_site_fract_x/y/z and _atom_site_occupancy (or their mmCIF forms
+    // with a point); an mmCIF file's Cartesian _atom_site.Cartn_x/y/z, of its
+    // first model, are made fractional in the PDB's frame (a along x, b in
+    // the xy plane).
+    std::vector<AtomSite> sites;
 
     bool ok() const { return error.empty(); }
     // "path:line: error", or "path: error".
@@ -71,6 +89,9 @@ struct StructureReader {
     ParsedOperations (*operationsOfHall)(std::string_view hall);
     // Lattice: the cell's basis vectors as columns, for the tolerance of the search.
     IdentifiedOperations (*identify)(const std::vector<SymmetryOperation>& operations, const double lattice[3][3]);
+    // read, and the block's atom sites; a block without them, a site without
+    // coordinates or an element that is none are errors naming the block or site.
+    StructureFile (*readWithSites)(const std::string& path, const std::string& blockName);
 };
 
 inline constexpr const char* StructureModuleName = "libquanvex_structures.so";

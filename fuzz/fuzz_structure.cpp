@@ -1,6 +1,7 @@
 // Structure files: any bytes are either refused in one line naming the file,
 // or give a cell that closes and a space group whose operations form a group
-// and whose class has rotations; the habit they predict is built.
+// and whose class has rotations; the habit they predict is built. Their atom
+// sites are read too, refused in one line or filling one cell.
 //
 // Input: the file's text.
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "crystallography/spglib_database.h"
 #include "crystallography/structure_file.h"
 #include "crystallography/structure_symmetry.h"
+#include "crystallography/unit_cell_atoms.h"
+#include "analysis/exact_planes.h"
 #include "fuzz/fuzz_scratch.h"
 #include "model/crystal_builder.h"
 #include "model/crystal_file.h"
@@ -51,6 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!source.choice.spaceGroup || source.choice.pointGroup.rotations.empty() ||
         !FormsGroup(source.choice.spaceGroup->operations))
         std::abort();
+    const StructureFile withSites = reader.readWithSites("fuzz.cif", "");
+    if (!withSites.ok()) {
+        if (withSites.Message().find('\n') != std::string::npos || withSites.Message().rfind("fuzz.cif", 0) != 0)
+            std::abort();
+    } else if (withSites.sites.size() <= 64) {
+        const Mat33 edges = CellEdgeVectors(source.cell);
+        const std::vector<AtomSite> atoms = AtomsOfUnitCell(withSites.sites, source.choice.spaceGroup->operations, edges);
+        for (const AtomSite& atom : atoms)
+            for (double f : atom.position)
+                if (!(f >= 0 && f < 1))
+                    std::abort();
+    }
     const std::vector<PredictedForm> habit =
         PredictHabit(source.cell, source.choice.pointGroup, SpaceGroupConditions(*source.choice.spaceGroup), 3);
     std::vector<CrystalRow> rows;

@@ -150,4 +150,14 @@ inline Vec3 LatticeDirection(const Mat33& edges, const std::array<double, 3>& uv
     return Add(Add(Scaled(edges[0], uvw[0]), Scaled(edges[1], uvw[1])), Scaled(edges[2], uvw[2]));
 }
 
+// The reciprocal axes of edge rows a, b, c, as rows: (b x c) / V, (c x a) / V,
+// (a x b) / V, so that row k dotted with x a + y b + z c gives the k-th of
+// x, y, z. The edges must make a cell (V not 0).
+inline Mat33 ReciprocalRows(const Mat33& edges)
+{
+    const Vec3 bc = Cross(edges[1], edges[2]), ca = Cross(edges[2], edges[0]), ab = Cross(edges[0], edges[1]);
+    const double volume = Dot(edges[0], bc);
+    return {Scaled(bc, 1 / volume), Scaled(ca, 1 / volume), Scaled(ab, 1 / volume)};
+}
+
 } // namespace quanvex

@@ -75,6 +75,18 @@ class Twin:
     @property
     def counts(self) -> tuple[int, int, int]: ...
 
+class ParticleAtoms(TypedDict):
+    symbols: list[str]
+    positions: npt.NDArray[np.float64]
+    counts: dict[str, int]
+    surface: npt.NDArray[np.bool_]
+    cell: npt.NDArray[np.float64]
+    scale: float
+    diameter: float
+    nearest: float
+    notes: list[str]
+    inputs: list[str]
+
 class Crystal:
     def __init__(self, cell: Sequence[float], faces: Union[Iterable[Sequence[float]], npt.ArrayLike]) -> None: ...
     def expand(self, symbol: str) -> Crystal: ...
@@ -109,6 +121,15 @@ class Crystal:
         settings: PathLike | None = ...,
     ) -> None: ...
     def twin(self, *operations: TwinOperation, composition: Composition | None = None) -> Twin: ...
+    def atoms(
+        self,
+        structure: PathLike,
+        size: float | None = None,
+        count: int | None = None,
+        centre: str | None = None,
+        *,
+        block: str | None = None,
+    ) -> ParticleAtoms: ...
     @property
     def file(self) -> str: ...
     @property
@@ -147,3 +168,7 @@ def wulff(
     interface: Tuple[Sequence[int], float] | None = None,
     block: str | None = None,
 ) -> Crystal: ...
+
+def write_atoms(atoms: ParticleAtoms, path: PathLike, kind: Literal["xyz", "cif", "pdb", None] = None) -> None: ...
+
+def to_ase(atoms: ParticleAtoms) -> Any: ...

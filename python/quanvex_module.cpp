@@ -13,6 +13,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <set>
@@ -726,6 +727,156 @@ HeldCrystal Wulff(const py::object& source, const py::object& energies, const py
     return Kept(std::move(made));
 }
 
+
+// ---- The atoms of a structure inside a crystal (api/atoms.h) ----
+
+ParticleWords PythonParticleWords() { return {"size", "count", "centre"}; }
+
+// The positions as a float array (N, 3), the cell as (3, 3).
+py::array_t<double> PointArray(const std::vector<Vec3>& points)
+{
+    py::array_t<double> array({static_cast<py::ssize_t>(points.size()), py::ssize_t{3}});
+    auto a = array.mutable_unchecked<2>();
+    for (std::size_t n = 0; n < points.size(); ++n)
+        for (py::ssize_t k = 0; k < 3; ++k)
+            a(static_cast<py::ssize_t>(n), k) = points[n][static_cast<std::size_t>(k)];
+    return array;
+}
+
+py::dict ParticleDict(const Particle& particle, const std::vector<std::string>& inputs)
+{
+    const AtomList& atoms = particle.atoms;
+    py::list symbols;
+    for (std::uint32_t element : atoms.elementOf)
+        symbols.append(py::str(atoms.elements[element]));
+    py::array_t<bool> surface(static_cast<py::ssize_t>(particle.surface.size()));
+    auto flags = surface.mutable_unchecked<1>();
+    for (std::size_t n = 0; n < particle.surface.size(); ++n)
+        flags(static_cast<py::ssize_t>(n)) = particle.surface[n];
+    py::dict counts;
+    for (const auto& [element, count] : particle.counts)
+        counts[py::str(element)] = count;
+    py::dict result;
+    result["symbols"] = symbols;
+    result["positions"] = PointArray(atoms.positions);
+    result["counts"] = counts;
+    result["surface"] = surface;
+    result["cell"] = PointArray({atoms.cell.begin(), atoms.cell.end()});
+    result["scale"] = particle.scale;
+    result["diameter"] = particle.diameter;
+    result["nearest"] = particle.nearest;
+    result["notes"] = particle.notes;
+    result["inputs"] = inputs;
+    return result;
+}
+
+py::dict CrystalAtoms(const HeldCrystal& crystal, const py::object& structure, const py::object& size,
+                      const py::object& count, const py::object& centre, const py::object& block)
+{
+    ParticleRequest request;
+    request.words = PythonParticleWords();
+    if (!size.is_none())
+        request.diameter = Number(size, "size");
+    if (!count.is_none()) {
+        if (py::isinstance<py::bool_>(count) || !py::isinstance<py::int_>(count))
+            throw py::type_error("count must be a whole number");
+        request.count = count.cast<long long>();
+    }
+    request.centre = OptionalText(centre, "centre");
+    const std::string path = PathText(structure);
+    const std::string blockName = OptionalText(block, "block");
+    AtomStructureResult read;
+    ParticleResult made;
+    {
+        py::gil_scoped_release unlocked;
+        read = ReadAtomStructure(path, blockName);
+        if (read.ok())
+            made = AtomsInCrystal(crystal, read.structure, request);
+    }
+    if (!read.ok())
+        Raise(read.problem);
+    if (!made.ok())
+        Raise(made.problem);
+    Warn(made.particle.warnings, path);
+    return ParticleDict(made.particle, {crystal.file, path});
+}
+
+// What atoms() gave, back as the atoms to write.
+AtomList AtomListOf(const py::dict& result)
+{
+    for (const char* key : {"symbols", "positions", "cell"})
+        if (!result.contains(key))
+            throw py::value_error(std::string("the atoms need '") + key + "', as Crystal.atoms() gives them");
+    AtomList atoms;
+    const auto positions =
+        py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(result["positions"]);
+    const auto cell = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(result["cell"]);
+    if (!positions || positions.ndim() != 2 || positions.shape(1) != 3)
+        throw py::value_error("positions must be an N x 3 array");
+    if (!cell || cell.ndim() != 2 || cell.shape(0) != 3 || cell.shape(1) != 3)
+        throw py::value_error("cell must be a 3 x 3 array");
+    const py::list symbols = py::list(result["symbols"]);
+    if (static_cast<py::ssize_t>(symbols.size()) != positions.shape(0))
+        throw py::value_error("there must be one symbol for each position");
+    for (py::ssize_t r = 0; r < 3; ++r)
+        for (py::ssize_t k = 0; k < 3; ++k)
+            atoms.cell[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = cell.at(r, k);
+    for (py::ssize_t n = 0; n < positions.shape(0); ++n) {
+        const std::string symbol = py::str(symbols[static_cast<std::size_t>(n)]);
+        if (symbol.empty() || symbol.size() > 2 || !std::isalpha(static_cast<unsigned char>(symbol[0])))
+            throw py::value_error("'" + symbol + "' is no element's symbol");
+        auto found = std::find(atoms.elements.begin(), atoms.elements.end(), symbol);
+        if (found == atoms.elements.end())
+            found = atoms.elements.insert(atoms.elements.end(), symbol);
+        atoms.elementOf.push_back(static_cast<std::uint32_t>(found - atoms.elements.begin()));
+        const Vec3 p = {positions.at(n, 0), positions.at(n, 1), positions.at(n, 2)};
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            throw py::value_error("position " + std::to_string(n) + " is not finite");
+        atoms.positions.push_back(p);
+    }
+    return atoms;
+}
+
+void WriteAtoms(const py::dict& result, const py::object& path, const py::object& kind)
+{
+    const AtomList atoms = AtomListOf(result);
+    const std::string target = PathText(path);
+    std::optional<AtomFileKind> chosen;
+    if (!kind.is_none()) {
+        const std::string name = OptionalText(kind, "kind");
+        CheckMember(name, {"xyz", "cif", "pdb"}, "kind");
+        chosen = name == "xyz" ? AtomFileKind::Xyz : name == "cif" ? AtomFileKind::Cif : AtomFileKind::Pdb;
+    }
+    std::vector<std::string> inputs;
+    if (result.contains("inputs"))
+        for (const py::handle input : py::list(result["inputs"]))
+            inputs.push_back(py::str(input));
+    Problem written;
+    {
+        py::gil_scoped_release unlocked;
+        written = WriteParticle(atoms, target, chosen, inputs);
+    }
+    if (!written.ok())
+        Raise(written);
+}
+
+py::object ToAse(const py::dict& result)
+{
+    py::module_ ase;
+    try {
+        ase = py::module_::import("ase");
+    } catch (const py::error_already_set&) {
+        PyErr_SetString(PyExc_ImportError, "quanvex.to_ase needs ASE, the Python package ase (Debian python3-ase), "
+                                           "which cannot be imported");
+        throw py::error_already_set();
+    }
+    AtomListOf(result);   // the checks write_atoms makes
+    return ase.attr("Atoms")("symbols"_a = result["symbols"], "positions"_a = result["positions"],
+                             "cell"_a = result["cell"], "pbc"_a = false);
+}
+
+// ---- end of the atoms ----
+
 } // namespace
 } // namespace quanvex
 
@@ -1021,6 +1172,42 @@ PYBIND11_MODULE(quanvex, module)
                "  the contact area, the height and the free surface.\n"
                "Raises ValueError for energies that are not positive or leave the shape open (the message names\n"
                "the open direction), OSError for a file that cannot be read.");
+
+    // ---- The atoms of a structure inside a crystal ----
+    py::reinterpret_borrow<py::class_<HeldCrystal>>(module.attr("Crystal"))
+        .def("atoms", &CrystalAtoms, "structure"_a, "size"_a = py::none(), "count"_a = py::none(),
+             "centre"_a = py::none(), py::kw_only(), "block"_a = py::none(),
+             "atoms(structure, size=None, count=None, centre=None, *, block=None) -> dict\n\n"
+             "The atoms of a structure file (CIF, mmCIF: its atom sites and symmetry) inside this crystal,\n"
+             "magnified about its centre: the particle a simulation starts from. Give one of\n"
+             "  size   the particle's effective diameter in nm (of the sphere of its volume; the cell in Angstrom);\n"
+             "  count  at least this many atoms: the smallest magnification holding them, found by bisection\n"
+             "         (a shell of equivalent atoms comes in whole, so there may be more).\n"
+             "centre: the label of an atom site the crystal's centre sits on (default: the cell's origin).\n"
+             "An atom is kept when it lies inside every face's plane, to within 1e-9 of the size.\n"
+             "Returns {'symbols': [str], 'positions': float array (N, 3) in Angstrom from the crystal's centre,\n"
+             "'counts': {element: atoms}, 'surface': bool array (N,), the atoms nearer than one nearest-neighbour\n"
+             "distance to a face's plane, 'cell': float array (3, 3), the structure's cell edges as rows in the\n"
+             "positions' frame (the crystal's), 'scale' (Angstrom per unit of central distance), 'diameter' (nm),\n"
+             "'nearest' (the nearest-neighbour distance, Angstrom), 'notes', 'inputs' (the files read)}.\n"
+             "Raises ValueError for a file without atom sites, both or neither of size and count, a size not\n"
+             "above 0, a count below 1 or above 10000000, an unknown centre, an open crystal or more than\n"
+             "10000000 atoms; OSError for a file that cannot be read.");
+
+    module.def("write_atoms", &WriteAtoms, "atoms"_a, "path"_a, "kind"_a = py::none(),
+               "write_atoms(atoms, path, kind=None)\n\n"
+               "Writes what Crystal.atoms() gave: kind 'xyz' (extended XYZ: Lattice of the structure's cell,\n"
+               "pbc=\"F F F\"), 'cif' (P 1 in an orthogonal box 5 Angstrom beyond the farthest atom, rounded up to\n"
+               "whole Angstrom; the positions shifted by half the box, which the file's comment gives) or 'pdb'\n"
+               "(CRYST1 of the same box, HETATM records at the positions, 3 decimals), from the name's ending\n"
+               "(.xyz .extxyz .cif .pdb .ent) when not given. Raises ValueError for a path that is one of the\n"
+               "atoms' inputs or names no kind, OSError when it cannot be written.");
+
+    module.def("to_ase", &ToAse, "atoms"_a,
+               "to_ase(atoms) -> ase.Atoms\n\n"
+               "What Crystal.atoms() gave as ASE's Atoms: the symbols, positions and cell, pbc False.\n"
+               "Raises ImportError when ASE cannot be imported.");
+    // ---- end of the atoms ----
 
     std::vector<std::string> kinds, twinKinds;
     for (const OutputKindEntry& entry : OutputKinds()) {

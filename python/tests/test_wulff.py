@@ -271,3 +271,27 @@ def test_a_particle_on_a_substrate_stands_on_its_interface(tmp_path):
     v = triangles["v"][bottom]
     areas = np.linalg.norm(np.cross(v[:, 1] - v[:, 0], v[:, 2] - v[:, 0]), axis=1) / 2
     assert areas.sum() == pytest.approx(w["contact_area"], rel=1e-6)
+
+
+def test_the_program_fills_a_wulff_particle_with_its_structures_atoms(tmp_path):
+    ase_io = pytest.importorskip("ase.io")
+    from conftest import SOURCE
+    salt = SOURCE / "tests" / "data" / "structures" / "rock_salt_sites.cif"
+    done = run("wulff", salt, "--energy", "1,0,0=1.0", "--energy", "1,1,1=0.9", "--atoms", tmp_path / "p.xyz",
+               "--diameter", "2", "--json")
+    assert done.returncode == 0, done.stderr
+    line = json.loads(done.stdout)
+    atoms = ase_io.read(tmp_path / "p.xyz")
+    assert len(atoms) == line["atoms"]["count"]
+    symbols = atoms.get_chemical_symbols()
+    assert {e: symbols.count(e) for e in set(symbols)} == line["atoms"]["by_element"]
+    assert line["atoms"]["diameter_nm"] == pytest.approx(2, rel=1e-12)
+    # Every atom lies inside the shape's planes, scaled: the cube at scale x 1.0, the octahedron at scale x 0.9.
+    p = atoms.get_positions() / line["atoms"]["scale"]
+    assert np.abs(p).max() <= 1 + 1e-9
+    assert np.abs(p).sum(axis=1).max() <= 0.9 * math.sqrt(3) + 1e-9
+    refused = run("wulff", "--cell", "4,4,4,90,90,90", "--energy", "1,0,0=1", "--atoms", tmp_path / "q.xyz",
+                  "--diameter", "2")
+    assert refused.returncode == 2
+    assert "--atoms needs a structure file for its atoms" in refused.stderr
+    assert not (tmp_path / "q.xyz").exists()
