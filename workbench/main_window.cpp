@@ -97,8 +97,11 @@ WorkbenchWindow::WorkbenchWindow(const WindowOptions& options, QWidget* parent)
     numbersDock->setWidget(numbers_);
     addDockWidget(Qt::RightDockWidgetArea, numbersDock);
     resizeDocks({formsDock, numbersDock}, {560, 300}, Qt::Horizontal);
-    addPaneDock(tr("Stereogram"), stereogram_, Qt::RightDockWidgetArea);
-    addPaneDock(tr("Twin"), twins_, Qt::BottomDockWidgetArea);
+    QDockWidget* stereogramDock = addPaneDock(tr("Stereogram"), stereogram_, Qt::RightDockWidgetArea);
+    QDockWidget* twinDock = addPaneDock(tr("Twin"), twins_, Qt::BottomDockWidgetArea);
+    // The stereogram as tall as the numbers; the twin panel low under the view.
+    resizeDocks({numbersDock, stereogramDock}, {400, 400}, Qt::Vertical);
+    resizeDocks({twinDock}, {180}, Qt::Vertical);
     setAcceptDrops(true);
     buildMenus();
     connectPanes();
@@ -119,12 +122,13 @@ WorkbenchWindow::~WorkbenchWindow()
     qDeleteAll(docks);
 }
 
-void WorkbenchWindow::addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area)
+QDockWidget* WorkbenchWindow::addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area)
 {
     auto* dock = new QDockWidget(title, this);
     dock->setObjectName(title);
     dock->setWidget(pane);
     addDockWidget(area, dock);
+    return dock;
 }
 
 void WorkbenchWindow::connectPanes()

@@ -38,6 +38,7 @@
 #include "workbench/recent_files.h"
 #include "workbench/workbench_document.h"
 
+class QDockWidget;
 class QMenu;
 class QLabel;
 
@@ -79,7 +80,8 @@ public:
     QMenu* exportMenu() { return exportMenu_; }
     QMenu* recentMenu() { return recentMenu_; }
 
-    void addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area);
+    // The dock it made, the window's child.
+    QDockWidget* addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area);
 
     bool openPath(const QString& path);
     bool save();
