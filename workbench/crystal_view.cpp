@@ -110,6 +110,12 @@ void CrystalView::resetZoom()
     redraw();
 }
 
+void CrystalView::setNote(const QString& note)
+{
+    note_ = note;
+    update();
+}
+
 void CrystalView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -131,6 +137,10 @@ void CrystalView::paintEvent(QPaintEvent*)
         painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap,
                          tr("Open: %1 — the last closed crystal is shown in grey")
                              .arg(QString::fromStdString(document_.openProblem())));
+    }
+    if (!note_.isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignBottom | Qt::AlignRight | Qt::TextWordWrap, note_);
     }
 }
 

@@ -6,7 +6,8 @@
 // moment after it stops changing (their placement is slow), and a crystal
 // of more than 150 faces present is shown without them. The selected face is outlined, a small triad
 // shows the cell edges a, b, c, and a crystal kept while the rows leave it
-// open is grey under a line naming the open direction.
+// open is grey under a line naming the open direction. A note (the window
+// names a twin shown in the other panes with it) stands at the bottom.
 //
 //   CrystalView view(document);
 //   view.showAlong({0, 0, 1});          // and showFront, showClinographic, showStartUp
@@ -41,6 +42,9 @@ public:
     void setLabels(bool on);
     void setShaded(bool on);
     void resetZoom();
+    // One line at the bottom of the view; "" for none.
+    void setNote(const QString& note);
+    const QString& note() const { return note_; }
 
     int faceAt(QPointF point) const { return FaceAt(picture_, point); }
     const ViewPicture& picture() const { return picture_; }
@@ -80,6 +84,7 @@ private:
     QPointF panAtStart_;
     bool dragged_ = false;
     QTimer labelTimer_;
+    QString note_;
 };
 
 } // namespace quanvex

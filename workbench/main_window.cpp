@@ -69,7 +69,8 @@ std::optional<OpenRequest> AskStructureOptions(QWidget* parent, const QString& p
 
 WorkbenchWindow::WorkbenchWindow(const WindowOptions& options, QWidget* parent)
     : QMainWindow(parent), recent_(options.settingsPath), view_(new CrystalView(document_, this)),
-      forms_(new FormsPanel(document_, this)), numbers_(new NumbersPanel(document_, this))
+      forms_(new FormsPanel(document_, this)), numbers_(new NumbersPanel(document_, this)),
+      stereogram_(new StereogramPane(this)), twins_(new TwinPanel(this)), exports_(new ExportActions(this))
 {
     prompts_.structureOptions = [this](const QString& path) { return AskStructureOptions(this, path); };
     prompts_.savePath = [this](const QString& suggested) {
@@ -96,8 +97,14 @@ WorkbenchWindow::WorkbenchWindow(const WindowOptions& options, QWidget* parent)
     numbersDock->setWidget(numbers_);
     addDockWidget(Qt::RightDockWidgetArea, numbersDock);
     resizeDocks({formsDock, numbersDock}, {560, 300}, Qt::Horizontal);
+    QDockWidget* stereogramDock = addPaneDock(tr("Stereogram"), stereogram_, Qt::RightDockWidgetArea);
+    QDockWidget* twinDock = addPaneDock(tr("Twin"), twins_, Qt::BottomDockWidgetArea);
+    // The stereogram as tall as the numbers; the twin panel low under the view.
+    resizeDocks({numbersDock, stereogramDock}, {400, 400}, Qt::Vertical);
+    resizeDocks({twinDock}, {180}, Qt::Vertical);
     setAcceptDrops(true);
     buildMenus();
+    connectPanes();
     connect(&document_, &WorkbenchDocument::modifiedChanged, this, &WorkbenchWindow::updateTitle);
     connect(&document_, &WorkbenchDocument::crystalChanged, this, [this] {
         statusBar()->showMessage(QString::fromStdString(document_.openProblem()));
@@ -115,12 +122,64 @@ WorkbenchWindow::~WorkbenchWindow()
     qDeleteAll(docks);
 }
 
-void WorkbenchWindow::addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area)
+QDockWidget* WorkbenchWindow::addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area)
 {
     auto* dock = new QDockWidget(title, this);
     dock->setObjectName(title);
     dock->setWidget(pane);
     addDockWidget(area, dock);
+    return dock;
+}
+
+void WorkbenchWindow::connectPanes()
+{
+    exports_->setStereogramOptions(stereogram_->options());
+    keepOwnFiles();
+    connect(&document_, &WorkbenchDocument::crystalChanged, this, &WorkbenchWindow::crystalToPanes);
+    connect(&document_, &WorkbenchDocument::viewChanged, this, [this] {
+        stereogram_->setView(document_.view());
+        exports_->setView(document_.view());
+    });
+    connect(&document_, &WorkbenchDocument::selectionChanged, stereogram_,
+            [this](int face) { stereogram_->setSelectedFace(face); });
+    // A pole of any individual names the face of the crystal it stands for.
+    connect(stereogram_, &StereogramPane::faceClicked, this, [this](int face, int) { document_.selectFace(face); });
+    connect(twins_, &TwinPanel::twinChanged, this, &WorkbenchWindow::twinToPanes);
+    connect(exports_, &ExportActions::exported, this,
+            [this](const QString& path) { statusBar()->showMessage(tr("Wrote %1").arg(path)); });
+    connect(exports_, &ExportActions::failed, this, &WorkbenchWindow::tell);
+}
+
+void WorkbenchWindow::keepOwnFiles()
+{
+    // The file the crystal was read from or saved to and the settings are never written over.
+    exports_->setKeep({document_.state().file, recent_.settingsPath().toStdString()});
+}
+
+void WorkbenchWindow::crystalToPanes()
+{
+    keepOwnFiles();
+    if (!document_.hasCrystal())
+        return;
+    const HeldCrystal& crystal = document_.crystal();
+    stereogram_->setCrystal(crystal);
+    exports_->setCrystal(crystal);
+    // The panel makes its law again on the new crystal, without a signal.
+    twins_->setCrystal(crystal);
+    stereogram_->setSelectedFace(document_.selectedFace());
+    twinToPanes();
+}
+
+void WorkbenchWindow::twinToPanes()
+{
+    const std::optional<HeldTwin>& twin = twins_->twin();
+    stereogram_->setTwin(twin);
+    exports_->setTwin(twin);
+    numbers_->setTwin(twin);
+    view_->setNote(twin ? tr("A twin of %1 individuals is made: the stereogram, the numbers and the exports show it; "
+                             "the view shows the crystal")
+                              .arg(twin->solid->turns.size())
+                        : QString());
 }
 
 void WorkbenchWindow::buildMenus()
@@ -197,6 +256,7 @@ void WorkbenchWindow::buildMenus()
     view->addAction(tr("&Fit to the window"), QKeySequence(Qt::Key_Home), view_, &CrystalView::resetZoom);
 
     exportMenu_ = menuBar()->addMenu(tr("E&xport"));
+    exportMenu_->addActions(exports_->actions());
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About"), this, [this] {
         QMessageBox::about(this, tr("QUANVEX Workbench"),
@@ -259,6 +319,7 @@ bool WorkbenchWindow::saveTo(const QString& path)
         return false;
     }
     recent_.add(path);
+    keepOwnFiles();
     updateTitle();
     return true;
 }

@@ -10,9 +10,13 @@
 // asks for its Donnay-Harker forms and block first. Closing with unsaved
 // changes asks whether to save them.
 //
-// Room for panes: addPaneDock puts a pane in a dock (the stereogram on the
-// right, a twin panel at the bottom), exportMenu() is the menu export
-// actions go into, and document() is what panes connect to.
+// Panes: the stereogram of the face poles in a dock on the right, the twin
+// panel in one at the bottom, and the export actions in the Export menu, all
+// following the document: its crystal, its view and its selected face (a
+// pole clicked selects its face as a click in the 3D view does). While a
+// twin is made in the twin panel, the stereogram, the exports and the
+// numbers are the twin's and the 3D view notes it; removing the twin returns
+// them to the crystal. addPaneDock puts more panes in docks.
 //
 // The questions the window asks (structure options, a file name to save
 // under, whether to save before leaving) and the messages it tells go
@@ -28,10 +32,15 @@
 #include "workbench/crystal_view.h"
 #include "workbench/forms_table.h"
 #include "workbench/numbers_panel.h"
+#include "workbench/panes/export_actions.h"
+#include "workbench/panes/stereogram_pane.h"
+#include "workbench/panes/twin_panel.h"
 #include "workbench/recent_files.h"
 #include "workbench/workbench_document.h"
 
+class QDockWidget;
 class QMenu;
+class QLabel;
 
 namespace quanvex {
 
@@ -63,12 +72,16 @@ public:
     CrystalView& crystalView() { return *view_; }
     FormsPanel& formsPanel() { return *forms_; }
     NumbersPanel& numbersPanel() { return *numbers_; }
+    StereogramPane& stereogramPane() { return *stereogram_; }
+    TwinPanel& twinPanel() { return *twins_; }
+    ExportActions& exportActions() { return *exports_; }
     RecentFiles& recentFiles() { return recent_; }
     Prompts& prompts() { return prompts_; }
     QMenu* exportMenu() { return exportMenu_; }
     QMenu* recentMenu() { return recentMenu_; }
 
-    void addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area);
+    // The dock it made, the window's child.
+    QDockWidget* addPaneDock(const QString& title, QWidget* pane, Qt::DockWidgetArea area);
 
     bool openPath(const QString& path);
     bool save();
@@ -85,6 +98,10 @@ protected:
 
 private:
     void buildMenus();
+    void connectPanes();
+    void crystalToPanes();
+    void twinToPanes();
+    void keepOwnFiles();
     void fillRecentMenu();
     void updateTitle();
     void tell(const QString& message);
@@ -96,6 +113,9 @@ private:
     CrystalView* view_;
     FormsPanel* forms_;
     NumbersPanel* numbers_;
+    StereogramPane* stereogram_;
+    TwinPanel* twins_;
+    ExportActions* exports_;
     QMenu* recentMenu_ = nullptr;
     QMenu* exportMenu_ = nullptr;
 };

@@ -8,10 +8,19 @@
 #include <QVBoxLayout>
 
 #include "analysis/measures_report.h"
+#include "solid/twin_report.h"
 #include "workbench/forms_table.h"
 
 namespace quanvex {
 namespace {
+
+// The twin as the document's crystal is named now (a save renames it).
+HeldTwin NamedTwin(const HeldTwin& twin, const WorkbenchDocument& document)
+{
+    HeldTwin named = twin;
+    named.crystal.file = document.crystal().file;
+    return named;
+}
 
 QString Shown(double value) { return QString::fromStdString(Figure(value)); }
 
@@ -51,6 +60,10 @@ void NumbersPanel::refresh()
     const QSignalBlocker quiet(edges_);
     edges_->clear();
     edge_->clear();
+    if (twin_) {
+        showTwin();
+        return;
+    }
     if (!document_.hasCrystal() || document_.measures().faces.empty()) {
         crystal_->setHtml(document_.isOpen() ? QString::fromStdString(document_.openProblem()).toHtmlEscaped() : QString());
         face_->clear();
@@ -121,6 +134,29 @@ void NumbersPanel::refresh()
         }
 }
 
+void NumbersPanel::setTwin(const std::optional<HeldTwin>& twin)
+{
+    twin_ = twin;
+    twinMeasures_ = twin ? MeasureTwin(*twin->solid) : TwinMeasures{};
+    refresh();
+}
+
+void NumbersPanel::showTwin()
+{
+    figures_["volume"] = Shown(twinMeasures_.volume);
+    figures_["surface"] = Shown(twinMeasures_.surfaceArea);
+    figures_["individuals"] = QString::number(twinMeasures_.individuals);
+    QString html = "<p><b>" + tr("A twin of %1 individuals").arg(twinMeasures_.individuals) + "</b><br>" +
+                   tr("Remove the twin for the crystal's numbers.") + "</p><table width=100%>";
+    html += Row(tr("Volume"), figures_["volume"]);
+    html += Row(tr("Surface area"), figures_["surface"]);
+    for (std::size_t i = 0; i < twinMeasures_.individualVolumes.size(); ++i)
+        html += Row(tr("Volume of individual %1 alone").arg(i + 1), Shown(twinMeasures_.individualVolumes[i]));
+    html += "</table>";
+    crystal_->setHtml(html);
+    face_->setHtml("<i>" + tr("The twin's faces are listed in the twin panel.") + "</i>");
+}
+
 void NumbersPanel::selectEdge(int index) { edges_->setCurrentRow(index); }
 
 void NumbersPanel::showEdge()
@@ -143,6 +179,9 @@ void NumbersPanel::showEdge()
 
 QString NumbersPanel::reportText() const
 {
+    if (twin_)
+        return QString::fromStdString(
+            TwinReport(document_.crystal().file, *twin_->crystal.model, twin_->request, twinMeasures_));
     if (!document_.hasCrystal() || document_.measures().faces.empty())
         return {};
     return QString::fromStdString(
@@ -151,6 +190,10 @@ QString NumbersPanel::reportText() const
 
 QString NumbersPanel::jsonText() const
 {
+    if (twin_) {
+        const MeasureLine line = MeasureHeldTwin(NamedTwin(*twin_, document_));
+        return line.problem.ok() ? QString::fromStdString(line.json) : QString();
+    }
     const MeasureLine line = document_.measureJson();
     return line.problem.ok() ? QString::fromStdString(line.json) : QString();
 }

@@ -15,11 +15,10 @@
 #include "analysis/measures_report.h"
 #include "export/cairo_document.h"
 #include "workbench/main_window.h"
+#include "workbench_bench.h"
 
 namespace quanvex {
 namespace {
-
-QString BundledQuartz() { return QString(QUANVEX_SOURCE_DIR) + "/examples/SHAPE/QUARTZ.IND"; }
 
 // Rock salt's cell and space group: its habit of a few forms is cubic.
 const char* const HaliteCif = "data_halite\n"
@@ -32,63 +31,6 @@ const char* const HaliteCif = "data_halite\n"
 // A cube of edge 2 whose faces differ in colour.
 const char* const Cube = "2 2 2 90 90 90\r\n6\r\n1 0 0 1 1\r\n-1 0 0 1 2\r\n0 1 0 1 3\r\n"
                          "0 -1 0 1 4\r\n0 0 1 1 5\r\n0 0 -1 1 6\r\n";
-
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Run RunProgram(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QUANVEX_PROGRAM, arguments);
-    process.waitForFinished(-1);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString Write(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
-// A window whose questions are answered by the test and whose recent files
-// are kept in the test's folder.
-struct Bench {
-    QTemporaryDir folder;
-    WorkbenchWindow window{{folder.filePath("workbench.ini")}};
-    QStringList told;
-    QString savePath;
-    OpenRequest structure{"", 4, ""};
-
-    Bench()
-    {
-        window.prompts().tell = [this](const QString& message) { told << message; };
-        window.prompts().savePath = [this](const QString&) { return savePath; };
-        window.prompts().structureOptions = [this](const QString& path) {
-            OpenRequest request = structure;
-            request.path = path.toStdString();
-            return std::optional<OpenRequest>(request);
-        };
-        window.prompts().saveBeforeLeaving = [] { return QMessageBox::Discard; };
-        window.resize(1200, 800);
-    }
-    WorkbenchDocument& document() { return window.document(); }
-    QString json() { return window.numbersPanel().jsonText(); }
-    // Saves the description, measures it with the program and gives its JSON line.
-    QString measureSaved(const QString& name, const QStringList& options = {})
-    {
-        savePath = folder.filePath(name);
-        if (!window.saveAs())
-            return "not saved: " + told.join("; ");
-        const Run run = RunProgram(QStringList{"measure", savePath, "--json"} + options);
-        return run.exitCode == 0 ? run.out.trimmed() : "measure failed: " + run.err;
-    }
-};
 
 QJsonObject Parsed(const QString& line) { return QJsonDocument::fromJson(line.toUtf8()).object(); }
 
