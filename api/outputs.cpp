@@ -455,11 +455,6 @@ std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<
     return failed;
 }
 
-namespace {
-
-// The picture's axes in the crystal's frame for the chosen view: as the
-// viewer shows the crystal at start-up (a towards the viewer, b to the right,
-// c up), or as the view turns it.
 std::optional<TwinView> TwinViewFor(const ViewChoice& choice, const CrystalModel& model, const ViewSettings& startUp)
 {
     TwinView view;
@@ -475,6 +470,8 @@ std::optional<TwinView> TwinViewFor(const ViewChoice& choice, const CrystalModel
     view.labels = choice.labels || startUp.labelAll;
     return view;
 }
+
+namespace {
 
 std::string WriteTwinImage(const TwinOutputSource& twin, const OutputRequest& output, const ViewerStartUp& startUp,
                            PictureModule& module)

@@ -27,6 +27,7 @@
 #include "api/problem.h"
 #include "crystallography/symmetry_operation.h"
 #include "export/picture_options.h"
+#include "export/twin_picture.h"
 #include "model/crystal_model.h"
 #include "postscript/postscript_settings.h"
 #include "solid/twin_solid.h"
@@ -172,6 +173,12 @@ struct TwinOutputSource {
 
 std::vector<Problem> WriteTwinOutputs(const TwinOutputSource& twin, std::span<const OutputRequest> outputs,
                                       const ViewerStartUp& startUp);
+
+// A twin picture's axes in the crystal's frame for the chosen view: as the
+// viewer shows the crystal at start-up (a towards the viewer, b to the right,
+// c up), or as the view turns it; nothing when the faces span no three
+// directions.
+std::optional<TwinView> TwinViewFor(const ViewChoice& choice, const CrystalModel& model, const ViewSettings& startUp);
 
 // What the stereogram output of the crystal or the twin draws, laid out on
 // the unit primitive before it is drawn: the sphere seen as the view turns

@@ -1,5 +1,6 @@
 #include "workbench/crystal_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMouseEvent>
@@ -49,8 +50,30 @@ void CrystalView::redraw()
         labelTimer_.start();
 }
 
+void CrystalView::setTwin(const std::optional<HeldTwin>& twin)
+{
+    twin_ = twin;
+    redraw();
+}
+
 void CrystalView::draw(bool labels)
 {
+    if (twin_) {
+        // The twin picture at the view's size, in the faces' colours.
+        twinImage_ = QImage();
+        const std::optional<TwinView> seen = TwinViewFor(document_.view(), *twin_->crystal.model, ViewSettings{});
+        if (seen && width() > 16 && height() > 16) {
+            TwinView view = *seen;
+            view.labels = labels;
+            PictureOptions options;
+            options.size = 0.92 * std::min(width(), height());
+            const std::string png =
+                EncodeTwinPicture(*twin_->solid, *twin_->crystal.model, view, options, PictureFormat::Png);
+            twinImage_.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
+        }
+        update();
+        return;
+    }
     ViewPictureRequest request;
     request.size = size();
     request.zoom = zoom_;
@@ -119,10 +142,17 @@ void CrystalView::setNote(const QString& note)
 void CrystalView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_.image);
+    if (twin_) {
+        painter.fillRect(rect(), Qt::white);
+        painter.drawImage(QRectF(twinImage_.rect()).translated((width() - twinImage_.width()) / 2.0,
+                                                               (height() - twinImage_.height()) / 2.0),
+                          twinImage_);
+    } else {
+        painter.drawImage(0, 0, picture_.image);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     for (const SeenFace& face : picture_.faces)
-        if (face.face == document_.selectedFace()) {
+        if (!twin_ && face.face == document_.selectedFace()) {
             painter.setPen(QPen(QColor(255, 140, 0), 3));
             painter.setBrush(QColor(255, 140, 0, 50));
             painter.drawPolygon(face.polygon);

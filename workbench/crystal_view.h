@@ -21,9 +21,11 @@
 #include <array>
 #include <optional>
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
+#include "api/twin.h"
 #include "workbench/crystal_picture.h"
 #include "workbench/workbench_document.h"
 
@@ -44,6 +46,11 @@ public:
     void resetZoom();
     // One line at the bottom of the view; "" for none.
     void setNote(const QString& note);
+    // A twin of the crystal, drawn instead of it as the twin picture draws it
+    // (export/twin_picture.h), turned by the same view; nothing for the crystal.
+    // A click on a twin selects no face: its stereogram's poles do.
+    void setTwin(const std::optional<HeldTwin>& twin);
+    bool showsTwin() const { return twin_.has_value(); }
     const QString& note() const { return note_; }
 
     int faceAt(QPointF point) const { return FaceAt(picture_, point); }
@@ -85,6 +92,8 @@ private:
     bool dragged_ = false;
     QTimer labelTimer_;
     QString note_;
+    std::optional<HeldTwin> twin_;
+    QImage twinImage_;
 };
 
 } // namespace quanvex

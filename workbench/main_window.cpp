@@ -176,8 +176,8 @@ void WorkbenchWindow::twinToPanes()
     stereogram_->setTwin(twin);
     exports_->setTwin(twin);
     numbers_->setTwin(twin);
-    view_->setNote(twin ? tr("A twin of %1 individuals is made: the stereogram, the numbers and the exports show it; "
-                             "the view shows the crystal")
+    view_->setTwin(twin);
+    view_->setNote(twin ? tr("A twin of %1 individuals: select its faces by their poles in the stereogram")
                               .arg(twin->solid->turns.size())
                         : QString());
 }

@@ -153,6 +153,14 @@ void WindowPanesTest::theTwinIsMeasuredAsMeasureOfTheSavedDescription()
     QCOMPARE(bench.window.numbersPanel().figure("individuals"), QString("2"));
     QVERIFY(bench.window.stereogramPane().stereogram().has_value());
     QVERIFY(!bench.window.crystalView().note().isEmpty());
+    // The view draws the twin, in colour, where it drew the crystal.
+    QVERIFY(bench.window.crystalView().showsTwin());
+    const QImage twinShown = bench.window.crystalView().grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < twinShown.height(); y += 4)
+        for (int x = 0; x < twinShown.width(); x += 4)
+            coloured += QColor(twinShown.pixel(x, y)).saturation() > 60 ? 1 : 0;
+    QVERIFY(coloured > 50);
     // Saved under a name of its own: the twin is named as the saved description.
     QString measured = bench.measureSaved("saved.ind", SpinelLaw);
     QString twin = bench.window.numbersPanel().jsonText();
@@ -171,6 +179,8 @@ void WindowPanesTest::theTwinIsMeasuredAsMeasureOfTheSavedDescription()
     bench.window.twinPanel().removeButton()->click();
     QVERIFY(!bench.window.numbersPanel().showsTwin());
     QVERIFY(bench.window.crystalView().note().isEmpty());
+    QVERIFY(!bench.window.crystalView().showsTwin());
+    QVERIFY(bench.window.crystalView().grab().toImage() != twinShown);
     QCOMPARE(bench.window.numbersPanel().figure("individuals"), QString());
     measured = bench.measureSaved("alone.ind");
     QCOMPARE(bench.window.numbersPanel().jsonText(), measured);
