@@ -19,6 +19,7 @@
 
 #include "analysis/measures_report.h"
 #include "export/cairo_document.h"
+#include "export/picture_module_loader.h"
 #include "workbench/main_window.h"
 #include "workbench/panes/export_dialog.h"
 #include "workbench_bench.h"
@@ -93,7 +94,11 @@ class WindowPanesTest : public QObject {
     Q_OBJECT
 private slots:
     // What cairo and fontconfig keep of the fonts goes back at the end, for the leak checker.
-    void cleanupTestCase() { ReleaseFontCaches(); }
+    void cleanupTestCase()
+    {
+        ReleaseFontCaches();
+        ReleasePictureFonts();
+    }
     void aPoleSelectsTheRowItsFaceDoes();
     void theTwinIsMeasuredAsMeasureOfTheSavedDescription();
     void theExportMenuWritesWhatBuildWrites();

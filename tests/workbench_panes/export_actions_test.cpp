@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "export/cairo_document.h"
+#include "export/picture_module_loader.h"
 #include "tests/workbench_panes/pane_fixtures.h"
 #include "view/standard_views.h"
 #include "workbench/panes/export_actions.h"
@@ -186,6 +188,12 @@ class ExportActionsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The fonts the pictures found, given back: a leak checker sees none of them.
+    void cleanupTestCase()
+    {
+        ReleaseFontCaches();
+        ReleasePictureFonts();
+    }
     void EachKindIsWhatBuildWrites();
     void WriteOneExport();
     void LaterPicturesDependOnEarlierOnes();

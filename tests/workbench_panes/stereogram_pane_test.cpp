@@ -14,6 +14,8 @@
 #include <numbers>
 #include <vector>
 
+#include "export/cairo_document.h"
+#include "export/picture_module_loader.h"
 #include "api/twin.h"
 #include "view/standard_views.h"
 #include "workbench/panes/stereogram_pane.h"
@@ -178,6 +180,12 @@ class StereogramPaneTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The fonts the pictures found, given back: a leak checker sees none of them.
+    void cleanupTestCase()
+    {
+        ReleaseFontCaches();
+        ReleasePictureFonts();
+    }
     void ClickOnAPoleNamesItsFace();
     void TurningTheViewMovesThePole();
     void PolesAreDrawnWhereClicksFindThem();

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "export/cairo_document.h"
+#include "export/picture_module_loader.h"
 #include "tests/workbench_panes/pane_fixtures.h"
 #include "workbench/panes/face_label.h"
 #include "workbench/panes/twin_panel.h"
@@ -96,6 +98,12 @@ class TwinPanelTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The fonts the pictures found, given back: a leak checker sees none of them.
+    void cleanupTestCase()
+    {
+        ReleaseFontCaches();
+        ReleasePictureFonts();
+    }
     void initTestCase() { qRegisterMetaType<std::optional<TwinRequest>>(); }
     void LawsMeasureAsTheProgramMeasuresThem();
     void BadEntriesAreRefusedWithTheProgramsMessage();
