@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/cairo_document.h"
+#include "export/cairo_paint.h"
 #include "export/net_words.h"
 #include "model/miller_label.h"
 #include "model/text_stream.h"
@@ -48,7 +49,7 @@ public:
         cairo_set_source_rgb(cr_, 1, 1, 1);
         cairo_paint(cr_);
         cairo_scale(cr_, PointsPerMillimetre, PointsPerMillimetre);
-        cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        UseUnhintedFont(cr_);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     }
     void EndPage() override

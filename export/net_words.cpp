@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "export/cairo_paint.h"
 #include "export/label_placement.h"
 #include "model/miller_label.h"
 #include "model/text_stream.h"
@@ -35,7 +36,7 @@ public:
     {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         cr_ = cairo_create(surface_);
-        cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        UseUnhintedFont(cr_);
     }
     ~Measure()
     {

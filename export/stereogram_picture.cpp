@@ -305,7 +305,7 @@ void DrawStereogram(cairo_t* cr, const CrystalModel& model, const Stereogram& st
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    UseUnhintedFont(cr);
 
     // The net faintest, under everything.
     cairo_set_source_rgb(cr, 0.75, 0.78, 0.85);

@@ -196,15 +196,14 @@ private slots:
     }
     void EachKindIsWhatBuildWrites();
     void WriteOneExport();
-    void LaterPicturesDependOnEarlierOnes();
+    void LaterPicturesAreTheSameAsAlone();
     void NothingIsWrittenOverTheCrystalOrAKeptFile();
     void ProblemsComeBackInOneLine();
     void ActionsAskThenWrite();
 };
 
 // Each export is written by this program run again for the one case (as
-// WriteOneExport), in a process of its own as build's file is: the pictures'
-// text depends on what a process drew before (LaterPicturesDependOnEarlierOnes).
+// WriteOneExport), in a process of its own as build's file is.
 void ExportActionsTest::EachKindIsWhatBuildWrites()
 {
     const std::vector<ExportCase> cases = Cases();
@@ -262,7 +261,9 @@ void ExportActionsTest::WriteOneExport()
 // drawing of a process asked for for every drawing after it. So a stereogram
 // PNG drawn after an SVG differs in its labels' pixels from one drawn first,
 // in the workbench as in `build --image x.svg --labels --stereogram s.png`.
-void ExportActionsTest::LaterPicturesDependOnEarlierOnes()
+// Every drawing asks for the same font settings, so a picture does not
+// depend on what the process drew before it.
+void ExportActionsTest::LaterPicturesAreTheSameAsAlone()
 {
     ScratchDirectory here;
     WriteCrystal(here, false);
@@ -276,7 +277,6 @@ void ExportActionsTest::LaterPicturesDependOnEarlierOnes()
     std::vector<std::string> arguments = {"build", "crystal.ind", "--class", "m-3m", "--stereogram", "alone.png"};
     arguments.insert(arguments.end(), TurnedViewOptions.begin(), TurnedViewOptions.end());
     QCOMPARE(RunCommand(here, arguments).exitCode, 0);
-    QEXPECT_FAIL("", "the text of a stereogram PNG depends on what the process drew before", Continue);
     QVERIFY(here.Read("after.png") == here.Read("alone.png"));
 }
 
