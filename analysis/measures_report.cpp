@@ -13,16 +13,15 @@ std::string Figure(double value)
     return GeneralNumber(value, 6);
 }
 
-namespace {
-
-// "(1 0 -1)", "(1 0 -1 0)": indices as they were given.
-std::string WholeIndices(const std::vector<int>& indices)
+std::string IndicesText(const std::vector<int>& indices)
 {
     std::string text = "(";
     for (std::size_t i = 0; i < indices.size(); ++i)
         text += (i > 0 ? " " : "") + std::to_string(indices[i]);
     return text + ")";
 }
+
+namespace {
 
 std::string Percent(double fraction)
 {
@@ -102,14 +101,14 @@ std::string WulffReport(const WulffMeasures& w)
 {
     std::vector<ReportRow> families = {{"hkl", "energy", "area %", "on shape"}};
     for (const WulffFamilyMeasures& f : w.families)
-        families.push_back({WholeIndices(f.indices), Figure(f.energy), Percent(f.areaFraction), f.onShape ? "yes" : "no"});
+        families.push_back({IndicesText(f.indices), Figure(f.energy), Percent(f.areaFraction), f.onShape ? "yes" : "no"});
     std::string text = "  surface energies\n" + Table(families);
     text += "  weighted surface energy  " + Figure(w.weightedSurfaceEnergy) + "\n";
     text += "  anisotropy               " + Figure(w.anisotropy) + "\n";
     text += "  shape factor             " + Figure(w.shapeFactor) + "\n";
     text += "  effective radius         " + Figure(w.effectiveRadius) + "\n";
     if (w.interface)
-        text += "  interface " + WholeIndices(w.interface->indices) + "  contact area " + Figure(w.interface->contactArea) + "  height " +
+        text += "  interface " + IndicesText(w.interface->indices) + "  contact area " + Figure(w.interface->contactArea) + "  height " +
                 Figure(w.interface->height) + "  free surface " + Percent(w.interface->freeSurfaceShare) + " %\n";
     return text;
 }

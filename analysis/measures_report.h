@@ -54,6 +54,8 @@ std::string WulffReport(const WulffMeasures& wulff);
 using ReportRow = std::vector<std::string>;
 std::string Figure(double value);
 std::string Indices(const std::array<double, 3>& hkl);
+// Whole indices as they were given: "(1 0 -1)", "(1 0 -1 0)".
+std::string IndicesText(const std::vector<int>& indices);
 std::string Table(const std::vector<ReportRow>& rows);
 
 } // namespace quanvex

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/exact_planes.h"
+#include "analysis/measures_report.h"
 #include "analysis/support_value.h"
 #include "crystallography/form_expansion.h"
 #include "crystallography/lattice_fit.h"
@@ -25,14 +26,6 @@ constexpr std::array<std::int16_t, 14> FamilyColours{10, 12, 9, 14, 11, 13, 2, 4
 
 // The largest whole index a description takes.
 constexpr double LargestIndex = 999;
-
-std::string IndicesText(const std::vector<int>& indices)
-{
-    std::string text = "(";
-    for (std::size_t i = 0; i < indices.size(); ++i)
-        text += (i > 0 ? " " : "") + std::to_string(indices[i]);
-    return text + ")";
-}
 
 // Three or four whole indices from numbers; the problem, in the caller's words, otherwise.
 std::optional<std::vector<int>> WholeIndices(const std::vector<double>& numbers, const std::string& where,
@@ -68,25 +61,6 @@ MillerIndex PlaneOf(const std::vector<int>& indices)
     return {indices[0], indices[1], indices.back()};
 }
 
-std::vector<double> NumbersOf(std::string_view text, char separator, bool& read)
-{
-    std::vector<double> numbers;
-    read = true;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::optional<double> number = ParseFiniteDouble(text.substr(start, end - start));
-        if (!number)
-            read = false;
-        else
-            numbers.push_back(*number);
-        start = end + 1;
-    }
-    return numbers;
-}
-
 EnergiesResult Refusal(Problem problem)
 {
     EnergiesResult result;
@@ -117,13 +91,12 @@ EnergiesResult FromJson(const std::string& path, const std::string& text)
     const std::string shapes = path + ": give {\"1,0,0\": 1.2, ...} or [{\"hkl\": [1, 0, 0], \"energy\": 1.2}, ...]";
     if (json.is_object()) {
         for (const auto& [key, energy] : json.items()) {
-            bool read = false;
-            const std::vector<double> numbers = NumbersOf(key, ',', read);
-            if (!read) {
+            const std::optional<std::vector<double>> numbers = ParseNumberList(key, 4);
+            if (!numbers) {
                 result.problem = BadInputProblem(path + ": \"" + key + "\" are not indices h,k,l");
                 return result;
             }
-            if (!add(numbers, energy, path + ": \"" + key + "\""))
+            if (!add(*numbers, energy, path + ": \"" + key + "\""))
                 return result;
         }
     } else if (json.is_array()) {
@@ -226,12 +199,12 @@ EnergiesResult ReadEnergyTexts(std::span<const std::string> texts, const std::st
         const std::size_t equals = text.find('=');
         if (equals == std::string::npos)
             return Refusal(UsageProblem(option + " takes H,K,L=ENERGY (or H,K,I,L=ENERGY), found " + text));
-        bool read = false;
-        const std::vector<double> numbers = NumbersOf(std::string_view(text).substr(0, equals), ',', read);
-        if (!read)
+        const std::optional<std::vector<double>> numbers =
+            ParseNumberList(std::string_view(text).substr(0, equals), 4);
+        if (!numbers)
             return Refusal(UsageProblem(option + " takes H,K,L=ENERGY (or H,K,I,L=ENERGY), found " + text));
         std::string problem;
-        const std::optional<std::vector<int>> indices = WholeIndices(numbers, where, problem);
+        const std::optional<std::vector<int>> indices = WholeIndices(*numbers, where, problem);
         if (!indices)
             return Refusal(UsageProblem(problem));
         const std::optional<double> energy = ParseFiniteDouble(std::string_view(text).substr(equals + 1));
@@ -257,8 +230,6 @@ EnergiesResult ReadEnergyFile(const std::string& path)
         return FromJson(path, text);
     return FromTable(path, text);
 }
-
-std::string LatticeSymmetryOf(const Cell& cell) { return HolohedryOf(cell); }
 
 HeldResult WulffCrystal(const WulffRequest& request)
 {
@@ -334,7 +305,7 @@ HeldResult WulffCrystal(const WulffRequest& request)
     if (prepared.choice) {
         source->symmetryNote = "the families are expanded in " + prepared.choice->pointGroup.symbol;
     } else {
-        const std::string own = LatticeSymmetryOf(prepared.cell);
+        const std::string own = HolohedryOf(prepared.cell);
         const SymmetryLookup lattice = LookUpSymbol(own);
         if (!lattice.problem.ok())
             return Refused(lattice.problem);

@@ -12,8 +12,8 @@
 // not used), a structure file (its cell and space group) or the request's
 // cell; a class or space group named in the request wins over the file's.
 // With none, the families are expanded by the lattice's own symmetry (the
-// holohedry its cell keeps: m-3m, 6/mmm, 4/mmm, mmm, 2/m or -1, in the usual
-// settings), as pymatgen's WulffShape expands them. Each face of a family is
+// holohedry its cell keeps, crystallography/lattice_fit.h HolohedryOf), as
+// pymatgen's WulffShape expands them. Each face of a family is
 // placed at scale x its energy, so with the default scale of 1 a distance is
 // an energy. A family whose faces an earlier family has already keeps them
 // there and is not on the shape. Energies must be positive; an interface
@@ -87,8 +87,5 @@ HeldResult WulffCrystal(const WulffRequest& request);
 
 // The Wulff numbers of a held crystal built from energies; nothing for another.
 std::optional<WulffMeasures> MeasureHeldWulff(const HeldCrystal& crystal, const CrystalMeasures& measures);
-
-// The lattice's own symmetry: the holohedry the cell keeps (see above).
-std::string LatticeSymmetryOf(const Cell& cell);
 
 } // namespace quanvex

@@ -1,5 +1,6 @@
 #include "cli/wulff_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iterator>
@@ -59,20 +60,11 @@ int OutputFailed(const std::string& problem)
 
 std::optional<std::array<double, 6>> CellNumbers(const std::string& text)
 {
-    std::array<double, 6> cell{};
-    std::size_t count = 0, start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::optional<double> number = ParseFiniteDouble(std::string_view(text).substr(start, end - start));
-        if (!number || count == cell.size())
-            return std::nullopt;
-        cell[count++] = *number;
-        start = end + 1;
-    }
-    if (count != cell.size())
+    const std::optional<std::vector<double>> numbers = ParseNumberList(text, 6);
+    if (!numbers || numbers->size() != 6)
         return std::nullopt;
+    std::array<double, 6> cell{};
+    std::copy(numbers->begin(), numbers->end(), cell.begin());
     return cell;
 }
 

@@ -843,19 +843,25 @@ ParsedIndices IndicesOf(const std::vector<double>& numbers, IndexKind kind)
     return parsed;
 }
 
-ParsedIndices ParseIndices(std::string_view text, IndexKind kind)
+std::optional<std::vector<double>> ParseNumberList(std::string_view text, std::size_t most)
 {
     std::vector<double> numbers;
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
         const std::optional<double> number = ParseFiniteDouble(text.substr(start, comma - start));
-        if (!number || numbers.size() == 4)
-            return {};
+        if (!number || numbers.size() == most)
+            return std::nullopt;
         numbers.push_back(*number);
         if (comma == std::string_view::npos)
-            return IndicesOf(numbers, kind);
+            return numbers;
         start = comma + 1;
     }
+}
+
+ParsedIndices ParseIndices(std::string_view text, IndexKind kind)
+{
+    const std::optional<std::vector<double>> numbers = ParseNumberList(text, 4);
+    return numbers ? IndicesOf(*numbers, kind) : ParsedIndices{};
 }
 
 namespace {

@@ -129,6 +129,10 @@ std::optional<double> ParseDouble(std::string_view text);
 // The same, finite numbers only.
 std::optional<double> ParseFiniteDouble(std::string_view text);
 
+// Numbers parted by commas, each read as ParseFiniteDouble reads it ("4.05,4.05,90"):
+// nothing when one is not a number or there are more than most.
+std::optional<std::vector<double>> ParseNumberList(std::string_view text, std::size_t most);
+
 // Indices as a user types them: numbers parted by commas, each read as
 // ParseFiniteDouble reads it. Three are a plane's (h, k, l) or a direction's
 // [u, v, w]; a plane also takes four, h,k,i,l of hexagonal axes, whose i must

@@ -648,29 +648,21 @@ HeldTwin TwinFromState(const py::tuple& state)
 // A family's indices as Python gives them: a tuple of three or four whole numbers.
 std::vector<int> FamilyIndices(const py::handle& key)
 {
-    std::vector<int> indices;
+    std::vector<double> numbers;
     if (py::isinstance<py::str>(key)) {
         const std::string text = key.cast<std::string>();
-        const ParsedIndices parsed = ParseIndices(text, IndexKind::Plane);
-        if (!parsed.read)
+        const std::optional<std::vector<double>> read = ParseNumberList(text, 4);
+        if (!read)
             throw py::value_error("a family is written h,k,l (or h,k,i,l), found '" + text + "'");
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find(',', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::optional<double> n = ParseFiniteDouble(std::string_view(text).substr(start, end - start));
-            if (!n || *n != std::nearbyint(*n))
-                throw py::value_error("a family's indices are whole numbers, found '" + text + "'");
-            indices.push_back(static_cast<int>(*n));
-            start = end + 1;
-        }
-        return indices;
+        numbers = *read;
+    } else {
+        for (const py::handle item : py::iter(key))
+            numbers.push_back(item.cast<double>());
     }
-    for (const py::handle item : py::iter(key)) {
-        const double n = item.cast<double>();
-        if (n != std::nearbyint(n))
-            throw py::value_error("a family's indices are whole numbers");
+    std::vector<int> indices;
+    for (double n : numbers) {
+        if (n != std::nearbyint(n) || std::fabs(n) > 999)
+            throw py::value_error("a family's indices are whole numbers from -999 to 999");
         indices.push_back(static_cast<int>(n));
     }
     return indices;
