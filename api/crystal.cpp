@@ -344,20 +344,7 @@ CrystalOutputSource SourceOf(const HeldCrystal& crystal)
 std::vector<Problem> WriteHeld(const HeldCrystal& crystal, std::span<const OutputRequest> outputs,
                                const ViewerStartUp& startUp)
 {
-    const CrystalOutputSource source = SourceOf(crystal);
-    if (source.standsOn == 0)
-        return WriteOutputs(source, outputs, startUp);
-    // A particle on a substrate stands on its interface: its models, and its
-    // picture unless the view is chosen, which then looks at it from a little
-    // above with the substrate below.
-    std::vector<OutputRequest> standing(outputs.begin(), outputs.end());
-    for (OutputRequest& output : standing)
-        if (output.kind == OutputKind::Image && !TurnsTheView(output.view)) {
-            const MillerFace& row = crystal.model->faceList[source.standsOn];
-            output.view.front = std::array<double, 3>{row.h, row.k, row.l};
-            output.view.turns = {{AxisY, -100.0f}};
-        }
-    return WriteOutputs(source, standing, startUp);
+    return WriteOutputs(SourceOf(crystal), outputs, startUp);
 }
 
 std::optional<Stereogram> HeldStereogram(const HeldCrystal& crystal, const ViewChoice& view,

@@ -402,6 +402,22 @@ bool TurnsTheView(const ViewChoice& view)
     return view.along || view.front || view.clinographic || !view.turns.empty();
 }
 
+namespace {
+
+// A particle on a substrate, pictured unless the view is chosen: from a
+// little above, its interface turned below it.
+OutputRequest StandingView(const CrystalOutputSource& crystal, OutputRequest output)
+{
+    if (crystal.standsOn != 0 && !TurnsTheView(output.view)) {
+        const MillerFace& face = crystal.model.faceList[crystal.standsOn];
+        output.view.front = std::array<double, 3>{face.h, face.k, face.l};
+        output.view.turns = {{AxisY, -100.0f}};
+    }
+    return output;
+}
+
+} // namespace
+
 std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<const OutputRequest> outputs,
                                   const ViewerStartUp& startUp, std::vector<std::string>* notes)
 {
@@ -440,7 +456,7 @@ std::vector<Problem> WriteOutputs(const CrystalOutputSource& crystal, std::span<
             if (const std::optional<std::string> open = OpenCrystalWarning(crystal.model))
                 failed.push_back(BadInputProblem(*open + "; no picture written"));
             else
-                Keep(failed, NotWritten(WriteImage(crystal, output, startUp, module)));
+                Keep(failed, NotWritten(WriteImage(crystal, StandingView(crystal, output), startUp, module)));
             break;
         case OutputKind::Stereogram:
             Keep(failed, NotWritten(WriteStereogram(crystal.model, output, crystal.rotations, nullptr, module)));

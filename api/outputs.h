@@ -148,7 +148,8 @@ struct CrystalOutputSource {
     const std::vector<IntMatrix3>* rotations = nullptr;  // its class's, for the stereogram's symmetry elements
     std::string name;                                    // the paper net's title
     // A particle on a substrate: the face it stands on (1-based), or 0. Its
-    // 3D models stand on that face (solid/mesh.h StandOn).
+    // 3D models stand on that face (solid/mesh.h StandOn) and, unless the
+    // view is chosen, its picture shows it from a little above.
     int standsOn = 0;
 };
 
